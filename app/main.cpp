@@ -1,0 +1,91 @@
+// lagoon: the game's executable. Runs the game headless (scenario scripts, state dumps) or
+// edits the save store with the "prefs" tool.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/prefs_tool.h"
+#include "app/scenario.h"
+#include "app/session.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+bool HasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+int RunGame(lagoon::Options options, const char* argv0) {
+  if (options.session.assets_dir.empty()) options.session.assets_dir = lagoon::DefaultAssetsDir(argv0);
+  if (options.session.data_dir.empty()) options.session.data_dir = lagoon::DefaultDataDir();
+
+  if (!options.headless) {
+    // Until the game has its window, a plain start plays the headless demo.
+    if (!HasDisplay()) {
+      std::fprintf(stderr, "lagoon: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+                           "running the headless demo instead\n");
+    } else {
+      std::fprintf(stderr, "lagoon: this build has no window yet; running the headless demo instead\n");
+    }
+    if (!options.script) options.script = (options.session.assets_dir / "scenarios" / "demo.scenario").string();
+    if (!options.dump) options.dump = "-";
+  }
+
+  std::string error;
+  std::unique_ptr<lagoon::Session> session = lagoon::Session::Create(options.session, error);
+  if (!session) {
+    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if (options.script) {
+    lagoon::Scenario scenario;
+    if (!lagoon::LoadScenario(*options.script, session->Registry(), scenario, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return kExitUsage;
+    }
+    const lagoon::ScenarioOutcome outcome = lagoon::RunScenario(*session, scenario);
+    if (!outcome.ok) {
+      std::fprintf(stderr, "%s\n", outcome.error.c_str());
+      return kExitUsage;
+    }
+  }
+  if (options.dump && !lagoon::WriteDump(*session, *options.dump, error)) {
+    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "prefs") {
+    return lagoon::RunPrefsTool({args.begin() + 1, args.end()}, lagoon::DefaultDataDir(), std::cout, std::cerr);
+  }
+  lagoon::Options options;
+  std::string error;
+  if (!lagoon::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "lagoon: %s\n%s", error.c_str(), lagoon::kUsage);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(lagoon::kUsage, stdout);
+    return kExitOk;
+  }
+  if (options.version) {
+    std::printf("lagoon %s\n", LAGOON_VERSION);
+    return kExitOk;
+  }
+  return RunGame(std::move(options), argv[0]);
+}

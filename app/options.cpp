@@ -1,0 +1,99 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace lagoon {
+
+namespace {
+
+bool ParseScreen(const std::string& text, Vec2& out) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int width = 0;
+  int height = 0;
+  auto [end_w, ec_w] = std::from_chars(text.data(), text.data() + x, width);
+  auto [end_h, ec_h] = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+  if (ec_w != std::errc() || end_w != text.data() + x || ec_h != std::errc() ||
+      end_h != text.data() + text.size() || width < 1 || height < 1 || width > 16384 || height > 16384) {
+    return false;
+  }
+  out = Vec2(static_cast<float>(width), static_cast<float>(height));
+  return true;
+}
+
+bool ValidLanguage(const std::string& code) {
+  if (code.empty() || code.size() > 16) return false;
+  for (char c : code) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return false;
+      out.session.data_dir = v;
+    } else if (arg == "--assets") {
+      if (!value(v)) return false;
+      out.session.assets_dir = v;
+    } else if (arg == "--clock") {
+      if (!value(v)) return false;
+      out.session.clock = LocalDateTime::Parse(v);
+      if (!out.session.clock) {
+        error = "--clock: \"" + v + "\" is not a time of the form YYYY-MM-DD HH:MM:SS";
+        return false;
+      }
+    } else if (arg == "--lang") {
+      if (!value(v)) return false;
+      if (!ValidLanguage(v)) {
+        error = "--lang: \"" + v + "\" is not a language code such as ja or en";
+        return false;
+      }
+      out.session.language_code = v;
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out.session.seed);
+      if (ec != std::errc() || end != v.data() + v.size()) {
+        error = "--seed: \"" + v + "\" is not a whole number >= 0";
+        return false;
+      }
+    } else if (arg == "--screen") {
+      if (!value(v)) return false;
+      if (!ParseScreen(v, out.session.screen_size)) {
+        error = "--screen: \"" + v + "\" is not WIDTHxHEIGHT in pixels, such as 1080x2340";
+        return false;
+      }
+    } else if (arg == "--script") {
+      if (!value(v)) return false;
+      out.script = v;
+    } else if (arg == "--dump") {
+      if (!value(v)) return false;
+      out.dump = v;
+    } else {
+      error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace lagoon

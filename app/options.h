@@ -1,0 +1,39 @@
+// The command line of the lagoon executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+
+namespace lagoon {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> script;
+  std::optional<std::string> dump;
+  SessionOptions session;
+};
+
+inline constexpr const char* kUsage =
+    "usage: lagoon [--headless] [OPTIONS]\n"
+    "       lagoon prefs [--data-dir DIR] list | get KEY | set KEY VALUE --int|--float|--string | delete KEY\n"
+    "\n"
+    "  --headless            run without window or sound, in fixed 1/60 s steps\n"
+    "  --data-dir DIR        where the save lives (default $XDG_DATA_HOME/lagoon)\n"
+    "  --assets DIR          the game's assets folder (default: found next to the program)\n"
+    "  --clock \"YYYY-MM-DD HH:MM:SS\"  start of the wall clock (default: now)\n"
+    "  --lang CODE           device language, e.g. ja, en (default: from the system locale)\n"
+    "  --seed N              random seed (default 0)\n"
+    "  --screen WxH          screen size in pixels (default 1080x2340)\n"
+    "  --script FILE         run a scenario script\n"
+    "  --dump FILE           write the state dump at the end ('-': standard output)\n"
+    "  --help, --version\n";
+
+// Parses argv (without the program name); false with a message naming the option.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+}  // namespace lagoon

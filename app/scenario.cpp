@@ -1,0 +1,192 @@
+#include "app/scenario.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace lagoon {
+
+namespace {
+
+// Splits on blanks; "double quotes" keep blanks inside one word.
+bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size() || line[i] == '#') break;
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      while (i < line.size() && line[i] != '"') word.push_back(line[i++]);
+      if (i >= line.size()) {
+        error = "unterminated quote";
+        return false;
+      }
+      ++i;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word.push_back(line[i++]);
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ParseCount(const std::string& text, int64_t& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+// Checks one command; returns the reason it is wrong, or "".
+std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
+  const auto& a = c.args;
+  if (c.verb == "wait") {
+    double seconds = 0;
+    if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "wait takes a number of seconds >= 0";
+  } else if (c.verb == "frames") {
+    int64_t count = 0;
+    if (a.size() != 1 || !ParseCount(a[0], count)) return "frames takes a whole number >= 0";
+  } else if (c.verb == "app") {
+    static const char* const kEvents[] = {"pause", "resume", "focus-lost", "focus-gained", "quit"};
+    bool known = false;
+    for (const char* e : kEvents) known = known || (a.size() == 1 && a[0] == e);
+    if (!known) return "app takes one of: pause, resume, focus-lost, focus-gained, quit";
+  } else if (c.verb == "clock") {
+    double seconds = 0;
+    if (a.size() != 1 || a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
+        !ParseSeconds(a[0].substr(1), seconds) || seconds < 0) {
+      return "clock takes +SECONDS or -SECONDS";
+    }
+  } else if (c.verb == "call") {
+    if (a.empty()) return "call takes COMPONENT.OPERATION [ARGS...]";
+    const size_t dot = a[0].find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size()) {
+      return "call takes COMPONENT.OPERATION, got \"" + a[0] + "\"";
+    }
+    const std::string type_name = a[0].substr(0, dot);
+    const std::string operation = a[0].substr(dot + 1);
+    const ComponentType* type = registry.Find(type_name);
+    if (type == nullptr) return "unknown component type \"" + type_name + "\"";
+    if (type->operations.find(operation) == type->operations.end()) {
+      return type_name + " has no operation \"" + operation + "\"";
+    }
+  } else if (c.verb == "dump") {
+    if (a.size() != 1) return "dump takes one file name ('-' for standard output)";
+  } else {
+    return "unknown command \"" + c.verb + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ParseScenario(std::string_view text, const std::string& file, const ComponentRegistry& registry,
+                   Scenario& out, std::string& error) {
+  out.file = file;
+  out.commands.clear();
+  int line_number = 0;
+  size_t start = 0;
+  std::vector<std::string> words;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    ++line_number;
+    std::string reason;
+    if (!Tokenize(line, words, reason)) {
+      error = file + ":" + std::to_string(line_number) + ": " + reason;
+      return false;
+    }
+    if (!words.empty()) {
+      ScenarioCommand command{line_number, words[0], {words.begin() + 1, words.end()}};
+      if (std::string problem = Check(command, registry); !problem.empty()) {
+        error = file + ":" + std::to_string(line_number) + ": " + problem;
+        return false;
+      }
+      out.commands.push_back(std::move(command));
+    }
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot open the script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseScenario(text.str(), file, registry, out, error);
+}
+
+bool WriteDump(const Session& session, const std::string& file, std::string& error) {
+  const std::string text = session.Dump().dump(2) + "\n";
+  if (file == "-") {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.flush();
+  if (!out) {
+    error = file + ": cannot write the dump";
+    return false;
+  }
+  return true;
+}
+
+ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
+  Scene& scene = session.GetScene();
+  for (const ScenarioCommand& c : scenario.commands) {
+    auto fail = [&](const std::string& reason) {
+      return ScenarioOutcome{false, false, scenario.file + ":" + std::to_string(c.line) + ": " + reason};
+    };
+    if (c.verb == "wait") {
+      double seconds = 0;
+      ParseSeconds(c.args[0], seconds);
+      session.Wait(seconds);
+    } else if (c.verb == "frames") {
+      int64_t count = 0;
+      ParseCount(c.args[0], count);
+      session.Frames(count);
+    } else if (c.verb == "app") {
+      const std::string& event = c.args[0];
+      if (event == "pause") scene.NotifyPause(true);
+      if (event == "resume") scene.NotifyPause(false);
+      if (event == "focus-lost") scene.NotifyFocus(false);
+      if (event == "focus-gained") scene.NotifyFocus(true);
+      if (event == "quit") {
+        scene.NotifyQuit();
+        return ScenarioOutcome{true, true, {}};
+      }
+    } else if (c.verb == "clock") {
+      double seconds = 0;
+      ParseSeconds(c.args[0].substr(1), seconds);
+      scene.Wall().Move(c.args[0][0] == '-' ? -seconds : seconds);
+    } else if (c.verb == "call") {
+      const size_t dot = c.args[0].find('.');
+      const std::vector<std::string> args(c.args.begin() + 1, c.args.end());
+      if (std::string problem = session.Call(c.args[0].substr(0, dot), c.args[0].substr(dot + 1), args);
+          !problem.empty()) {
+        return fail(problem);
+      }
+    } else if (c.verb == "dump") {
+      std::string problem;
+      if (!WriteDump(session, c.args[0], problem)) return fail(problem);
+    }
+  }
+  return {};
+}
+
+}  // namespace lagoon

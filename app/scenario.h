@@ -1,0 +1,47 @@
+// Scenario scripts: one command a line, '#' starts a comment.
+//   wait SECONDS | frames N                      let game time pass
+//   app pause|resume|focus-lost|focus-gained|quit  lifecycle notifications (quit saves, ends the run)
+//   clock +SECONDS | clock -SECONDS              move the wall clock, no game time passing
+//   call COMPONENT.OPERATION [ARGS...]           a public operation of the first such component
+//   dump FILE                                    write a state dump now ('-': standard output)
+// The whole script is checked before it runs; every error reads "FILE:LINE: reason".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/session.h"
+
+namespace lagoon {
+
+struct ScenarioCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+};
+
+struct Scenario {
+  std::string file;
+  std::vector<ScenarioCommand> commands;
+};
+
+// Parses and checks `text`; on failure returns false with "FILE:LINE: reason" in `error`.
+bool ParseScenario(std::string_view text, const std::string& file, const ComponentRegistry& registry,
+                   Scenario& out, std::string& error);
+
+// Reads and parses a script file.
+bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error);
+
+struct ScenarioOutcome {
+  bool ok = true;
+  bool quit = false;   // the script ended the run with "app quit"
+  std::string error;   // "FILE:LINE: reason"
+};
+
+ScenarioOutcome RunScenario(Session& session, const Scenario& scenario);
+
+// Writes a dump to `file` ('-': standard output); false with a message on failure.
+bool WriteDump(const Session& session, const std::string& file, std::string& error);
+
+}  // namespace lagoon

@@ -1,0 +1,106 @@
+#include "app/session.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/data/scene_loader.h"
+#include "engine/data/state_dump.h"
+#include "game/game_components.h"
+
+namespace lagoon {
+
+std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::string& error) {
+  std::unique_ptr<Session> session(new Session());
+  if (options.echo_log) session->log_.EchoTo(stderr);
+  RegisterEngineComponents(session->registry_);
+  RegisterGameComponents(session->registry_);
+
+  session->prefs_ = PrefsStore::Open(options.data_dir / kPrefsFileName, session->log_);
+  session->scene_ = std::make_unique<Scene>(session->log_, options.clock.value_or(LocalDateTime::SystemNow()));
+  Scene& scene = *session->scene_;
+  scene.Rng().Seed(options.seed);
+  Services& services = scene.GetServices();
+  services.prefs = session->prefs_.get();
+  services.ads = &session->ads_;
+  services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
+  services.platform.os_description = SystemDescription();
+  services.platform.screen_size = options.screen_size;
+
+  auto templates = std::make_unique<JsonTemplateLibrary>(session->registry_);
+  if (LoadResult result = templates->LoadFolder(options.assets_dir / "templates"); !result.ok) {
+    error = result.error;
+    return nullptr;
+  }
+  scene.SetTemplates(std::move(templates));
+  if (LoadResult result = LoadSceneFile(scene, session->registry_, options.assets_dir / "scenes" / "main.json");
+      !result.ok) {
+    error = result.error;
+    return nullptr;
+  }
+  return session;
+}
+
+Session::~Session() {
+  // Objects go first: their OnDestroy may still use the store and the log.
+  scene_.reset();
+}
+
+void Session::Step() { scene_->Step(kFrameSeconds); }
+
+void Session::Frames(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) Step();
+}
+
+void Session::Wait(double seconds) { Frames(static_cast<int64_t>(std::llround(seconds / kFrameSeconds))); }
+
+std::string Session::Call(std::string_view component_type, std::string_view operation,
+                          std::span<const std::string> args) {
+  const ComponentType* type = registry_.Find(component_type);
+  if (type == nullptr) return "unknown component type \"" + std::string(component_type) + "\"";
+  auto it = type->operations.find(operation);
+  if (it == type->operations.end()) {
+    return std::string(component_type) + " has no operation \"" + std::string(operation) + "\"";
+  }
+  Component* component = scene_->FindComponent(component_type);
+  if (component == nullptr) return "no " + std::string(component_type) + " in the scene";
+  return it->second.call(*component, args);
+}
+
+nlohmann::ordered_json Session::Dump() const {
+  nlohmann::ordered_json dump;
+  // Microseconds are plenty; more digits only show the float sum of the frame steps.
+  dump["game_time"] = std::round(scene_->Clock().Time() * 1e6) / 1e6;
+  dump["wall_clock"] = scene_->Wall().Now().ToText();
+  dump["log"] = log_.Lines();
+  dump["objects"] = DumpObjects(*scene_);
+  return dump;
+}
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    return std::filesystem::path(xdg) / "lagoon";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "lagoon";
+  }
+  return std::filesystem::current_path() / "lagoon-data";
+}
+
+std::filesystem::path DefaultAssetsDir(const char* argv0) {
+  if (const char* env = std::getenv("LAGOON_ASSETS"); env != nullptr && *env != '\0') return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && argv0 != nullptr) exe = std::filesystem::absolute(argv0, ec);
+  if (!ec) {
+    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
+      if (std::filesystem::exists(candidate / "scenes" / "main.json", ec)) return candidate;
+    }
+  }
+#ifdef LAGOON_SOURCE_ASSETS
+  return LAGOON_SOURCE_ASSETS;
+#else
+  return "assets";
+#endif
+}
+
+}  // namespace lagoon

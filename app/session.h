@@ -1,0 +1,68 @@
+// Session: one running game: the scene loaded from the assets, the save store, the
+// device's services, and a fixed-step frame loop. The headless runner, the scenario
+// scripts and the tests all drive the game through it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+struct SessionOptions {
+  std::filesystem::path assets_dir;
+  std::filesystem::path data_dir;
+  std::optional<LocalDateTime> clock;  // wall clock start; default: now
+  std::string language_code;           // device language; default: the system's
+  uint64_t seed = 0;
+  Vec2 screen_size{1080.0f, 2340.0f};
+  bool echo_log = false;               // also print log lines to standard error
+};
+
+class Session {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  // Loads the scene; on failure returns nullptr and sets `error` (file, object, field named).
+  static std::unique_ptr<Session> Create(const SessionOptions& options, std::string& error);
+  ~Session();
+
+  void Step();                          // one fixed frame
+  void Frames(int64_t count);
+  void Wait(double seconds);            // as many frames as fit in `seconds`, rounded
+  // Calls `operation` of the first component of type `component_type`; "" or the reason.
+  std::string Call(std::string_view component_type, std::string_view operation, std::span<const std::string> args);
+  nlohmann::ordered_json Dump() const;  // game time, wall clock, log, every object
+
+  Scene& GetScene() { return *scene_; }
+  Log& GetLog() { return log_; }
+  PrefsStore& Prefs() { return *prefs_; }
+  const ComponentRegistry& Registry() const { return registry_; }
+
+ private:
+  Session() = default;
+
+  Log log_;
+  ComponentRegistry registry_;
+  std::unique_ptr<PrefsStore> prefs_;
+  TestAdNetwork ads_;
+  std::unique_ptr<Scene> scene_;
+};
+
+// $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon.
+std::filesystem::path DefaultDataDir();
+
+// The assets folder: LAGOON_ASSETS, next to the executable, or the source tree's.
+std::filesystem::path DefaultAssetsDir(const char* argv0);
+
+}  // namespace lagoon

@@ -1,0 +1,51 @@
+// Scene files and templates (JSON). A file describes objects: name, tag, layer, active
+// flag, local transform, components with their settings and references (by object path),
+// and children. Everything is checked at load time; an error names the file, the object
+// path and the field, and nothing half-built is left behind.
+//
+//   {"objects": [{"name": "Manager", "position": [0, 0, 0],
+//                 "components": {"ManagerScript": {"dolphin": "Dolphin"}},
+//                 "children": [...]}]}
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+struct LoadResult {
+  bool ok = true;
+  std::string error;  // "FILE: OBJECT PATH: COMPONENT.FIELD: reason" when !ok
+};
+
+// Loads `file` into `scene` (its objects become roots). On error the scene is left as it was.
+LoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file);
+
+// Loads a scene description that is already in memory; `origin` names it in errors.
+LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                         const std::string& origin);
+
+// Templates: one file per template in a folder ("Fish.json" is the template "Fish"), each
+// holding one object. References inside a template are paths relative to its root.
+class JsonTemplateLibrary final : public TemplateLibrary {
+ public:
+  explicit JsonTemplateLibrary(const ComponentRegistry& registry) : registry_(&registry) {}
+  // Reads and checks every template of `folder` (a missing folder holds no templates).
+  LoadResult LoadFolder(const std::filesystem::path& folder);
+  GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent) override;
+  bool Has(std::string_view name) const { return templates_.count(std::string(name)) != 0; }
+
+ private:
+  const ComponentRegistry* registry_;
+  std::map<std::string, std::pair<std::string, nlohmann::ordered_json>, std::less<>> templates_;
+};
+
+}  // namespace lagoon

@@ -1,0 +1,23 @@
+// The state dump: every object of a scene, active or not, with its transform and each
+// component's declared fields (settings and runtime state alike), as JSON.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+// The shortest decimal that reads back as `value`, so 0.9f dumps as 0.9.
+nlohmann::ordered_json JsonFloat(float value);
+
+nlohmann::ordered_json DumpVec(Vec3 v);
+
+// One entry per object, in hierarchy order: path, name, active, position, rotation, scale,
+// components (type -> fields).
+nlohmann::ordered_json DumpObjects(const Scene& scene);
+
+// The declared fields of one component.
+nlohmann::ordered_json DumpFields(Component& component);
+
+}  // namespace lagoon

@@ -1,0 +1,502 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace lagoon {
+namespace {
+
+// The schema is compared against this exact text, so a file made by anything else is caught.
+constexpr const char* kCreateTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
+constexpr const char* kAutoIndexName = "sqlite_autoindex_prefs_1";
+
+// Long enough to ride out another process's save, short enough not to stall a frame badly.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Side files SQLite may keep next to the database; they travel with it when it is moved aside.
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+enum class Outcome { Ok, Corrupt, Unavailable };
+
+struct Result {
+  Outcome outcome = Outcome::Ok;
+  std::string reason;
+};
+
+Result Corrupt(std::string reason) { return {Outcome::Corrupt, std::move(reason)}; }
+Result Unavailable(std::string reason) { return {Outcome::Unavailable, std::move(reason)}; }
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+std::string SqliteText(sqlite3* db, int rc) {
+  std::string text = sqlite3_errstr(rc);
+  if (db != nullptr) {
+    const char* detail = sqlite3_errmsg(db);
+    if (detail != nullptr && text != detail) text += std::string(": ") + detail;
+  }
+  return text;
+}
+
+// Damage to the file itself means it will never read; anything else (locks, I/O, memory) may
+// pass, so the file is left alone for a later run.
+Result FromSqlite(sqlite3* db, int rc) {
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT) {
+    return Corrupt(SqliteText(db, rc));
+  }
+  return Unavailable(SqliteText(db, rc));
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int PrepareResult() const { return rc_; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_ = SQLITE_OK;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  const int bytes = sqlite3_column_bytes(stmt, column);
+  if (text == nullptr || bytes <= 0) return {};
+  return std::string(text, static_cast<size_t>(bytes));
+}
+
+// Makes `dir` and any missing parents, owner-only, since preferences are private.
+Result EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
+  if (dir.empty()) return {};
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return {};
+    return Unavailable("cannot create folder " + dir.string() + ": it exists and is not a folder");
+  }
+  if (errno != ENOENT) {
+    return Unavailable("cannot use folder " + dir.string() + ": " + ErrnoText(errno));
+  }
+  const std::filesystem::path parent = dir.parent_path();
+  if (depth < 256 && !parent.empty() && parent != dir) {
+    Result up = EnsureFolder(parent, depth + 1);
+    if (up.outcome != Outcome::Ok) return up;
+  }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Unavailable("cannot create folder " + dir.string() + ": " + ErrnoText(errno));
+  }
+  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return Unavailable("cannot create folder " + dir.string() + ": it is not a folder");
+  }
+  return {};
+}
+
+// Creates the file owner-only before SQLite sees it, so its journals inherit that mode too.
+Result EnsureFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
+    ::close(fd);
+    return {};
+  }
+  if (errno != EEXIST) {
+    return Unavailable("cannot create it: " + ErrnoText(errno));
+  }
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    return Unavailable(ErrnoText(errno));
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return Unavailable("it is not a regular file");
+  }
+  if ((info.st_mode & 07777) != 0600) ::chmod(file.c_str(), 0600);
+  return {};
+}
+
+bool PathExists(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Renames without ever replacing an existing file; 0 or an errno value.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int error = errno;
+  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
+  // Some file systems lack the no-replace flag; checking first is the best they allow.
+  if (PathExists(to)) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+  std::filesystem::path result = path;
+  result += std::string(suffix);
+  return result;
+}
+
+// Moves the bad file (and its side files) to the first free "<file>.corrupt-N".
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& moved_to,
+               std::string& error) {
+  for (int n = 1; n <= 100000; ++n) {
+    const std::filesystem::path target = WithSuffix(file, ".corrupt-" + std::to_string(n));
+    bool taken = PathExists(target);
+    for (const char* suffix : kSideSuffixes) taken = taken || PathExists(WithSuffix(target, suffix));
+    if (taken) continue;
+    const int rc = RenameNoReplace(file, target);
+    if (rc == EEXIST) continue;
+    if (rc != 0) {
+      error = ErrnoText(rc);
+      return false;
+    }
+    for (const char* suffix : kSideSuffixes) {
+      const std::filesystem::path side = WithSuffix(file, suffix);
+      if (!PathExists(side)) continue;
+      // A stale journal must never meet the fresh file, so drop what cannot be moved.
+      if (RenameNoReplace(side, WithSuffix(target, suffix)) != 0) ::unlink(side.c_str());
+    }
+    moved_to = target;
+    return true;
+  }
+  error = "no free name to move it to";
+  return false;
+}
+
+int RunSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+std::string FloatText(float value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  if (ec != std::errc()) return "nan";
+  return std::string(buffer, end);
+}
+
+std::string IntText(int32_t value) {
+  char buffer[16];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  if (ec != std::errc()) return "0";
+  return std::string(buffer, end);
+}
+
+}  // namespace
+
+// Opening and loading, kept out of the header so it needs no SQLite types.
+class PrefsOpener {
+ public:
+  static void Open(PrefsStore& store) {
+    Result result = Attach(store);
+    if (result.outcome == Outcome::Corrupt) {
+      Close(store);
+      std::filesystem::path moved_to;
+      std::string error;
+      if (!MoveAside(store.file_, moved_to, error)) {
+        GoMemoryOnly(store, "it could not be read (" + result.reason +
+                                ") and could not be moved aside (" + error + ")");
+        return;
+      }
+      store.log_.Write("prefs: " + store.file_.string() + " could not be read (" + result.reason +
+                       "); moved it to " + moved_to.string() +
+                       " and started with empty preferences");
+      result = Attach(store);
+      if (result.outcome == Outcome::Corrupt) result.outcome = Outcome::Unavailable;
+    }
+    if (result.outcome == Outcome::Unavailable) GoMemoryOnly(store, result.reason);
+  }
+
+ private:
+  static void Close(PrefsStore& store) {
+    sqlite3_close_v2(store.db_);
+    store.db_ = nullptr;
+    store.values_.clear();
+  }
+
+  static void GoMemoryOnly(PrefsStore& store, const std::string& reason) {
+    Close(store);
+    store.unavailable_reason_ = reason;
+    store.log_.Write("prefs: cannot use " + store.file_.string() + " (" + reason +
+                     "); preferences are kept in memory only and will not be saved");
+  }
+
+  static Result Attach(PrefsStore& store) {
+    Result result = EnsureFolder(store.file_.parent_path());
+    if (result.outcome != Outcome::Ok) return result;
+    result = EnsureFile(store.file_);
+    if (result.outcome != Outcome::Ok) return result;
+
+    // No create flag: the file exists by now, and SQLite must not make one with a wider mode.
+    const int rc = sqlite3_open_v2(store.file_.c_str(), &store.db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+      Result failed = Unavailable(SqliteText(store.db_, rc));
+      Close(store);
+      return failed;
+    }
+    sqlite3* db = store.db_;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL"); sync_rc != SQLITE_OK) {
+      return FromSqlite(db, sync_rc);
+    }
+
+    // The first read also rolls back a save that was cut short, before anything is judged.
+    result = QuickCheck(db);
+    if (result.outcome != Outcome::Ok) return result;
+    bool fresh = false;
+    result = CheckSchema(db, fresh);
+    if (result.outcome != Outcome::Ok) return result;
+
+    // Only now may the file be written: a bad one is moved aside byte for byte.
+    if (const int mode_rc = RunSql(db, "PRAGMA journal_mode=DELETE"); mode_rc != SQLITE_OK) {
+      return FromSqlite(db, mode_rc);
+    }
+    if (fresh) {
+      if (const int create_rc = RunSql(db, kCreateTableSql); create_rc != SQLITE_OK) {
+        return FromSqlite(db, create_rc);
+      }
+      return {};
+    }
+    return LoadRows(store);
+  }
+
+  static Result QuickCheck(sqlite3* db) {
+    Statement check(db, "PRAGMA quick_check");
+    if (check.PrepareResult() != SQLITE_OK) return FromSqlite(db, check.PrepareResult());
+    std::string first;
+    int rows = 0;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
+      if (rows++ == 0) first = ColumnText(check.get(), 0);
+    }
+    if (rc != SQLITE_DONE) return FromSqlite(db, rc);
+    if (rows != 1 || first != "ok") {
+      if (first.size() > 200) first.resize(200);
+      return Corrupt("integrity check failed: " + first);
+    }
+    return {};
+  }
+
+  // An empty database is a first launch; otherwise it must hold exactly our table.
+  static Result CheckSchema(sqlite3* db, bool& fresh) {
+    Statement schema(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
+    if (schema.PrepareResult() != SQLITE_OK) return FromSqlite(db, schema.PrepareResult());
+    int rows = 0;
+    bool table_ok = false;
+    bool index_ok = false;
+    std::string stray;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+      ++rows;
+      const std::string type = ColumnText(schema.get(), 0);
+      const std::string name = ColumnText(schema.get(), 1);
+      const bool no_sql = sqlite3_column_type(schema.get(), 2) == SQLITE_NULL;
+      const std::string sql = ColumnText(schema.get(), 2);
+      if (type == "table" && name == "prefs" && sql == kCreateTableSql) {
+        table_ok = true;
+      } else if (type == "index" && name == kAutoIndexName && no_sql) {
+        index_ok = true;
+      } else if (stray.empty()) {
+        stray = type + " " + name;
+      }
+    }
+    if (rc != SQLITE_DONE) return FromSqlite(db, rc);
+    fresh = rows == 0;
+    if (fresh || (rows == 2 && table_ok && index_ok)) return {};
+    if (stray.size() > 200) stray.resize(200);
+    return Corrupt(stray.empty() ? "wrong schema" : "wrong schema: unexpected " + stray);
+  }
+
+  static Result LoadRows(PrefsStore& store) {
+    sqlite3* db = store.db_;
+    Statement select(db, "SELECT key, type, value FROM prefs");
+    if (select.PrepareResult() != SQLITE_OK) return FromSqlite(db, select.PrepareResult());
+    sqlite3_stmt* row = select.get();
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+      if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return BadRow("a key is not text");
+      std::string key = ColumnText(row, 0);
+      if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return BadRow("a type is not a number");
+      const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+      const int value_type = sqlite3_column_type(row, 2);
+      if (type == kTypeInt) {
+        if (value_type != SQLITE_INTEGER) return BadRow("an int value is not an integer");
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+          return BadRow("an int value is out of range");
+        }
+        store.values_.insert_or_assign(std::move(key), static_cast<int32_t>(value));
+      } else if (type == kTypeFloat) {
+        float value = 0.0f;
+        if (!ReadFloat(row, value)) return BadRow("a float value is unreadable");
+        store.values_.insert_or_assign(std::move(key), value);
+      } else if (type == kTypeString) {
+        if (value_type != SQLITE_TEXT) return BadRow("a string value is not text");
+        store.values_.insert_or_assign(std::move(key), ColumnText(row, 2));
+      } else {
+        return BadRow("unknown value type " + std::to_string(type));
+      }
+    }
+    if (rc != SQLITE_DONE) return FromSqlite(db, rc);
+    return {};
+  }
+
+  static Result BadRow(const std::string& what) { return Corrupt("unreadable row: " + what); }
+
+  // Finite floats are stored as REAL; NaN, which SQLite cannot hold as a number, as text.
+  static bool ReadFloat(sqlite3_stmt* row, float& value) {
+    switch (sqlite3_column_type(row, 2)) {
+      case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(row, 2);
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) return false;
+        value = static_cast<float>(number);
+        return true;
+      }
+      case SQLITE_INTEGER:
+        value = static_cast<float>(sqlite3_column_int64(row, 2));
+        return true;
+      case SQLITE_TEXT: {
+        const std::string text = ColumnText(row, 2);
+        if (text == "nan") value = std::numeric_limits<float>::quiet_NaN();
+        else if (text == "-nan") value = -std::numeric_limits<float>::quiet_NaN();
+        else if (text == "inf") value = std::numeric_limits<float>::infinity();
+        else if (text == "-inf") value = -std::numeric_limits<float>::infinity();
+        else return false;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+PrefsStore::~PrefsStore() { sqlite3_close_v2(db_); }
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, Log& log) {
+  std::unique_ptr<PrefsStore> store(new PrefsStore(file, log));
+  PrefsOpener::Open(*store);
+  return store;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t PrefsStore::GetInt(std::string_view key, int32_t fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* value = std::get_if<int32_t>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* value = std::get_if<float>(&it->second);
+  return value != nullptr ? *value : fallback;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  const auto* value = std::get_if<std::string>(&it->second);
+  return value != nullptr ? *value : std::string(fallback);
+}
+
+void PrefsStore::SetInt(std::string_view key, int32_t value) {
+  values_.insert_or_assign(std::string(key), value);
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+  values_.insert_or_assign(std::string(key), value);
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+}
+
+void PrefsStore::DeleteAll() { values_.clear(); }
+
+bool PrefsStore::Save() {
+  if (db_ == nullptr) {
+    log_.Write("prefs: cannot save " + file_.string() + ": " + unavailable_reason_);
+    return false;
+  }
+  const auto fail = [this](int rc) {
+    const std::string reason = SqliteText(db_, rc);
+    if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
+    log_.Write("prefs: cannot save " + file_.string() + ": " + reason);
+    return false;
+  };
+
+  // IMMEDIATE takes the write lock up front, so the save cannot deadlock halfway.
+  if (const int rc = RunSql(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail(rc);
+  if (const int rc = RunSql(db_, "DELETE FROM prefs"); rc != SQLITE_OK) return fail(rc);
+  Statement insert(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  if (insert.PrepareResult() != SQLITE_OK) return fail(insert.PrepareResult());
+  sqlite3_stmt* stmt = insert.get();
+  for (const auto& [key, value] : values_) {
+    sqlite3_reset(stmt);
+    // The map is not touched during the save, so its bytes can be bound without copies.
+    int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (const auto* int_value = std::get_if<int32_t>(&value)) {
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeInt);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *int_value);
+    } else if (const auto* float_value = std::get_if<float>(&value)) {
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeFloat);
+      if (rc == SQLITE_OK) {
+        if (std::isnan(*float_value)) {
+          const char* text = std::signbit(*float_value) ? "-nan" : "nan";
+          rc = sqlite3_bind_text(stmt, 3, text, -1, SQLITE_STATIC);
+        } else {
+          rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*float_value));
+        }
+      }
+    } else {
+      const auto& text = std::get<std::string>(value);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeString);
+      if (rc == SQLITE_OK) {
+        rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    if (rc != SQLITE_OK) return fail(rc);
+    if (rc = sqlite3_step(stmt); rc != SQLITE_DONE) return fail(rc);
+  }
+  sqlite3_reset(stmt);
+  if (const int rc = RunSql(db_, "COMMIT"); rc != SQLITE_OK) return fail(rc);
+  return true;
+}
+
+std::vector<PrefsEntry> PrefsStore::Entries() const {
+  std::vector<PrefsEntry> entries;
+  entries.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    if (const auto* int_value = std::get_if<int32_t>(&value)) {
+      entries.push_back({key, PrefsType::Int, IntText(*int_value)});
+    } else if (const auto* float_value = std::get_if<float>(&value)) {
+      entries.push_back({key, PrefsType::Float, FloatText(*float_value)});
+    } else {
+      entries.push_back({key, PrefsType::String, std::get<std::string>(value)});
+    }
+  }
+  return entries;
+}
+
+}  // namespace lagoon

@@ -1,0 +1,94 @@
+// The persistent preference store: a flat set of typed key/value pairs (int, float, string)
+// kept in memory and written to one SQLite file on Save(). A save is one transaction, so a
+// crash or power loss leaves either the previous save or the new one. A file that cannot be
+// read is moved aside and the store starts empty, as on a first launch; a location that
+// cannot be written leaves the store working in memory only.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/base/log.h"
+
+struct sqlite3;
+
+namespace lagoon {
+
+// The store's file name inside the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.db";
+
+enum class PrefsType { Int, Float, String };
+
+struct PrefsEntry {
+  std::string key;
+  PrefsType type = PrefsType::Int;
+  std::string text;  // the value as text; floats with enough digits to read back exactly
+};
+
+class PrefsStore {
+ public:
+  // Opens (or creates) the store at `file`; never fails. `log` must outlive the store.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
+
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // True when a value of any type is stored under `key`.
+  bool HasKey(std::string_view key) const;
+
+  // The int under `key`, or `fallback` when missing or of another type.
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+  // The float under `key`, or `fallback` when missing or of another type.
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // The string under `key`, or `fallback` when missing or of another type.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+  // Stores an int in memory, replacing any value under `key`.
+  void SetInt(std::string_view key, int32_t value);
+  // Stores a float in memory, replacing any value under `key`.
+  void SetFloat(std::string_view key, float value);
+  // Stores a string in memory, replacing any value under `key`.
+  void SetString(std::string_view key, std::string_view value);
+
+  // Removes `key` from memory (no-op when missing).
+  void DeleteKey(std::string_view key);
+  // Removes every key from memory.
+  void DeleteAll();
+
+  // Writes the whole in-memory set to the file in one transaction; false (and one log line)
+  // on failure, in which case the file keeps its previous content.
+  bool Save();
+
+  // Every key with its type and value as text, sorted by key.
+  std::vector<PrefsEntry> Entries() const;
+
+  // The store's file, as given to Open().
+  const std::filesystem::path& File() const { return file_; }
+
+  // True when the file could not be used and nothing will be saved.
+  bool InMemoryOnly() const { return db_ == nullptr; }
+
+ private:
+  using Value = std::variant<int32_t, float, std::string>;
+
+  PrefsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
+
+  std::filesystem::path file_;
+  Log& log_;
+  sqlite3* db_ = nullptr;
+  std::string unavailable_reason_;  // why db_ is null, for Save()'s log line
+  std::map<std::string, Value, std::less<>> values_;
+
+  friend class PrefsOpener;
+};
+
+}  // namespace lagoon

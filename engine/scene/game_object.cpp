@@ -1,0 +1,159 @@
+#include "engine/scene/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
+    : scene_(&scene), id_(id), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::Path() const {
+  if (parent_ == nullptr) return name_;
+  return parent_->Path() + "/" + name_;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (active) scene_->OnActivated(*this);
+}
+
+void GameObject::DetachFromParent() {
+  if (parent_ == nullptr) {
+    scene_->RemoveRoot(*this);
+    return;
+  }
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keep_world) {
+  if (parent == parent_) return;
+  for (const GameObject* p = parent; p != nullptr; p = p->parent_) {
+    if (p == this) return;  // would make a cycle
+  }
+  const Vec3 world_position = Position();
+  const Quat world_rotation = Rotation();
+  const Vec3 world_scale = LossyScale();
+  DetachFromParent();
+  parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(this);
+  } else {
+    scene_->AddRoot(*this);
+  }
+  if (keep_world) {
+    SetPosition(world_position);
+    SetRotation(world_rotation);
+    const Vec3 parent_scale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
+    local_scale_ = Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : 0.0f,
+                        parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : 0.0f,
+                        parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : 0.0f);
+  }
+}
+
+GameObject* GameObject::FindChild(std::string_view relative_path) const {
+  const GameObject* current = this;
+  while (!relative_path.empty()) {
+    const size_t slash = relative_path.find('/');
+    const std::string_view part = relative_path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (const GameObject* child : current->children_) {
+      if (child->name_ == part) {
+        next = child;
+        break;
+      }
+    }
+    if (next == nullptr) return nullptr;
+    current = next;
+    relative_path = slash == std::string_view::npos ? std::string_view{} : relative_path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(current);
+}
+
+Mat4 GameObject::LocalToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(LocalRotation()) *
+               glm::scale(Mat4(1.0f), local_scale_);
+  return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+}
+
+Vec3 GameObject::Position() const {
+  if (parent_ == nullptr) return local_position_;
+  return Vec3(parent_->LocalToWorld() * Vec4(local_position_, 1.0f));
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (parent_ == nullptr) {
+    local_position_ = world;
+    return;
+  }
+  local_position_ = Vec3(glm::inverse(parent_->LocalToWorld()) * Vec4(world, 1.0f));
+}
+
+Quat GameObject::Rotation() const {
+  Quat q = LocalRotation();
+  for (const GameObject* p = parent_; p != nullptr; p = p->parent_) q = p->LocalRotation() * q;
+  return q;
+}
+
+void GameObject::SetRotation(Quat world) {
+  const Quat parent_rotation = parent_ != nullptr ? parent_->Rotation() : Quat(1, 0, 0, 0);
+  SetLocalRotation(glm::inverse(parent_rotation) * world);
+}
+
+Vec3 GameObject::LossyScale() const {
+  Vec3 s = local_scale_;
+  for (const GameObject* p = parent_; p != nullptr; p = p->parent_) s *= p->local_scale_;
+  return s;
+}
+
+void GameObject::LookAt(Vec3 target, Vec3 up) {
+  const Vec3 to = target - Position();
+  if (glm::dot(to, to) < 1e-12f) return;  // already there: no direction to face
+  const Vec3 forward = glm::normalize(to);
+  Vec3 right = glm::cross(up, forward);
+  if (glm::dot(right, right) < 1e-12f) {
+    // Looking straight along `up`: any right axis will do; keep the current one.
+    right = Rotation() * Vec3(1, 0, 0);
+  }
+  right = glm::normalize(right);
+  const Vec3 true_up = glm::cross(forward, right);
+  const glm::mat3 basis(right, true_up, forward);
+  SetRotation(glm::quat_cast(basis));
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+  Component* raw = component.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(component));
+  scene_->OnComponentAdded(*raw);
+  return raw;
+}
+
+Component* GameObject::GetComponent(std::string_view type_name) const {
+  for (const auto& c : components_) {
+    if (c->TypeName() == type_name) return c.get();
+  }
+  return nullptr;
+}
+
+Scene& Component::GetScene() const { return owner_->GetScene(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy(); }
+
+}  // namespace lagoon

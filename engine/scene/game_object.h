@@ -1,0 +1,125 @@
+// GameObject: a node of the scene graph: name, tag, layer, active flag, parent and
+// children, a transform, and the components that give it behaviour.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/base/vec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace lagoon {
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, ObjectId id, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  // [Identity]
+  Scene& GetScene() const { return *scene_; }
+  ObjectId Id() const { return id_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  std::string Path() const;                                     // "Root/Child/Leaf"
+
+  // [Activity]
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+  bool DestroyPending() const { return destroy_pending_; }
+
+  // [Hierarchy]
+  GameObject* Parent() const { return parent_; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  // Re-parents (nullptr: to the root); keep_world keeps the world pose, else the local one.
+  void SetParent(GameObject* parent, bool keep_world = true);
+  GameObject* FindChild(std::string_view relative_path) const;  // "A/B" below this object
+
+  // [Transform] Positions and scales in units, rotations as Euler degrees (Z, X, Y order).
+  Vec3 LocalPosition() const { return local_position_; }
+  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  Vec3 LocalEuler() const { return local_euler_; }
+  void SetLocalEuler(Vec3 e) { local_euler_ = e; }
+  Quat LocalRotation() const { return QuatFromEuler(local_euler_); }
+  void SetLocalRotation(Quat q) { local_euler_ = EulerFromQuat(q); }
+  Vec3 LocalScale() const { return local_scale_; }
+  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+
+  Vec3 Position() const;                                        // world
+  void SetPosition(Vec3 world);
+  Quat Rotation() const;                                        // world
+  void SetRotation(Quat world);
+  Vec3 Euler() const { return EulerFromQuat(Rotation()); }      // world, each in [0, 360)
+  void SetEuler(Vec3 world_euler) { SetRotation(QuatFromEuler(world_euler)); }
+  Vec3 LossyScale() const;                                      // world scale, ignoring shear
+  Mat4 LocalToWorld() const;
+  Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+  // Turns so that the forward axis points at `target`, with `up` as the up direction.
+  void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
+
+  // [Components]
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  Component* AddComponent(std::unique_ptr<Component> component);
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+  }
+  Component* GetComponent(std::string_view type_name) const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+ private:
+  friend class Scene;
+  void DetachFromParent();
+
+  Scene* scene_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool destroy_pending_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 local_position_{0.0f};
+  Vec3 local_euler_{0.0f};
+  Vec3 local_scale_{1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+Handle<T>::Handle(T* target) : target_(target) {
+  if (target == nullptr) return;
+  if constexpr (std::is_same_v<T, GameObject>) {
+    scene_ = &target->GetScene();
+    id_ = target->Id();
+  } else {
+    static_assert(std::is_base_of_v<Component, T>, "Handle<T>: T is a GameObject or a component");
+    scene_ = &target->Owner().GetScene();
+    id_ = target->Owner().Id();
+  }
+}
+
+template <class T>
+T* Handle<T>::Get() const {
+  // Components live exactly as long as their object.
+  return ResolveObject(scene_, id_) != nullptr ? target_ : nullptr;
+}
+
+}  // namespace lagoon

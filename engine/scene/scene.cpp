@@ -1,0 +1,233 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+namespace lagoon {
+
+GameObject* ResolveObject(const Scene* scene, ObjectId id) {
+  return scene != nullptr ? scene->Resolve(id) : nullptr;
+}
+
+Scene::Scene(Log& log, LocalDateTime wall_start) : log_(&log), wall_(wall_start), timers_(clock_) {}
+
+Scene::~Scene() {
+  // Tear down from the roots so every component sees OnDestroy while its peers still exist.
+  std::vector<GameObject*> roots = roots_;
+  for (GameObject* root : roots) MarkForDestruction(*root);
+  ApplyDestruction();
+}
+
+// [Objects] ----------------------------------------------------------------------------
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  uint32_t index = 0;
+  if (!free_slots_.empty()) {
+    index = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  GameObject& object = *slot.object;
+  roots_.push_back(&object);
+  if (parent != nullptr) object.SetParent(parent, false);
+  return object;
+}
+
+GameObject* Scene::Resolve(ObjectId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+void Scene::MarkForDestruction(GameObject& object) {
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  doomed_.push_back(&object);
+  for (GameObject* child : object.children_) MarkForDestruction(*child);
+}
+
+void Scene::Destroy(GameObject& object) { MarkForDestruction(object); }
+
+void Scene::DestroyImmediate(GameObject& object) {
+  MarkForDestruction(object);
+  ApplyDestruction();
+}
+
+void Scene::ApplyDestruction() {
+  // OnDestroy may destroy more objects; keep going until nothing is left.
+  while (!doomed_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(doomed_);
+    for (GameObject* object : batch) {
+      for (const auto& component : object->components_) {
+        if (component->awoken_) component->OnDestroy();
+      }
+    }
+    // Children were marked after their parents: release leaves first.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) Release(**it);
+  }
+}
+
+void Scene::Release(GameObject& object) {
+  auto is_owned = [&object](const Component* c) { return &c->Owner() == &object; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), is_owned), components_.end());
+  incoming_.erase(std::remove_if(incoming_.begin(), incoming_.end(), is_owned), incoming_.end());
+  for (GameObject* child : object.children_) child->parent_ = nullptr;  // released before us
+  object.children_.clear();
+  object.DetachFromParent();
+  const ObjectId id = object.id_;
+  Slot& slot = slots_[id.index];
+  ++slot.generation;  // every handle to the object now reads as none
+  slot.object.reset();
+  free_slots_.push_back(id.index);
+}
+
+void Scene::RemoveRoot(GameObject& object) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view root_name = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->Name() != root_name) continue;
+    if (slash == std::string_view::npos) return root;
+    if (GameObject* found = root->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::AllObjects() const {
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* object = stack.back();
+    stack.pop_back();
+    out.push_back(object);
+    stack.insert(stack.end(), object->children_.rbegin(), object->children_.rend());
+  }
+  return out;
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+  for (GameObject* object : AllObjects()) {
+    if (object->Name() == name) return object;
+  }
+  return nullptr;
+}
+
+Component* Scene::FindComponent(std::string_view type_name) const {
+  for (GameObject* object : AllObjects()) {
+    if (Component* c = object->GetComponent(type_name)) return c;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::Instantiate(std::string_view template_name, GameObject* parent) {
+  if (templates_ == nullptr) return nullptr;
+  return templates_->Instantiate(*this, template_name, parent);
+}
+
+// [Components] -------------------------------------------------------------------------
+
+void Scene::OnComponentAdded(Component& component) {
+  incoming_.push_back(&component);
+  if (component.Owner().ActiveInHierarchy()) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+}
+
+void Scene::OnActivated(GameObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* current = stack.back();
+    stack.pop_back();
+    if (!current->active_) continue;
+    for (const auto& component : current->components_) {
+      if (!component->awoken_) {
+        component->awoken_ = true;
+        component->Awake();
+      }
+    }
+    stack.insert(stack.end(), current->children_.begin(), current->children_.end());
+  }
+}
+
+void Scene::MergeIncoming() {
+  if (incoming_.empty()) return;
+  for (Component* component : incoming_) {
+    auto at = std::upper_bound(components_.begin(), components_.end(), component,
+                               [](const Component* a, const Component* b) {
+                                 return a->ExecutionOrder() < b->ExecutionOrder();
+                               });
+    components_.insert(at, component);
+  }
+  incoming_.clear();
+}
+
+template <class F>
+void Scene::ForEachActive(F&& f) {
+  // Components added meanwhile wait in incoming_; destroyed ones stay until the frame ends.
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = components_[i];
+    if (component->IsActiveAndEnabled()) f(*component);
+  }
+}
+
+void Scene::RunStarts() {
+  MergeIncoming();
+  ForEachActive([](Component& c) {
+    if (!c.started_) {
+      c.started_ = true;
+      c.Start();
+    }
+  });
+}
+
+// [Frame] ------------------------------------------------------------------------------
+
+void Scene::SetPhaseHook(FramePhase phase, std::function<void()> hook) {
+  hooks_[static_cast<int>(phase)] = std::move(hook);
+}
+
+void Scene::Step(double delta_seconds) {
+  clock_.NextFrame();
+  clock_.Advance(delta_seconds);
+  wall_.Follow(clock_.Time());
+  for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase) {
+    if (hooks_[phase]) hooks_[phase]();
+  }
+  RunStarts();
+  ForEachActive([](Component& c) {
+    if (c.started_) c.Update();
+  });
+  timers_.Update(clock_.Time());
+  tweens_.Update(static_cast<float>(delta_seconds));
+  ForEachActive([](Component& c) {
+    if (c.started_) c.LateUpdate();
+  });
+  ApplyDestruction();
+}
+
+void Scene::NotifyPause(bool paused) {
+  MergeIncoming();
+  ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::NotifyFocus(bool focused) {
+  MergeIncoming();
+  ForEachActive([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Scene::NotifyQuit() {
+  MergeIncoming();
+  ForEachActive([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace lagoon

@@ -1,0 +1,118 @@
+// Scene: owns every object, runs the frame in a fixed order, and is the one place a
+// component reaches the clocks, the log, random numbers, timers and tweens through.
+//
+// Frame order (Step): platform hooks (lifecycle, pointer state) -> physics and triggers ->
+// input routing -> Start for new components, then Update (execution order) -> due timers ->
+// tweens -> LateUpdate -> destruction of objects destroyed during the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/clock.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/services.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween_system.h"
+
+namespace lagoon {
+
+// Builds objects from templates by name (the data module provides one).
+class TemplateLibrary {
+ public:
+  virtual ~TemplateLibrary() = default;
+  // Clones template `name` under `parent` (nullptr: root); nullptr if there is none.
+  virtual GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent) = 0;
+};
+
+// A stage of the frame that lives outside the scene (physics, input, ...).
+enum class FramePhase { Platform, Physics, Input, Count };
+
+class Scene {
+ public:
+  explicit Scene(Log& log, LocalDateTime wall_start = LocalDateTime::SystemNow());
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  // [Objects]
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Marks the object and its children; they go away at the end of the frame.
+  void Destroy(GameObject& object);
+  // Destroys right away (tear-down, tests); prefer Destroy inside a frame.
+  void DestroyImmediate(GameObject& object);
+  GameObject* Resolve(ObjectId id) const;
+  GameObject* FindByPath(std::string_view path) const;          // "Canvas/PointText"
+  GameObject* FindByName(std::string_view name) const;          // first in hierarchy order
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  std::vector<GameObject*> AllObjects() const;                  // hierarchy order, depth first
+  Component* FindComponent(std::string_view type_name) const;   // first in hierarchy order
+  template <class T>
+  T* FindComponent() const {
+    return dynamic_cast<T*>(FindComponent(T::kTypeName));
+  }
+
+  // [Templates]
+  void SetTemplates(std::unique_ptr<TemplateLibrary> templates) { templates_ = std::move(templates); }
+  GameObject* Instantiate(std::string_view template_name, GameObject* parent = nullptr);
+
+  // [Frame]
+  void Step(double delta_seconds);
+  void SetPhaseHook(FramePhase phase, std::function<void()> hook);
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  void NotifyQuit();
+
+  // [Services]
+  Log& GetLog() const { return *log_; }
+  const GameClock& Clock() const { return clock_; }
+  WallClock& Wall() { return wall_; }
+  const WallClock& Wall() const { return wall_; }
+  Random& Rng() { return random_; }
+  Scheduler& Timers() { return timers_; }
+  TweenSystem& Tweens() { return tweens_; }
+  Services& GetServices() { return services_; }
+
+ private:
+  friend class GameObject;
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 0;
+  };
+
+  void OnComponentAdded(Component& component);
+  void OnActivated(GameObject& object);
+  void AddRoot(GameObject& object) { roots_.push_back(&object); }
+  void RemoveRoot(GameObject& object);
+  void MergeIncoming();
+  void RunStarts();
+  void ApplyDestruction();
+  void Release(GameObject& object);
+  void MarkForDestruction(GameObject& object);
+  template <class F>
+  void ForEachActive(F&& f);
+
+  Log* log_;
+  GameClock clock_;
+  WallClock wall_;
+  Random random_;
+  Scheduler timers_;
+  TweenSystem tweens_;
+  Services services_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::function<void()> hooks_[static_cast<int>(FramePhase::Count)];
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_slots_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;  // sorted by execution order, then creation
+  std::vector<Component*> incoming_;    // added since the last merge
+  std::vector<GameObject*> doomed_;
+};
+
+}  // namespace lagoon

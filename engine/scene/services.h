@@ -1,0 +1,18 @@
+// Services a scene's components reach beyond the scene itself: the save store, the
+// device, the ads SDK. The application fills them in before the scene starts.
+#pragma once
+
+#include "engine/ads/ads_sdk.h"
+#include "engine/platform/platform.h"
+
+namespace lagoon {
+
+class PrefsStore;
+
+struct Services {
+  PrefsStore* prefs = nullptr;
+  AdsSdk* ads = nullptr;
+  PlatformInfo platform;
+};
+
+}  // namespace lagoon

@@ -1,0 +1,147 @@
+// ManagerScript: the game's hub. Owns everything that outlives a play period (friend
+// points, food meter, settings, collection and tutorial flags, play counters), loads and
+// saves it, runs the start-up before every other component, refills the food meter and
+// keeps the camera on the dolphin.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/base/clock.h"
+#include "engine/base/vec.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/time/reactive_property.h"
+
+namespace lagoon {
+
+class AdBanner;
+class DolphinScript;
+class PrefsStore;
+class Text;
+
+class ManagerScript : public Component {
+  LAGOON_COMPONENT(ManagerScript)
+
+ public:
+  enum class SELECT_MENU : int32_t { NON = -1, FOOD = 0, HAND = 1, TOY = 2, WHISTLE = 3, MAX = 4 };
+  enum class THROW_STATE : int32_t { IDLE = 0, SELECT = 1, BEGIN = 2, END = 3 };
+  enum class THROW_TYPE : int32_t { NON = -1, FISH = 0, BALL = 1, SWIM_RING = 2, MAX = 3 };
+
+  static constexpr float UseFoodMeter = 0.1f;   // one fish; at or below it no fish may be thrown
+  static constexpr float AddFoodMeter = 0.001f; // one refill tick
+  static constexpr int AddFoodMeterMilliseconds = 600;
+  static constexpr int kConditionsCount = 16;
+  static constexpr int kTutorialCount = 4;
+  static constexpr int32_t kPointTextCap = 99999;
+
+  // Program-wide: survives a scene restart, like the process it lives in.
+  static inline int32_t friend_point = 0;
+
+  ManagerScript();
+  int ExecutionOrder() const override { return -1000; }  // starts before everyone else
+  void DescribeFields(FieldVisitor& fields) override;
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
+
+  // [Counters] the Set operations add, they never assign.
+  void SetTotalFood(int32_t addcount) { Add(TotalFood, addcount); }
+  void SetTotalTouch(int32_t addcount) { Add(TotalTouch, addcount); }
+  void SetTotalBall(int32_t addcount) { Add(TotalBall, addcount); }
+  void SetTotalSwimring(int32_t addcount) { Add(TotalSwimring, addcount); }
+  void SetTotalWave(int32_t addcount) { Add(TotalWave, addcount); }
+  void SetTotalWhistle0(int32_t addcount) { Add(TotalWhistle[0], addcount); }
+  void SetTotalWhistle1(int32_t addcount) { Add(TotalWhistle[1], addcount); }
+  void SetTotalWhistle2(int32_t addcount) { Add(TotalWhistle[2], addcount); }
+  void SetTotalWhistle3(int32_t addcount) { Add(TotalWhistle[3], addcount); }
+  void SetTotalWhistle4(int32_t addcount) { Add(TotalWhistle[4], addcount); }
+  void SetTotalWhistle5(int32_t addcount) { Add(TotalWhistle[5], addcount); }
+  void SetTotalAppLaunch(int32_t addcount) { Add(TotalAppLaunch, addcount); }
+  void SetFoodRunout(int32_t addcount) { Add(FoodRunout, addcount); }
+  int32_t GetTotalFood() const { return TotalFood; }
+  int32_t GetTotalTouch() const { return TotalTouch; }
+  int32_t GetTotalBall() const { return TotalBall; }
+  int32_t GetTotalSwimring() const { return TotalSwimring; }
+  int32_t GetTotalWave() const { return TotalWave; }
+  int32_t GetTotalWhistle0() const { return TotalWhistle[0]; }
+  int32_t GetTotalWhistle1() const { return TotalWhistle[1]; }
+  int32_t GetTotalWhistle2() const { return TotalWhistle[2]; }
+  int32_t GetTotalWhistle3() const { return TotalWhistle[3]; }
+  int32_t GetTotalWhistle4() const { return TotalWhistle[4]; }
+  int32_t GetTotalWhistle5() const { return TotalWhistle[5]; }
+  int32_t GetTotalAppLaunch() const { return TotalAppLaunch; }
+  int32_t GetFoodRunout() const { return FoodRunout; }
+
+  // [Flags] ids 0 to 15 (conditions) and 0 to 3 (tutorial).
+  void SetConditionsFlag(int32_t id, bool flag) { ConditionsFlag[static_cast<size_t>(id)] = flag; }
+  bool GetConditionsFlag(int32_t id) const { return ConditionsFlag[static_cast<size_t>(id)]; }
+  void SetTutorialFlag(int32_t id, bool flag) { TutorialFlag[static_cast<size_t>(id)] = flag; }
+  bool GetTutorialFlag(int32_t id) const { return TutorialFlag[static_cast<size_t>(id)]; }
+
+  // [Settings]
+  int32_t GetSoundMuteFlag() const { return SoundMuteFlag; }
+  int32_t GetSettingLang() const { return SettingLang; }
+
+  // [Food meter]
+  void SetFoodMeter(float value);                               // assigns, at most 1
+  void ReturnSleep(LocalDateTime outtime, LocalDateTime intime);  // the refill while closed
+  void ViewAdFoodMeterWindow();                                 // opens the refill offer
+  // Takes one fish's worth of food; false (nothing taken) when the meter is too low.
+  bool TakeFood();
+
+  // [Persistence]
+  void DataSave();
+
+  // Public state other components read and change directly.
+  ReactiveFloat FoodMeter{1.0f};
+  SELECT_MENU SelectMenu = SELECT_MENU::NON;
+  THROW_STATE ThrowState = THROW_STATE::IDLE;
+  THROW_TYPE ThrowType = THROW_TYPE::NON;
+
+  // Scene references.
+  Handle<DolphinScript> dolphin;
+  Handle<GameObject> MainCamera;
+  Handle<Text> PointObj;
+  Handle<GameObject> PointIconObj;
+  std::vector<Handle<GameObject>> MoveHeartObj;
+  Handle<AdBanner> Banner;
+
+ private:
+  static void Add(int32_t& counter, int32_t addcount) {
+    // Plain 32-bit wrap-around, without the undefined behaviour of signed overflow.
+    counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(addcount));
+  }
+  PrefsStore& Store() const;
+  void DataLoad();
+  void SetFirstLaunchDefaults();
+  void RefillFoodMeter();
+  void ChangeBackgroundStatus(bool isBackground);
+  std::optional<LocalDateTime> StoredLastTime() const;
+  LocalDateTime NowToTheSecond() const;
+  void SoundButtonUpdate();
+  void LanguageButtonUpdate();
+  void ShowFriendPoint();
+
+  int32_t SoundMuteFlag = 0;
+  int32_t SettingLang = 0;
+  std::array<bool, kConditionsCount> ConditionsFlag{};
+  std::array<bool, kTutorialCount> TutorialFlag{};
+  int32_t TotalFood = 0;
+  int32_t TotalTouch = 0;
+  int32_t TotalBall = 0;
+  int32_t TotalSwimring = 0;
+  int32_t TotalWave = 0;
+  std::array<int32_t, 6> TotalWhistle{};
+  int32_t TotalAppLaunch = 0;
+  int32_t FoodRunout = 0;
+  Vec3 ThrowPos3d{0.0f};
+  bool save_check_flag = false;
+  bool _isground = false;
+};
+
+}  // namespace lagoon

@@ -1,0 +1,11 @@
+// Registers every component of the game, with the operations scene controls and scenario
+// scripts may call.
+#pragma once
+
+#include "engine/scene/component_registry.h"
+
+namespace lagoon {
+
+void RegisterGameComponents(ComponentRegistry& registry);
+
+}  // namespace lagoon

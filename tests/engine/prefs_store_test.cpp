@@ -1,0 +1,552 @@
+#include "engine/prefs/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace lagoon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own folder, removed afterwards.
+class PrefsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lagoon-prefs-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / kPrefsFileName;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::unique_ptr<PrefsStore> OpenStore(Log& log) const { return PrefsStore::Open(file_, log); }
+
+  fs::path dir_;
+  fs::path file_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+std::string RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(count, '\0');
+  for (char& c : bytes) c = static_cast<char>(byte(random));
+  return bytes;
+}
+
+// Runs SQL on a database file directly, the way another program might have written it.
+void RunRawSql(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+constexpr const char* kPrefsTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);";
+
+TEST_F(PrefsStoreTest, RoundTripsEveryTypeThroughSaveAndReopen) {
+  const std::vector<int32_t> ints = {0, 1, -1, 42, std::numeric_limits<int32_t>::min(),
+                                     std::numeric_limits<int32_t>::max()};
+  const std::vector<float> floats = {0.0f,
+                                     -0.0f,
+                                     0.1f,
+                                     1.0f / 3.0f,
+                                     -12345.678f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::min(),
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity()};
+  const std::vector<std::string> strings = {"",
+                                            "hello",
+                                            std::string("with\0nul", 8),
+                                            "\xff\xfe not utf-8 \x80",
+                                            "quotes ' \" and ; DROP TABLE prefs; --",
+                                            "caf\xc3\xa9 \xf0\x9f\x90\xac",
+                                            std::string(100000, 'x')};
+  {
+    Log log;
+    auto store = OpenStore(log);
+    for (size_t i = 0; i < ints.size(); ++i) store->SetInt("int" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i) store->SetFloat("float" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < strings.size(); ++i) store->SetString("str" + std::to_string(i), strings[i]);
+    store->SetString(std::string("odd\0key", 7), "a");
+    store->SetString("", "empty key");
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(store->Save());
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  Log log;
+  auto store = OpenStore(log);
+  EXPECT_TRUE(log.Lines().empty());
+  for (size_t i = 0; i < ints.size(); ++i) {
+    EXPECT_EQ(store->GetInt("int" + std::to_string(i), 7), ints[i]) << "int #" << i;
+  }
+  for (size_t i = 0; i < floats.size(); ++i) {
+    const float got = store->GetFloat("float" + std::to_string(i), 7.0f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(floats[i]))
+        << "float #" << i << ": " << got << " vs " << floats[i];
+  }
+  for (size_t i = 0; i < strings.size(); ++i) {
+    EXPECT_EQ(store->GetString("str" + std::to_string(i), "fallback"), strings[i]) << "string #" << i;
+  }
+  EXPECT_EQ(store->GetString(std::string("odd\0key", 7)), "a");
+  EXPECT_FALSE(store->HasKey("odd"));
+  EXPECT_EQ(store->GetString(""), "empty key");
+  EXPECT_TRUE(std::isnan(store->GetFloat("nan", 1.0f)));
+
+  // Entries: sorted by key, and the float text reads back to the same bits.
+  const std::vector<PrefsEntry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), ints.size() + floats.size() + strings.size() + 3);
+  for (size_t i = 1; i < entries.size(); ++i) EXPECT_LT(entries[i - 1].key, entries[i].key);
+  for (const PrefsEntry& entry : entries) {
+    if (entry.type != PrefsType::Float || entry.key == "nan") continue;
+    float parsed = 0.0f;
+    const auto [end, ec] = std::from_chars(entry.text.data(), entry.text.data() + entry.text.size(), parsed);
+    ASSERT_EQ(ec, std::errc()) << entry.key << " = " << entry.text;
+    EXPECT_EQ(end, entry.text.data() + entry.text.size());
+    EXPECT_EQ(std::bit_cast<uint32_t>(parsed), std::bit_cast<uint32_t>(store->GetFloat(entry.key)))
+        << entry.key << " = " << entry.text;
+  }
+}
+
+TEST_F(PrefsStoreTest, EntriesGiveTypeAndText) {
+  Log log;
+  auto store = OpenStore(log);
+  store->SetString("b", "two words");
+  store->SetInt("a", -5);
+  store->SetFloat("c", 0.5f);
+  const std::vector<PrefsEntry> entries = store->Entries();
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "a");
+  EXPECT_EQ(entries[0].type, PrefsType::Int);
+  EXPECT_EQ(entries[0].text, "-5");
+  EXPECT_EQ(entries[1].key, "b");
+  EXPECT_EQ(entries[1].type, PrefsType::String);
+  EXPECT_EQ(entries[1].text, "two words");
+  EXPECT_EQ(entries[2].key, "c");
+  EXPECT_EQ(entries[2].type, PrefsType::Float);
+  EXPECT_EQ(entries[2].text, "0.5");
+}
+
+TEST_F(PrefsStoreTest, KeyOfAnotherTypeGivesTheFallback) {
+  struct Case {
+    const char* name;
+    std::function<void(PrefsStore&)> set;
+    bool is_int, is_float, is_string;
+  };
+  const std::vector<Case> cases = {
+      {"int", [](PrefsStore& s) { s.SetInt("k", 3); }, true, false, false},
+      {"float", [](PrefsStore& s) { s.SetFloat("k", 3.5f); }, false, true, false},
+      {"string", [](PrefsStore& s) { s.SetString("k", "3"); }, false, false, true},
+  };
+  for (const Case& c : cases) {
+    for (const Case& before : cases) {
+      SCOPED_TRACE(std::string(before.name) + " replaced by " + c.name);
+      Log log;
+      auto store = OpenStore(log);
+      before.set(*store);
+      c.set(*store);
+      EXPECT_TRUE(store->HasKey("k"));
+      EXPECT_EQ(store->GetInt("k", -9), c.is_int ? 3 : -9);
+      EXPECT_EQ(store->GetFloat("k", -9.5f), c.is_float ? 3.5f : -9.5f);
+      EXPECT_EQ(store->GetString("k", "fb"), c.is_string ? "3" : "fb");
+      ASSERT_EQ(store->Entries().size(), 1u);
+    }
+  }
+  Log log;
+  auto store = OpenStore(log);
+  EXPECT_FALSE(store->HasKey("missing"));
+  EXPECT_EQ(store->GetInt("missing", 11), 11);
+  EXPECT_EQ(store->GetFloat("missing", 1.25f), 1.25f);
+  EXPECT_EQ(store->GetString("missing", "none"), "none");
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetString("missing"), "");
+}
+
+TEST_F(PrefsStoreTest, ChangesReachTheFileOnlyOnSave) {
+  Log log;
+  auto writer = OpenStore(log);
+  writer->SetInt("coins", 10);
+  writer->SetString("name", "Flip");
+  EXPECT_EQ(writer->GetInt("coins"), 10);
+  EXPECT_FALSE(OpenStore(log)->HasKey("coins"));
+
+  ASSERT_TRUE(writer->Save());
+  writer->SetInt("coins", 20);  // after the save: not on disk yet
+  writer->SetInt("extra", 1);
+  {
+    auto reader = OpenStore(log);
+    EXPECT_EQ(reader->GetInt("coins"), 10);
+    EXPECT_EQ(reader->GetString("name"), "Flip");
+    EXPECT_FALSE(reader->HasKey("extra"));
+  }
+  ASSERT_TRUE(writer->Save());
+  auto reader = OpenStore(log);
+  EXPECT_EQ(reader->GetInt("coins"), 20);
+  EXPECT_EQ(reader->GetInt("extra"), 1);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PrefsStoreTest, DeletionsPersistAfterSave) {
+  Log log;
+  {
+    auto store = OpenStore(log);
+    store->SetInt("a", 1);
+    store->SetFloat("b", 2.0f);
+    store->SetString("c", "3");
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    auto store = OpenStore(log);
+    store->DeleteKey("b");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("b"));
+    ASSERT_TRUE(store->Save());
+  }
+  {
+    auto store = OpenStore(log);
+    EXPECT_TRUE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_TRUE(store->HasKey("c"));
+    store->DeleteAll();
+    EXPECT_TRUE(store->Entries().empty());
+    ASSERT_TRUE(store->Save());
+  }
+  auto store = OpenStore(log);
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(PrefsStoreTest, FileAndNewFoldersAreOwnerOnly) {
+  const mode_t old_mask = ::umask(0);  // the modes must not depend on the caller's umask
+  const fs::path nested = dir_ / "one" / "two" / kPrefsFileName;
+  Log log;
+  {
+    auto store = PrefsStore::Open(nested, log);
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Save());
+  }
+  ::umask(old_mask);
+  EXPECT_EQ(ModeOf(nested), 0600u);
+  EXPECT_EQ(ModeOf(dir_ / "one"), 0700u);
+  EXPECT_EQ(ModeOf(dir_ / "one" / "two"), 0700u);
+
+  // A file left readable by others is tightened on open.
+  WriteBytes(file_, "");
+  ASSERT_EQ(::chmod(file_.c_str(), 0644), 0);
+  auto store = OpenStore(log);
+  EXPECT_EQ(ModeOf(file_), 0600u);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+std::string ValidStoreBytes(const fs::path& dir) {
+  const fs::path path = dir / "donor.db";
+  Log log;
+  {
+    auto store = PrefsStore::Open(path, log);
+    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    store->Save();
+  }
+  std::string bytes = ReadBytes(path);
+  fs::remove(path);
+  return bytes;
+}
+
+std::string DatabaseBytes(const fs::path& dir, const std::string& sql) {
+  const fs::path path = dir / "made.db";
+  RunRawSql(path, sql);
+  std::string bytes = ReadBytes(path);
+  fs::remove(path);
+  return bytes;
+}
+
+TEST_F(PrefsStoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"random bytes", [](const fs::path&) { return RandomBytes(8192, 1234); }},
+      {"short text file", [](const fs::path&) { return std::string("these are not preferences\n"); }},
+      {"header then garbage",
+       [](const fs::path&) { return std::string("SQLite format 3", 16) + RandomBytes(4080, 99); }},
+      {"truncated store",
+       [](const fs::path& dir) {
+         std::string bytes = ValidStoreBytes(dir);
+         bytes.resize(bytes.size() / 2);
+         return bytes;
+       }},
+      {"other schema",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir, "CREATE TABLE scores(name TEXT, points INTEGER);"
+                                   "INSERT INTO scores VALUES('a', 1);");
+       }},
+      {"prefs table with other columns",
+       [](const fs::path& dir) { return DatabaseBytes(dir, "CREATE TABLE prefs(key TEXT, value);"); }},
+      {"extra table",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir, std::string(kPrefsTable) + "CREATE TABLE more(x);");
+       }},
+      {"unknown value type",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('k', 7, 1);");
+       }},
+      {"int out of range",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir,
+                              std::string(kPrefsTable) + "INSERT INTO prefs VALUES('k', 0, 4000000000);");
+       }},
+      {"string stored as a number",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('k', 2, 5);");
+       }},
+      {"float out of range",
+       [](const fs::path& dir) {
+         return DatabaseBytes(dir, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('k', 1, 1e300);");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string bad = c.make(dir_);
+    ASSERT_FALSE(bad.empty());
+    WriteBytes(file_, bad);
+    const fs::path moved = dir_ / "prefs.db.corrupt-1";
+
+    Log log;
+    {
+      auto store = OpenStore(log);
+      EXPECT_FALSE(store->InMemoryOnly());
+      EXPECT_TRUE(store->Entries().empty());
+      ASSERT_EQ(log.Lines().size(), 1u);
+      const std::string& line = log.Lines()[0];
+      EXPECT_NE(line.find(file_.string()), std::string::npos) << line;
+      EXPECT_NE(line.find(moved.string()), std::string::npos) << line;
+      EXPECT_EQ(ReadBytes(moved), bad);
+      EXPECT_EQ(ModeOf(file_), 0600u);
+
+      store->SetInt("fresh", 5);
+      EXPECT_TRUE(store->Save());
+      EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    Log reopen_log;
+    auto store = OpenStore(reopen_log);
+    EXPECT_EQ(store->GetInt("fresh"), 5);
+    EXPECT_TRUE(reopen_log.Lines().empty());
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.db.corrupt-2"));
+  }
+}
+
+TEST_F(PrefsStoreTest, EachCorruptFileKeepsItsOwnName) {
+  const std::string first = RandomBytes(3000, 1);
+  const std::string second = RandomBytes(5000, 2);
+  const std::string third = RandomBytes(100, 3);
+  const fs::path one = dir_ / "prefs.db.corrupt-1";
+  const fs::path two = dir_ / "prefs.db.corrupt-2";
+  const fs::path three = dir_ / "prefs.db.corrupt-3";
+  const fs::path four = dir_ / "prefs.db.corrupt-4";
+
+  Log log;
+  WriteBytes(file_, first);
+  OpenStore(log);
+  WriteBytes(file_, second);
+  OpenStore(log);
+  // A side file already using a number keeps that number taken too.
+  WriteBytes(dir_ / "prefs.db.corrupt-3-journal", "stray");
+  WriteBytes(file_, third);
+  OpenStore(log);
+
+  ASSERT_EQ(log.Lines().size(), 3u);
+  EXPECT_NE(log.Lines()[0].find(one.string()), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[1].find(two.string()), std::string::npos) << log.Lines()[1];
+  EXPECT_NE(log.Lines()[2].find(four.string()), std::string::npos) << log.Lines()[2];
+  EXPECT_EQ(ReadBytes(one), first);
+  EXPECT_EQ(ReadBytes(two), second);
+  EXPECT_FALSE(fs::exists(three));
+  EXPECT_EQ(ReadBytes(four), third);
+}
+
+// SQLite may itself consume a bad journal while judging the file, so only the database's own
+// bytes are kept exactly; what matters is that no old side file is left next to the new store.
+TEST_F(PrefsStoreTest, SideFilesDoNotStayWithTheFreshStore) {
+  const std::string bad = RandomBytes(4096, 5);
+  WriteBytes(file_, bad);
+  WriteBytes(dir_ / "prefs.db-journal", RandomBytes(600, 6));
+  WriteBytes(dir_ / "prefs.db-wal", RandomBytes(700, 7));
+  Log log;
+  auto store = OpenStore(log);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt-1"), bad);
+  for (const char* side : {"prefs.db-journal", "prefs.db-wal", "prefs.db-shm"}) {
+    EXPECT_FALSE(fs::exists(dir_ / side)) << side;
+  }
+  store->SetInt("a", 1);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(OpenStore(log)->GetInt("a"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// A save cut off mid-way leaves a hot journal; opening must roll it back, not call it corrupt.
+TEST_F(PrefsStoreTest, InterruptedSaveIsRolledBackOnOpen) {
+  Log log;
+  {
+    auto store = OpenStore(log);
+    store->SetInt("generation", 1);
+    ASSERT_TRUE(store->Save());
+  }
+  const std::string saved = ReadBytes(file_);
+
+  // Another connection writes far more than its cache holds, so pages reach the file before
+  // commit; a copy taken then is what a crash would leave behind.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size=2; BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES(?1, 2, ?2)", -1, &insert, nullptr), SQLITE_OK);
+  const std::string filler(500, 'n');
+  for (int i = 0; i < 500; ++i) {
+    const std::string key = "new" + std::to_string(i);
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, filler.c_str(), -1, SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  const fs::path crashed = dir_ / "crashed";
+  fs::create_directories(crashed);
+  WriteBytes(crashed / kPrefsFileName, ReadBytes(file_));
+  WriteBytes(crashed / "prefs.db-journal", ReadBytes(dir_ / "prefs.db-journal"));
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_NE(ReadBytes(crashed / kPrefsFileName), saved) << "the copy shows no half-written save";
+  ASSERT_FALSE(ReadBytes(crashed / "prefs.db-journal").empty());
+
+  auto store = PrefsStore::Open(crashed / kPrefsFileName, log);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+  EXPECT_EQ(store->GetInt("generation"), 1);
+  EXPECT_EQ(store->Entries().size(), 1u);
+  EXPECT_FALSE(fs::exists(crashed / "prefs.db.corrupt-1"));
+}
+
+TEST_F(PrefsStoreTest, UnusableLocationKeepsWorkingInMemory) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"data folder is a file",
+       [](const fs::path& dir) {
+         WriteBytes(dir / "plain-file", "x");
+         return dir / "plain-file" / kPrefsFileName;
+       }},
+      {"parent of data folder is a file",
+       [](const fs::path& dir) {
+         WriteBytes(dir / "plain-file", "x");
+         return dir / "plain-file" / "deeper" / kPrefsFileName;
+       }},
+      {"store path is a folder",
+       [](const fs::path& dir) {
+         fs::create_directories(dir / "folder.db");
+         return dir / "folder.db";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path path = c.make(dir_);
+    Log log;
+    auto store = PrefsStore::Open(path, log);
+    EXPECT_TRUE(store->InMemoryOnly());
+    EXPECT_EQ(store->File(), path);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path.string()), std::string::npos) << log.Lines()[0];
+
+    store->SetInt("a", 4);
+    store->SetString("b", "kept");
+    EXPECT_EQ(store->GetInt("a"), 4);
+    EXPECT_EQ(store->GetString("b"), "kept");
+    EXPECT_FALSE(store->Save());
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].find(path.string()), std::string::npos) << log.Lines()[1];
+    EXPECT_EQ(store->GetInt("a"), 4);
+    EXPECT_FALSE(fs::exists(path.string() + ".corrupt-1"));
+  }
+}
+
+TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
+  Log log;
+  auto store = OpenStore(log);
+  store->SetInt("level", 1);
+  ASSERT_TRUE(store->Save());
+
+  // Another writer holds the lock for longer than the store waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("level", 2);
+  store->SetInt("extra", 3);
+  EXPECT_FALSE(store->Save());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
+
+  {
+    Log reopen_log;
+    auto reader = OpenStore(reopen_log);
+    EXPECT_EQ(reader->GetInt("level"), 1);
+    EXPECT_FALSE(reader->HasKey("extra"));
+    EXPECT_TRUE(reopen_log.Lines().empty());
+  }
+  // Once the lock is gone the same store saves again.
+  EXPECT_TRUE(store->Save());
+  Log reopen_log;
+  EXPECT_EQ(OpenStore(reopen_log)->GetInt("level"), 2);
+}
+
+}  // namespace
+}  // namespace lagoon

@@ -1,0 +1,77 @@
+// A headless game for tests: the real scene and components, a save store in a fresh
+// temporary folder, a fixed wall clock and device language.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/session.h"
+#include "engine/prefs/prefs_store.h"
+#include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
+
+namespace lagoon::testing {
+
+inline const LocalDateTime kStartClock = LocalDateTime::FromCivil(2026, 3, 14, 9, 30, 0);
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_dir_ = std::filesystem::temp_directory_path() /
+                ("lagoon-game-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(data_dir_);
+    ManagerScript::friend_point = 0;  // program-wide: each test is a fresh program
+  }
+  void TearDown() override {
+    session_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data_dir_, ec);
+  }
+
+  // Starts a game (a new "launch") on the store in this test's folder.
+  Session& Launch(const std::string& lang = "en", LocalDateTime clock = kStartClock) {
+    session_.reset();
+    ManagerScript::friend_point = 0;
+    SessionOptions options;
+    options.assets_dir = LAGOON_ASSETS_DIR;
+    options.data_dir = data_dir_;
+    options.clock = clock;
+    options.language_code = lang;
+    std::string error;
+    session_ = Session::Create(options, error);
+    EXPECT_TRUE(session_) << error;
+    return *session_;
+  }
+  // Launches and runs the first frame, so every component has started.
+  Session& LaunchAndStart(const std::string& lang = "en", LocalDateTime clock = kStartClock) {
+    Launch(lang, clock);
+    session_->Step();
+    return *session_;
+  }
+
+  Session& Game() { return *session_; }
+  ManagerScript& Manager() { return *session_->GetScene().FindComponent<ManagerScript>(); }
+  DolphinScript& Dolphin() { return *session_->GetScene().FindComponent<DolphinScript>(); }
+  Scene& GetScene() { return session_->GetScene(); }
+
+  // A second look at the store file, as the next launch would see it.
+  std::unique_ptr<PrefsStore> ReadStore() { return PrefsStore::Open(data_dir_ / kPrefsFileName, scratch_log_); }
+  // Writes a save straight into the store file, as an earlier launch would have.
+  template <class F>
+  void WriteStore(F&& fill) {
+    std::unique_ptr<PrefsStore> store = ReadStore();
+    fill(*store);
+    ASSERT_TRUE(store->Save());
+  }
+
+  std::filesystem::path data_dir_;
+  Log scratch_log_;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace lagoon::testing

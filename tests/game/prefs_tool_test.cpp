@@ -1,0 +1,207 @@
+#include "app/prefs_tool.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/prefs_store.h"
+
+namespace lagoon {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+class PrefsToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lagoon-prefs-tool-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_dir_ = root_ / "data";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  ToolRun Tool(const std::vector<std::string>& args) const {
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.code = RunPrefsTool(args, data_dir_, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+
+  fs::path root_;
+  fs::path data_dir_;
+};
+
+TEST_F(PrefsToolTest, SetGetListDeleteRoundTrip) {
+  struct Set {
+    std::vector<std::string> args;
+    const char* key;
+    const char* shown;  // what get prints
+  };
+  const std::vector<Set> sets = {
+      {{"set", "coins", "120", "--int"}, "coins", "120"},
+      {{"set", "low", "-2147483648", "--int"}, "low", "-2147483648"},
+      {{"set", "volume", "0.1", "--float"}, "volume", "0.1"},
+      {{"set", "big", "3.4028235e38", "--float"}, "big", "3.4028235e+38"},
+      {{"set", "name", "Flip the \"dolphin\"", "--string"}, "name", "Flip the \"dolphin\""},
+      {{"set", "dash", "--int", "--string"}, "dash", "--int"},
+  };
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.key);
+    const ToolRun stored = Tool(set.args);
+    EXPECT_EQ(stored.code, 0) << stored.err;
+    EXPECT_EQ(stored.err, "");
+    const ToolRun got = Tool({"get", set.key});
+    EXPECT_EQ(got.code, 0) << got.err;
+    EXPECT_EQ(got.out, std::string(set.shown) + "\n");
+  }
+
+  const ToolRun listed = Tool({"list"});
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out,
+            "big float 3.4028235e+38\n"
+            "coins int 120\n"
+            "dash string \"--int\"\n"
+            "low int -2147483648\n"
+            "name string \"Flip the \\\"dolphin\\\"\"\n"
+            "volume float 0.1\n");
+
+  // The tool writes the same file the game reads.
+  Log log;
+  auto store = PrefsStore::Open(data_dir_ / kPrefsFileName, log);
+  EXPECT_EQ(store->GetInt("coins"), 120);
+  EXPECT_EQ(store->GetFloat("volume"), 0.1f);
+  store.reset();
+
+  // A set of another type replaces the value.
+  EXPECT_EQ(Tool({"set", "coins", "many", "--string"}).code, 0);
+  EXPECT_EQ(Tool({"get", "coins"}).out, "many\n");
+
+  EXPECT_EQ(Tool({"delete", "coins"}).code, 0);
+  const ToolRun gone = Tool({"get", "coins"});
+  EXPECT_EQ(gone.code, 1);
+  EXPECT_EQ(gone.out, "");
+  EXPECT_NE(gone.err.find("no key coins"), std::string::npos) << gone.err;
+  const ToolRun again = Tool({"delete", "coins"});
+  EXPECT_EQ(again.code, 1);
+  EXPECT_NE(again.err.find("coins"), std::string::npos) << again.err;
+  EXPECT_EQ(Tool({"list"}).out.find("coins"), std::string::npos);
+}
+
+TEST_F(PrefsToolTest, DataDirOptionChoosesTheFolder) {
+  const fs::path other = root_ / "elsewhere";
+  EXPECT_EQ(Tool({"--data-dir", other.string(), "set", "k", "1", "--int"}).code, 0);
+  EXPECT_TRUE(fs::exists(other / kPrefsFileName));
+  EXPECT_FALSE(fs::exists(data_dir_ / kPrefsFileName));
+  EXPECT_EQ(Tool({"--data-dir", other.string(), "get", "k"}).out, "1\n");
+  EXPECT_EQ(Tool({"get", "k"}).code, 1);
+}
+
+TEST_F(PrefsToolTest, ValueTextMustFitItsTypeExactly) {
+  struct Case {
+    const char* text;
+    const char* flag;
+  };
+  const std::vector<Case> cases = {
+      {"abc", "--int"},        {"12abc", "--int"},       {"", "--int"},
+      {" 5", "--int"},         {"5 ", "--int"},          {"+5", "--int"},
+      {"5.0", "--int"},        {"2147483648", "--int"},  {"-2147483649", "--int"},
+      {"0x10", "--int"},       {"nan", "--float"},       {"inf", "--float"},
+      {"-inf", "--float"},     {"1e39", "--float"},      {"1.5x", "--float"},
+      {"", "--float"},         {"1,5", "--float"},       {"--1", "--float"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + " '" + c.text + "'");
+    const ToolRun run = Tool({"set", "speed", c.text, c.flag});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("speed"), std::string::npos) << run.err;
+    EXPECT_EQ(Tool({"get", "speed"}).code, 1) << "a rejected value was stored";
+  }
+}
+
+TEST_F(PrefsToolTest, BadUsageExitsWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"bogus"},
+      {"get"},
+      {"get", "a", "b"},
+      {"delete"},
+      {"list", "extra"},
+      {"set", "a", "1"},
+      {"set", "a", "1", "--double"},
+      {"set", "a", "1", "--int", "more"},
+      {"--data-dir"},
+      {"--data-dir", ""},
+      {"--data-dir", "/tmp"},
+      {"get", "a", "--data-dir", "/tmp"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const std::string& word : args) joined += "[" + word + "]";
+    SCOPED_TRACE(joined);
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(data_dir_)) << "bad usage touched the data folder";
+  const ToolRun help = Tool({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+TEST_F(PrefsToolTest, ListQuotesOddKeysAndStrings) {
+  {
+    Log log;
+    auto store = PrefsStore::Open(data_dir_ / kPrefsFileName, log);
+    store->SetString("my key", std::string("tab\there\x01\x7f", 10));
+    store->SetString("bytes", "\xff caf\xc3\xa9 \xc2\x85 \xed\xa0\x80");
+    store->SetString("plain", "");
+    ASSERT_TRUE(store->Save());
+  }
+  const ToolRun listed = Tool({"list"});
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_EQ(listed.out,
+            "bytes string \"\\udcff caf\xc3\xa9 \\u0085 \\udced\\udca0\\udc80\"\n"
+            "\"my key\" string \"tab\\there\\u0001\\u007f\"\n"
+            "plain string \"\"\n");
+}
+
+TEST_F(PrefsToolTest, FileTroubleIsReportedOnStderr) {
+  fs::create_directories(data_dir_);
+  {
+    std::ofstream bad(data_dir_ / kPrefsFileName, std::ios::binary);
+    bad << "not a database at all";
+  }
+  const ToolRun moved = Tool({"list"});
+  EXPECT_EQ(moved.code, 0);
+  EXPECT_EQ(moved.out, "");
+  EXPECT_NE(moved.err.find((data_dir_ / "prefs.db.corrupt-1").string()), std::string::npos) << moved.err;
+  EXPECT_EQ(Tool({"list"}).err, "");
+
+  const fs::path blocked = root_ / "a-file";
+  { std::ofstream(blocked) << "x"; }
+  const ToolRun unusable = Tool({"--data-dir", blocked.string(), "set", "k", "1", "--int"});
+  EXPECT_EQ(unusable.code, 1);
+  EXPECT_NE(unusable.err.find(blocked.string()), std::string::npos) << unusable.err;
+}
+
+}  // namespace
+}  // namespace lagoon

@@ -1,0 +1,123 @@
+// Runs every script in tests/scenarios through the real runner and checks its "#expect"
+// lines against the state dump. Header lines set the run up:
+//   #clock YYYY-MM-DD HH:MM:SS     wall clock start
+//   #lang CODE                     device language
+//   #store KEY int|float|string V  a save left by an earlier launch
+//   #expect TYPE.FIELD JSON        field of the first component of TYPE in the dump
+//   #expect-log TEXT               a log line
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario.h"
+#include "tests/game/game_fixture.h"
+
+namespace lagoon::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<std::filesystem::path> ScenarioFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(LAGOON_SCENARIOS_DIR)) {
+    if (entry.path().extension() == ".scenario") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const Json* FindField(const Json& dump, const std::string& type, const std::string& field) {
+  for (const Json& object : dump["objects"]) {
+    auto components = object.find("components");
+    if (components == object.end()) continue;
+    auto component = components->find(type);
+    if (component == components->end()) continue;
+    auto value = component->find(field);
+    return value == component->end() ? nullptr : &*value;
+  }
+  return nullptr;
+}
+
+bool Matches(const Json& actual, const Json& expected) {
+  if (actual.is_number() && expected.is_number()) {
+    return std::abs(actual.get<double>() - expected.get<double>()) <= 1e-5;  // float sums of many refill ticks
+  }
+  return actual == expected;
+}
+
+class ScenarioFile : public GameTest, public ::testing::WithParamInterface<std::filesystem::path> {};
+
+TEST_P(ScenarioFile, MeetsItsExpectations) {
+  std::ifstream in(GetParam());
+  ASSERT_TRUE(in) << GetParam();
+  std::stringstream text;
+  text << in.rdbuf();
+
+  std::string lang = "en";
+  LocalDateTime clock = kStartClock;
+  std::vector<std::pair<std::string, std::string>> expects;
+  std::vector<std::string> expected_logs;
+  std::string line;
+  int number = 0;
+  while (std::getline(text, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string head;
+    words >> head;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    const std::string where = GetParam().filename().string() + ":" + std::to_string(number);
+    if (head == "#clock") {
+      auto parsed = LocalDateTime::Parse(rest);
+      ASSERT_TRUE(parsed) << where;
+      clock = *parsed;
+    } else if (head == "#lang") {
+      lang = rest;
+    } else if (head == "#store") {
+      std::istringstream parts(rest);
+      std::string key, type, value;
+      parts >> key >> type;
+      std::getline(parts >> std::ws, value);
+      WriteStore([&](PrefsStore& s) {
+        if (type == "int") s.SetInt(key, std::stoi(value));
+        if (type == "float") s.SetFloat(key, std::stof(value));
+        if (type == "string") s.SetString(key, value);
+      });
+      ASSERT_TRUE(type == "int" || type == "float" || type == "string") << where;
+    } else if (head == "#expect") {
+      const size_t space = rest.find(' ');
+      ASSERT_NE(space, std::string::npos) << where;
+      expects.emplace_back(rest.substr(0, space), rest.substr(space + 1));
+    } else if (head == "#expect-log") {
+      expected_logs.push_back(rest);
+    }
+  }
+  ASSERT_FALSE(expects.empty() && expected_logs.empty()) << GetParam() << " expects nothing";
+
+  Session& session = Launch(lang, clock);
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(text.str(), GetParam().string(), session.Registry(), scenario, error)) << error;
+  const ScenarioOutcome outcome = RunScenario(session, scenario);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+
+  const Json dump = session.Dump();
+  for (const auto& [target, value] : expects) {
+    const size_t dot = target.find('.');
+    const Json* actual = FindField(dump, target.substr(0, dot), target.substr(dot + 1));
+    ASSERT_NE(actual, nullptr) << target << " is not in the dump";
+    EXPECT_TRUE(Matches(*actual, Json::parse(value))) << target << " is " << actual->dump() << ", expected " << value;
+  }
+  for (const std::string& log_line : expected_logs) {
+    EXPECT_NE(std::find(dump["log"].begin(), dump["log"].end(), log_line), dump["log"].end()) << log_line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioFile, ::testing::ValuesIn(ScenarioFiles()),
+                         [](const ::testing::TestParamInfo<std::filesystem::path>& param_info) {
+                           return param_info.param.stem().string();
+                         });
+
+}  // namespace
+}  // namespace lagoon::testing
