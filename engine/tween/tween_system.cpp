@@ -84,6 +84,7 @@ struct TweenSystem::Impl {
   void Capture(uint32_t i, GameObject* target);
   void Apply(uint32_t i, GameObject* target, int64_t cycle, float fraction);
   void ApplyAt(uint32_t i, GameObject* target, double active_time);
+  bool TargetAlive(uint32_t i, GameObject*& target);
   void StepTween(uint32_t i, float dt);
   void Complete(uint32_t i);
   void CompleteNow(uint32_t i);
@@ -309,21 +310,28 @@ void TweenSystem::Impl::ApplyAt(uint32_t i, GameObject* target, double active_ti
   Apply(i, target, static_cast<int64_t>(whole), static_cast<float>(cycles - whole));
 }
 
-void TweenSystem::Impl::StepTween(uint32_t i, float dt) {
+// Finds the tween's target; kills the tween (and answers false) when it or its link is gone.
+bool TweenSystem::Impl::TargetAlive(uint32_t i, GameObject*& target) {
   HotRecord& h = hot[i];
-  // Checked during the delay too: a tween must not outlive its target by its delay.
-  GameObject* target = nullptr;
   if (tween_detail::NeedsTarget(h.kind)) {
     target = h.target.Get();
     if (target == nullptr) {
       Kill(i);
-      return;
+      return false;
     }
   }
   if ((h.flags & flag::kLinked) != 0 && !Cold(i).link) {
     Kill(i);
-    return;
+    return false;
   }
+  return true;
+}
+
+void TweenSystem::Impl::StepTween(uint32_t i, float dt) {
+  HotRecord& h = hot[i];
+  // Checked during the delay too: a tween must not outlive its target by its delay.
+  GameObject* target = nullptr;
+  if (!TargetAlive(i, target)) return;
   h.elapsed += dt;
   const double active_time = h.elapsed - h.delay;
   if (active_time < 0.0) return;
@@ -371,17 +379,7 @@ void TweenSystem::Impl::CompleteNow(uint32_t i) {
     return;
   }
   GameObject* target = nullptr;
-  if (tween_detail::NeedsTarget(h.kind)) {
-    target = h.target.Get();
-    if (target == nullptr) {
-      Kill(i);
-      return;
-    }
-  }
-  if ((h.flags & flag::kLinked) != 0 && !Cold(i).link) {
-    Kill(i);
-    return;
-  }
+  if (!TargetAlive(i, target)) return;
   if ((h.flags & flag::kCaptured) == 0) Capture(i, target);
   const uint32_t generation = h.generation;
   int64_t cycle = 0;
