@@ -1,4 +1,7 @@
 // Registers the components the engine itself provides.
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/fx/particle_system.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -8,6 +11,9 @@ namespace lagoon {
 void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<RectTransform>();
   registry.Register<Text>();
+  registry.Register<Animator>();
+  registry.Register<AudioSource>();
+  registry.Register<ParticleSystem>();
 }
 
 }  // namespace lagoon

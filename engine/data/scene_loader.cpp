@@ -1,6 +1,7 @@
 #include "engine/data/scene_loader.h"
 
 #include <cmath>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -275,10 +276,13 @@ struct PendingComponent {
 class Builder {
  public:
   Builder(Scene& scene, const ComponentRegistry& registry, const std::string& file)
-      : scene_(scene), registry_(registry), file_(file) {}
+      : scene_(scene), registry_(registry), file_(&file) {}
+
+  // The file the next objects come from (an included file); must outlive the builder.
+  void SetFile(const std::string& file) { file_ = &file; }
 
   GameObject& BuildObject(const Json& node, GameObject* parent, const std::string& parent_path) {
-    Where where{&file_, parent_path, ""};
+    Where where{file_, parent_path, ""};
     if (!node.is_object()) where.Fail("expected an object description, got " + Describe(node));
     auto name_it = node.find("name");
     if (name_it == node.end() || !name_it->is_string() || name_it->get<std::string>().empty()) {
@@ -380,7 +384,7 @@ class Builder {
 
   Scene& scene_;
   const ComponentRegistry& registry_;
-  const std::string& file_;
+  const std::string* file_;
   std::vector<GameObject*> built_;
   std::vector<PendingComponent> pending_;
   std::vector<std::pair<GameObject*, bool>> deferred_activation_;
@@ -427,25 +431,60 @@ bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& 
 
 }  // namespace
 
-LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
-                         const std::string& origin) {
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+
+// Builds one description and, first, the files it includes (paths relative to `folder`).
+// Parsed files stay alive until every reference into them is bound.
+struct Sources {
+  std::deque<std::string> origins;  // stable names for the errors of included files
+  std::deque<Json> roots;
+};
+
+void BuildDescription(Builder& builder, std::string_view text, const std::string& origin,
+                      const std::filesystem::path& folder, Sources& sources, int depth) {
+  const Json& root = sources.roots.emplace_back(Parse(text, origin));
+  Where where{&origin, "", ""};
+  if (!root.is_object()) where.Fail("expected an object with an \"objects\" array");
+  for (const auto& [key, value] : root.items()) {
+    if (key != "objects" && key != "include") {
+      where.field = key;
+      where.Fail("unknown key (expected \"objects\" or \"include\")");
+    }
+  }
+  if (auto include = root.find("include"); include != root.end()) {
+    where.field = "include";
+    if (!include->is_array()) where.Fail("expected an array of file names");
+    if (depth >= kMaxIncludeDepth) where.Fail("includes nest too deep (a file includes itself?)");
+    for (const Json& name : *include) {
+      if (!name.is_string() || name.get<std::string>().empty()) where.Fail("expected a file name, got " + Describe(name));
+      const std::filesystem::path file = folder / name.get<std::string>();
+      std::string included;
+      std::string error;
+      if (!ReadFile(file, included, error)) where.Fail(error);
+      const std::string& included_origin = sources.origins.emplace_back(file.string());
+      builder.SetFile(included_origin);
+      BuildDescription(builder, included, included_origin, file.parent_path(), sources, depth + 1);
+    }
+    where.field.clear();
+  }
+  builder.SetFile(origin);
+  auto objects = root.find("objects");
+  if (objects == root.end()) return;
+  if (!objects->is_array()) {
+    where.field = "objects";
+    where.Fail("expected an array of objects");
+  }
+  for (const Json& node : *objects) builder.BuildObject(node, nullptr, "");
+}
+
+LoadResult LoadDescription(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                           const std::string& origin, const std::filesystem::path& folder) {
+  Sources sources;
   Builder builder(scene, registry, origin);
   try {
-    const Json root = Parse(text, origin);
-    Where where{&origin, "", ""};
-    if (!root.is_object()) where.Fail("expected an object with an \"objects\" array");
-    for (const auto& [key, value] : root.items()) {
-      if (key != "objects") {
-        where.field = key;
-        where.Fail("unknown key (expected \"objects\")");
-      }
-    }
-    auto objects = root.find("objects");
-    if (objects == root.end() || !objects->is_array()) {
-      where.field = "objects";
-      where.Fail("expected an array of objects");
-    }
-    for (const Json& node : *objects) builder.BuildObject(node, nullptr, "");
+    BuildDescription(builder, text, origin, folder, sources, 0);
     builder.Finish([&scene](const std::string& path) { return scene.FindByPath(path); });
   } catch (const LoadFailure& failure) {
     builder.Abandon();
@@ -454,11 +493,18 @@ LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::s
   return {};
 }
 
+}  // namespace
+
+LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                         const std::string& origin) {
+  return LoadDescription(scene, registry, text, origin, std::filesystem::current_path());
+}
+
 LoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
   std::string text;
   std::string error;
   if (!ReadFile(file, text, error)) return {false, error};
-  return LoadSceneText(scene, registry, text, file.string());
+  return LoadDescription(scene, registry, text, file.string(), file.parent_path());
 }
 
 LoadResult JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {

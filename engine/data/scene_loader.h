@@ -3,9 +3,13 @@
 // and children. Everything is checked at load time; an error names the file, the object
 // path and the field, and nothing half-built is left behind.
 //
-//   {"objects": [{"name": "Manager", "position": [0, 0, 0],
+//   {"include": ["main/dolphin.json"],
+//    "objects": [{"name": "Manager", "position": [0, 0, 0],
 //                 "components": {"ManagerScript": {"dolphin": "Dolphin"}},
 //                 "children": [...]}]}
+//
+// "include" lists further files (relative to this one) whose objects join the same scene;
+// references may point across files.
 #pragma once
 
 #include <filesystem>

@@ -7,11 +7,15 @@
 
 namespace lagoon {
 
+class AudioBackend;
+class PhysicsWorld;
 class PrefsStore;
 
 struct Services {
   PrefsStore* prefs = nullptr;
   AdsSdk* ads = nullptr;
+  AudioBackend* audio = nullptr;
+  PhysicsWorld* physics = nullptr;
   PlatformInfo platform;
 };
 

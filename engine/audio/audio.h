@@ -1,0 +1,70 @@
+// Audio: clips (named sound files of the assets) played through audio sources. The sound
+// device is a backend: the null backend plays nothing and records what would have
+// played, for tests and the state dump; the window build plugs in the real one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/component.h"
+
+namespace lagoon {
+
+class AudioSource;
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Starts `clip` on `source` (a one-shot overlaps whatever the source plays).
+  virtual void Play(AudioSource& source, const std::string& clip, bool one_shot) = 0;
+  // Stops everything `source` plays.
+  virtual void Stop(AudioSource& source) = 0;
+  virtual void SetMute(AudioSource& source, bool mute) = 0;
+};
+
+// Plays nothing; remembers every clip started, in order.
+class NullAudioBackend final : public AudioBackend {
+ public:
+  struct Played {
+    std::string clip;
+    std::string source;  // path of the source's object
+    double time;         // game time
+    bool one_shot;
+  };
+  explicit NullAudioBackend(const double* game_time = nullptr) : game_time_(game_time) {}
+  void Play(AudioSource& source, const std::string& clip, bool one_shot) override;
+  void Stop(AudioSource& source) override;
+  void SetMute(AudioSource&, bool) override {}
+  const std::vector<Played>& History() const { return history_; }
+  void SetClock(const double* game_time) { game_time_ = game_time; }
+
+ private:
+  const double* game_time_;
+  std::vector<Played> history_;
+};
+
+class AudioSource : public Component {
+  LAGOON_COMPONENT(AudioSource)
+
+ public:
+  void DescribeFields(FieldVisitor& fields) override;
+  void Awake() override;
+
+  void PlayOneShot(const std::string& one_clip);  // overlapping, the source's own clip untouched
+  void Play();                                    // the source's own clip, from the start
+  void Stop();                                    // stops what this source plays
+  void SetMute(bool value);
+  bool IsPlaying() const { return playing_; }
+
+  std::string clip;          // the source's own clip
+  bool loop = false;
+  bool play_on_awake = false;
+  bool mute = false;
+
+ private:
+  AudioBackend* Backend() const;
+  bool playing_ = false;
+};
+
+}  // namespace lagoon
