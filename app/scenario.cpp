@@ -80,6 +80,19 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "dump") {
     if (a.size() != 1) return "dump takes one file name ('-' for standard output)";
+  } else if (c.verb == "press" || c.verb == "drag" || c.verb == "throw-water") {
+    double x = 0;
+    double y = 0;
+    if (a.size() != 2 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], y)) {
+      return c.verb + (c.verb == "throw-water" ? " takes world X Z" : " takes screen X Y in pixels");
+    }
+  } else if (c.verb == "release") {
+    if (!a.empty()) return "release takes nothing";
+  } else if (c.verb == "click") {
+    if (a.size() != 1) return "click takes the name of a UI object";
+  } else if (c.verb == "stroke") {
+    double seconds = 0;
+    if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -184,6 +197,52 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
     } else if (c.verb == "dump") {
       std::string problem;
       if (!WriteDump(session, c.args[0], problem)) return fail(problem);
+    } else if (c.verb == "press" || c.verb == "drag") {
+      double x = 0;
+      double y = 0;
+      ParseSeconds(c.args[0], x);
+      ParseSeconds(c.args[1], y);
+      const Vec2 point(static_cast<float>(x), static_cast<float>(y));
+      if (c.verb == "press") {
+        session.Press(point);
+      } else {
+        session.Drag(point);
+      }
+      session.Step();
+    } else if (c.verb == "release") {
+      session.Release();
+      session.Step();
+    } else if (c.verb == "click") {
+      if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
+    } else if (c.verb == "throw-water") {
+      double x = 0;
+      double z = 0;
+      ParseSeconds(c.args[0], x);
+      ParseSeconds(c.args[1], z);
+      const GameObject* water = scene.FindByName("WaterSurface");
+      if (water == nullptr) return fail("the scene has no WaterSurface");
+      const Vec2 point = session.ScreenPointOf(Vec3(static_cast<float>(x), water->Position().y, static_cast<float>(z)));
+      session.Press(point);
+      session.Step();
+      session.Release();
+      session.Step();
+    } else if (c.verb == "stroke") {
+      double seconds = 0;
+      ParseSeconds(c.args[0], seconds);
+      const GameObject* dolphin = scene.FindByName("Dolphin");
+      if (dolphin == nullptr) return fail("the scene has no Dolphin");
+      const Vec2 start = session.ScreenPointOf(dolphin->Position());
+      session.Press(start);
+      session.Step();
+      const auto frames = static_cast<int64_t>(std::llround(seconds / Session::kFrameSeconds));
+      for (int64_t i = 0; i < frames; ++i) {
+        // Small circles, as a finger stroking would make.
+        const float angle = static_cast<float>(i) * 0.3f;
+        session.Drag(start + Vec2(std::cos(angle), std::sin(angle)) * 12.0f);
+        session.Step();
+      }
+      session.Release();
+      session.Step();
     }
   }
   return {};

@@ -4,6 +4,10 @@
 //   clock +SECONDS | clock -SECONDS              move the wall clock, no game time passing
 //   call COMPONENT.OPERATION [ARGS...]           a public operation of the first such component
 //   dump FILE                                    write a state dump now ('-': standard output)
+//   press X Y | drag X Y | release               the first touch, in screen pixels (origin bottom-left)
+//   click NAME                                   press and release on the first active UI object NAME
+//   throw-water X Z                              press on the water at world (X, Z), release a frame later
+//   stroke SECONDS                               press on the dolphin, stroke it that long, release
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason".
 #pragma once
 

@@ -5,6 +5,8 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_components.h"
 
 namespace lagoon {
@@ -22,9 +24,20 @@ std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::str
   Services& services = scene.GetServices();
   services.prefs = session->prefs_.get();
   services.ads = &session->ads_;
+  services.audio = &session->audio_;
+  session->audio_.SetClock(&scene.Clock().TimeRef());
   services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
   services.platform.os_description = SystemDescription();
   services.platform.screen_size = options.screen_size;
+  services.input = &session->input_;
+  // Physics first: colliders join the world as the scene file wakes them.
+  session->physics_ = std::make_unique<PhysicsWorld>(scene);
+  services.physics = session->physics_.get();
+  session->router_ = std::make_unique<PointerRouter>(scene, session->input_);
+  Session* raw = session.get();
+  scene.SetPhaseHook(FramePhase::Platform, [raw] { raw->input_.BeginFrame(); });
+  scene.SetPhaseHook(FramePhase::Physics, [raw] { raw->physics_->Step(raw->scene_->Clock().Delta()); });
+  scene.SetPhaseHook(FramePhase::Input, [raw] { raw->router_->Route(); });
 
   auto templates = std::make_unique<JsonTemplateLibrary>(session->registry_);
   if (LoadResult result = templates->LoadFolder(options.assets_dir / "templates"); !result.ok) {
@@ -41,8 +54,45 @@ std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::str
 }
 
 Session::~Session() {
-  // Objects go first: their OnDestroy may still use the store and the log.
+  // Objects go first: their OnDestroy may still use the store, the log and the physics world.
   scene_.reset();
+  router_.reset();
+  physics_.reset();
+}
+
+void Session::Press(Vec2 screen) {
+  pointer_ = screen;
+  input_.PointerDown(screen);
+}
+
+void Session::Drag(Vec2 screen) {
+  pointer_ = screen;
+  input_.PointerMove(screen);
+}
+
+void Session::Release() { input_.PointerUp(pointer_); }
+
+std::string Session::Click(std::string_view name) {
+  GameObject* target = nullptr;
+  for (GameObject* object : scene_->AllObjects()) {
+    if (object->Name() == name && object->ActiveInHierarchy() && object->GetComponent<RectTransform>() != nullptr) {
+      target = object;
+      break;
+    }
+  }
+  if (target == nullptr) return "no active UI object named \"" + std::string(name) + "\"";
+  const auto corners = target->GetComponent<RectTransform>()->WorldCorners();
+  const Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+  Press(Vec2(centre));
+  Step();
+  Release();
+  Step();
+  return {};
+}
+
+Vec2 Session::ScreenPointOf(Vec3 world) const {
+  const Camera* camera = Camera::Main(*scene_);
+  return camera != nullptr ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(0.0f);
 }
 
 void Session::Step() { scene_->Step(kFrameSeconds); }
@@ -72,6 +122,11 @@ nlohmann::ordered_json Session::Dump() const {
   dump["game_time"] = std::round(scene_->Clock().Time() * 1e6) / 1e6;
   dump["wall_clock"] = scene_->Wall().Now().ToText();
   dump["log"] = log_.Lines();
+  nlohmann::ordered_json audio = nlohmann::ordered_json::array();
+  for (const NullAudioBackend::Played& played : audio_.History()) {
+    audio.push_back({{"clip", played.clip}, {"source", played.source}, {"time", std::round(played.time * 1e6) / 1e6}});
+  }
+  dump["audio"] = std::move(audio);
   dump["objects"] = DumpObjects(*scene_);
   return dump;
 }

@@ -12,7 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/clock.h"
+#include "engine/audio/audio.h"
 #include "engine/base/log.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer_router.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
@@ -42,12 +46,26 @@ class Session {
   void Wait(double seconds);            // as many frames as fit in `seconds`, rounded
   // Calls `operation` of the first component of type `component_type`; "" or the reason.
   std::string Call(std::string_view component_type, std::string_view operation, std::span<const std::string> args);
-  nlohmann::ordered_json Dump() const;  // game time, wall clock, log, every object
+  nlohmann::ordered_json Dump() const;  // game time, wall clock, log, audio, every object
+
+  // [Pointer] The first touch, as the platform would report it; each takes effect at the
+  // next frame.
+  void Press(Vec2 screen);
+  void Drag(Vec2 screen);
+  void Release();
+  // Presses and releases on the centre of the first active UI object named `name`, one frame
+  // each; "" or the reason it could not (no such object).
+  std::string Click(std::string_view name);
+  // Where a world point appears on the screen, in pixels.
+  Vec2 ScreenPointOf(Vec3 world) const;
 
   Scene& GetScene() { return *scene_; }
   Log& GetLog() { return log_; }
   PrefsStore& Prefs() { return *prefs_; }
   const ComponentRegistry& Registry() const { return registry_; }
+  NullAudioBackend& Audio() { return audio_; }
+  Input& GetInput() { return input_; }
+  PhysicsWorld& Physics() { return *physics_; }
 
  private:
   Session() = default;
@@ -56,7 +74,12 @@ class Session {
   ComponentRegistry registry_;
   std::unique_ptr<PrefsStore> prefs_;
   TestAdNetwork ads_;
+  NullAudioBackend audio_;
+  Input input_;
+  Vec2 pointer_{0.0f};
   std::unique_ptr<Scene> scene_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<PointerRouter> router_;
 };
 
 // $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon.

@@ -7,5 +7,6 @@
 namespace lagoon {
 
 void RegisterGameComponents(ComponentRegistry& registry);
+void RegisterWaterComponents(ComponentRegistry& registry);  // game/water
 
 }  // namespace lagoon

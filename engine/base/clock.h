@@ -29,6 +29,7 @@ class GameClock {
     time_ += delta_seconds;
   }
   double Time() const { return time_; }      // game seconds since the scene started
+  const double& TimeRef() const { return time_; }
   double Delta() const { return delta_; }    // seconds of the current frame
   uint64_t Frame() const { return frame_; }
   void NextFrame() { ++frame_; }

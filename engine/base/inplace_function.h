@@ -83,6 +83,6 @@ class InplaceFunction<R(Args...), Capacity> {
 };
 
 // The callback type timers, tweens and UI events use.
-using Callback = InplaceFunction<void(), 48>;
+using Callback = InplaceFunction<void(), 96>;
 
 }  // namespace lagoon

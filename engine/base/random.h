@@ -1,6 +1,7 @@
 // Seedable random numbers, so a run with the same seed plays the same way.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -12,6 +13,11 @@ class Random {
   void Seed(uint64_t seed) { engine_.seed(seed); }
   // Uniform in [min, max).
   float Range(float min, float max) { return std::uniform_real_distribution<float>(min, max)(engine_); }
+  // Uniform in [min, max], both ends included.
+  float RangeInclusive(float min, float max) {
+    if (max <= min) return min;
+    return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(engine_);
+  }
   // Uniform in [min, max), integers.
   int Range(int min, int max) {
     if (max <= min) return min;

@@ -2,7 +2,9 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/particle_system.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/component_registry.h"
+#include "engine/ui/ui_components.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -14,6 +16,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<Animator>();
   registry.Register<AudioSource>();
   registry.Register<ParticleSystem>();
+  RegisterPhysicsComponents(registry);
+  RegisterUiComponents(registry);
 }
 
 }  // namespace lagoon

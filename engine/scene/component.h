@@ -23,6 +23,8 @@ class Component {
   virtual void DescribeFields(FieldVisitor& /*fields*/) {}
 
   virtual void Awake() {}                                      // once, when first active
+  virtual void OnEnable() {}                                   // after Awake, and each time it is active again
+  virtual void OnDisable() {}                                  // its object went inactive, or it is destroyed
   virtual void Start() {}                                      // once, before the first Update
   virtual void Update() {}
   virtual void LateUpdate() {}
@@ -46,6 +48,7 @@ class Component {
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
+  bool live_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
 };
 

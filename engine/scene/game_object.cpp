@@ -28,6 +28,7 @@ bool GameObject::ActiveInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
+  if (!active) scene_->OnDeactivating(*this);
   active_ = active;
   if (active) scene_->OnActivated(*this);
 }

@@ -63,6 +63,10 @@ void Scene::ApplyDestruction() {
     batch.swap(doomed_);
     for (GameObject* object : batch) {
       for (const auto& component : object->components_) {
+        if (component->live_) {
+          component->live_ = false;
+          component->OnDisable();
+        }
         if (component->awoken_) component->OnDestroy();
       }
     }
@@ -138,6 +142,8 @@ void Scene::OnComponentAdded(Component& component) {
   if (component.Owner().ActiveInHierarchy()) {
     component.awoken_ = true;
     component.Awake();
+    component.live_ = true;
+    component.OnEnable();
   }
 }
 
@@ -152,6 +158,27 @@ void Scene::OnActivated(GameObject& object) {
       if (!component->awoken_) {
         component->awoken_ = true;
         component->Awake();
+      }
+      if (!component->live_) {
+        component->live_ = true;
+        component->OnEnable();
+      }
+    }
+    stack.insert(stack.end(), current->children_.begin(), current->children_.end());
+  }
+}
+
+void Scene::OnDeactivating(GameObject& object) {
+  if (!object.ActiveInHierarchy()) return;  // already out of the frame
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* current = stack.back();
+    stack.pop_back();
+    if (current != &object && !current->active_) continue;
+    for (const auto& component : current->components_) {
+      if (component->live_) {
+        component->live_ = false;
+        component->OnDisable();
       }
     }
     stack.insert(stack.end(), current->children_.begin(), current->children_.end());

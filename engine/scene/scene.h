@@ -87,6 +87,7 @@ class Scene {
 
   void OnComponentAdded(Component& component);
   void OnActivated(GameObject& object);
+  void OnDeactivating(GameObject& object);
   void AddRoot(GameObject& object) { roots_.push_back(&object); }
   void RemoveRoot(GameObject& object);
   void MergeIncoming();

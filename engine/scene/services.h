@@ -8,6 +8,7 @@
 namespace lagoon {
 
 class AudioBackend;
+class Input;
 class PhysicsWorld;
 class PrefsStore;
 
@@ -15,6 +16,7 @@ struct Services {
   PrefsStore* prefs = nullptr;
   AdsSdk* ads = nullptr;
   AudioBackend* audio = nullptr;
+  Input* input = nullptr;
   PhysicsWorld* physics = nullptr;
   PlatformInfo platform;
 };

@@ -207,7 +207,7 @@ void TweenSystem::Impl::Capture(uint32_t i, GameObject* target) {
         Cold(i).rotation_from = target->LocalRotation();
       }
       break;
-    case Kind::AnchorPos: h.from = Vec3(Cold(i).rect->anchored_position, 0.0f); break;
+    case Kind::AnchorPos: h.from = Vec3(Cold(i).rect->AnchoredPosition(), 0.0f); break;
     case Kind::Float:
     case Kind::Sequence: break;
   }
@@ -281,7 +281,7 @@ void TweenSystem::Impl::Apply(uint32_t i, GameObject* target, int64_t cycle, flo
     }
     case Kind::AnchorPos: {
       const Vec3 p = Lerp(from, to, eased);
-      Cold(i).rect->anchored_position = Vec2(p.x, p.y);
+      Cold(i).rect->SetAnchoredPosition(Vec2(p.x, p.y));
       break;
     }
     case Kind::Float: {

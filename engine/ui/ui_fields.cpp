@@ -1,18 +1,56 @@
 // Field lists of the UI components.
 #include "engine/scene/fields.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
-  fields.Vector2("anchor_min", anchor_min, FieldKind::Setting);
-  fields.Vector2("anchor_max", anchor_max, FieldKind::Setting);
-  fields.Vector2("pivot", pivot, FieldKind::Setting);
-  fields.Vector2("anchored_position", anchored_position, FieldKind::Setting);
-  fields.Vector2("size_delta", size_delta, FieldKind::Setting);
+  fields.Vector2("anchor_min", anchor_min_, FieldKind::Setting);
+  fields.Vector2("anchor_max", anchor_max_, FieldKind::Setting);
+  fields.Vector2("pivot", pivot_, FieldKind::Setting);
+  if (placed_) {
+    // Once placed, the object's position is the truth: show that.
+    Vec2 live = AnchoredPosition();
+    fields.Vector2("anchored_position", live, FieldKind::Setting);
+  } else {
+    fields.Vector2("anchored_position", anchored_position, FieldKind::Setting);
+  }
+  fields.Vector2("size_delta", size_delta_, FieldKind::Setting);
 }
 
 void Text::DescribeFields(FieldVisitor& fields) { fields.String("text", text, FieldKind::Setting); }
+
+void Canvas::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("reference_resolution", reference_resolution, FieldKind::Setting);
+  fields.Float("match_width_or_height", match_width_or_height, FieldKind::Setting);
+  ReferenceField(fields, "world_camera", world_camera);
+  fields.Float("scale_factor", scale_factor, FieldKind::State);
+}
+
+void Image::DescribeFields(FieldVisitor& fields) {
+  fields.String("sprite", sprite, FieldKind::Setting);
+  fields.Float("fill_amount", fill_amount, FieldKind::Setting);
+  // Fields come in two and three components: the tint is its colour and its alpha.
+  Vec3 rgb(color);
+  fields.Vector3("color", rgb, FieldKind::Setting);
+  fields.Float("alpha", color.w, FieldKind::Setting);
+  color = Vec4(rgb, color.w);
+  fields.Bool("raycast_target", raycast_target, FieldKind::Setting);
+}
+
+void Button::DescribeFields(FieldVisitor& fields) {
+  fields.Bool("interactable", interactable, FieldKind::Setting);
+  fields.String("highlighted_sprite", highlighted_sprite, FieldKind::Setting);
+  fields.String("pressed_sprite", pressed_sprite, FieldKind::Setting);
+  fields.String("selected_sprite", selected_sprite, FieldKind::Setting);
+  fields.String("disabled_sprite", disabled_sprite, FieldKind::Setting);
+  fields.Event("on_click", on_click, FieldKind::Setting);
+  fields.Bool("pressed", pressed, FieldKind::State);
+  fields.Bool("selected", selected, FieldKind::State);
+}
 
 }  // namespace lagoon

@@ -1,17 +1,23 @@
 // The manager's start-up, frame step, food meter and persistence.
 #include "game/core/ManagerScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/ads/AdBanner.h"
 #include "game/dolphin/DolphinScript.h"
+#include "game/ads/FoodChargeAdScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/water/PointManagerScript.h"
 #include "game/util/EmberExtension.h"
 
 namespace lagoon {
@@ -20,14 +26,14 @@ namespace {
 
 constexpr double kReturnCheckSeconds = 10 * 60;    // away longer than this: the dolphin arrives anew
 constexpr double kFullRefillSeconds = 600.0;        // an empty meter refills in ten minutes offline
-constexpr int kHeartCount = 5;
+constexpr size_t kHeartCount = 5;
 
 std::string ConditionsKey(int i) { return "ConditionsFlag_" + std::to_string(i); }
 std::string TutorialKey(int i) { return "TutorialFlag_" + std::to_string(i); }
 
 }  // namespace
 
-ManagerScript::ManagerScript() : MoveHeartObj(kHeartCount) {}
+ManagerScript::ManagerScript() : MoveHeartObj(kHeartCount), ThrowPointSprite(3) {}
 
 void ManagerScript::DescribeFields(FieldVisitor& fields) {
   fields.Int("friend_point", friend_point, FieldKind::State);
@@ -61,6 +67,19 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "PointIconObj", PointIconObj);
   ReferenceListField(fields, "MoveHeartObj", MoveHeartObj);
   ReferenceField(fields, "Banner", Banner);
+  ReferenceField(fields, "canvas", canvas);
+  ReferenceField(fields, "ThrowPointObj", ThrowPointObj);
+  StringListField(fields, "ThrowPointSprite", ThrowPointSprite);
+  ReferenceField(fields, "ToyParent", ToyParent);
+  ReferenceField(fields, "ButtonSelect", ButtonSelect);
+  ReferenceField(fields, "ButtonToySub", ButtonToySub);
+  ReferenceField(fields, "Point", Point);
+  ReferenceField(fields, "Tutorial", Tutorial);
+  ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_throw", se_throw, FieldKind::Setting);
+  fields.String("se_button", se_button, FieldKind::Setting);
+  ReferenceField(fields, "BackgroundSound", BackgroundSound);
 }
 
 PrefsStore& ManagerScript::Store() const { return *GetScene().GetServices().prefs; }
@@ -103,13 +122,22 @@ void ManagerScript::Update() {
   MainCamera->LookAt(dolphin->Owner().Position(), Vec3(0, 1, 0));
 }
 
-void ManagerScript::ShowFriendPoint() {
-  PointObj->text = friend_point > kPointTextCap ? std::to_string(kPointTextCap) : std::to_string(friend_point);
-}
+void ManagerScript::ShowFriendPoint() { ShowPointText(std::min<int64_t>(friend_point, kPointTextCap)); }
 
-// The settings panel gives these their buttons and the music's mute state.
-void ManagerScript::SoundButtonUpdate() {}
+void ManagerScript::ShowPointText(int64_t value) { PointObj->text = std::to_string(value); }
+
+// The settings panel gives these their buttons; the music follows the mute setting now.
+void ManagerScript::SoundButtonUpdate() {
+  if (BackgroundSound) BackgroundSound->SetMute(SoundMuteFlag != 0);
+}
 void ManagerScript::LanguageButtonUpdate() {}
+
+void ManagerScript::PushSoundButton(int32_t flag) {
+  if (flag != 0 && flag != 1) return;
+  SoundMuteFlag = flag;
+  audiosource->PlayOneShot(se_button);  // the click is heard even when it mutes
+  SoundButtonUpdate();
+}
 
 // [Food meter] -------------------------------------------------------------------------
 
@@ -136,13 +164,6 @@ void ManagerScript::ReturnSleep(LocalDateTime outtime, LocalDateTime intime) {
 
 // The refill offer arrives with the rewarded ads.
 void ManagerScript::ViewAdFoodMeterWindow() {}
-
-bool ManagerScript::TakeFood() {
-  if (FoodMeter.Value() <= UseFoodMeter) return false;
-  FoodMeter.SetValue(FoodMeter.Value() - UseFoodMeter);
-  if (FoodMeter.Value() <= UseFoodMeter) SetFoodRunout(1);
-  return true;
-}
 
 // [Persistence] ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/clock.h"
@@ -14,13 +15,21 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/time/reactive_property.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 
 class AdBanner;
+class AudioSource;
+class Canvas;
 class DolphinScript;
+class FoodChargeAdScript;
+class Input;
+class PointManagerScript;
 class PrefsStore;
 class Text;
+class TutorialScript;
 
 class ManagerScript : public Component {
   LAGOON_COMPONENT(ManagerScript)
@@ -29,6 +38,7 @@ class ManagerScript : public Component {
   enum class SELECT_MENU : int32_t { NON = -1, FOOD = 0, HAND = 1, TOY = 2, WHISTLE = 3, MAX = 4 };
   enum class THROW_STATE : int32_t { IDLE = 0, SELECT = 1, BEGIN = 2, END = 3 };
   enum class THROW_TYPE : int32_t { NON = -1, FISH = 0, BALL = 1, SWIM_RING = 2, MAX = 3 };
+  enum class TouchInfo : int32_t { None = 99, Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
   static constexpr float UseFoodMeter = 0.1f;   // one fish; at or below it no fish may be thrown
   static constexpr float AddFoodMeter = 0.001f; // one refill tick
@@ -39,6 +49,7 @@ class ManagerScript : public Component {
 
   // Program-wide: survives a scene restart, like the process it lives in.
   static inline int32_t friend_point = 0;
+  static inline Vec3 TouchPosition{0.0f};  // last touch position, screen pixels
 
   ManagerScript();
   int ExecutionOrder() const override { return -1000; }  // starts before everyone else
@@ -91,11 +102,27 @@ class ManagerScript : public Component {
   void SetFoodMeter(float value);                               // assigns, at most 1
   void ReturnSleep(LocalDateTime outtime, LocalDateTime intime);  // the refill while closed
   void ViewAdFoodMeterWindow();                                 // opens the refill offer
-  // Takes one fish's worth of food; false (nothing taken) when the meter is too low.
-  bool TakeFood();
 
   // [Persistence]
   void DataSave();
+
+  // [Menu and throwing]
+  void ClickMenuButton(SELECT_MENU type, Vec3 pos, int32_t size);
+  void ChangeThrowType(THROW_TYPE type);
+  SELECT_MENU GetSelectMenu() const { return SelectMenu; }
+  void ThrowPoint();  // a press on the play area, and each move of it
+  void ObjThrow();    // its release
+  // Touch queries; the platform decides between touch screen and mouse.
+  TouchInfo GetTouch() const;
+  Vec3 GetTouchPosition() const;
+  Vec3 GetTouchWorldPosition(const GameObject& camera) const;
+  Vec3 WorldtoUIPos(Vec3 w_pos) const;  // screen point -> canvas-local point, z = 0
+
+  // [Friend points]
+  void AddFriendPoint(Vec3 pos, int32_t point);
+
+  // [Settings]
+  void PushSoundButton(int32_t flag);
 
   // Public state other components read and change directly.
   ReactiveFloat FoodMeter{1.0f};
@@ -110,6 +137,19 @@ class ManagerScript : public Component {
   Handle<GameObject> PointIconObj;
   std::vector<Handle<GameObject>> MoveHeartObj;
   Handle<AdBanner> Banner;
+  Handle<Canvas> canvas;
+  Handle<GameObject> ThrowPointObj;
+  std::vector<std::string> ThrowPointSprite;
+  Handle<GameObject> ToyParent;
+  Handle<GameObject> ButtonSelect;
+  Handle<GameObject> ButtonToySub;
+  Handle<PointManagerScript> Point;
+  Handle<TutorialScript> Tutorial;
+  Handle<FoodChargeAdScript> FoodChargeAd;
+  Handle<AudioSource> audiosource;
+  std::string se_throw;
+  std::string se_button;
+  Handle<AudioSource> BackgroundSound;
 
  private:
   static void Add(int32_t& counter, int32_t addcount) {
@@ -126,6 +166,16 @@ class ManagerScript : public Component {
   void SoundButtonUpdate();
   void LanguageButtonUpdate();
   void ShowFriendPoint();
+  void ShowPointText(int64_t value);
+  void AddFriendPointViewUpdate(int32_t old_point, int32_t new_point);
+  void FoodWaterHit(GameObject& obj);
+  void ToyWaterHit(GameObject& obj);
+  void ThrowFish(Vec3 target);
+  void ThrowToy(Vec3 target);
+  GameObject* CloneBelowCamera(const char* template_name);
+  const Input* PointerInput() const;
+  Vec2 PointerPosition() const;
+  void PlaySe(const std::string& clip);
 
   int32_t SoundMuteFlag = 0;
   int32_t SettingLang = 0;
@@ -142,6 +192,8 @@ class ManagerScript : public Component {
   Vec3 ThrowPos3d{0.0f};
   bool save_check_flag = false;
   bool _isground = false;
+  Subscription disposer;             // the count-up that is running, if any
+  std::vector<Tween> heart_flights_;  // per heart, its current flight
 };
 
 }  // namespace lagoon

@@ -1,12 +1,25 @@
-// DolphinScript: the dolphin's action state. The manager asks it what the dolphin is doing
-// and re-runs its entrance after a long absence.
+// DolphinScript: the dolphin's action state machine. Every action is started through
+// SetActionMove and plays itself out as a choreography of one-shot timers and tweens that
+// are all scheduled at that call; the timed ones end with ReSetAction, which puts the
+// dolphin back at its home pose, at rest.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "engine/base/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 namespace lagoon {
+
+class Animator;
+class AudioSource;
+class CommandScript;
+class GameObject;
+class ManagerScript;
+class ParticleSystem;
+class PointManagerScript;
 
 class DolphinScript : public Component {
   LAGOON_COMPONENT(DolphinScript)
@@ -27,13 +40,61 @@ class DolphinScript : public Component {
   };
 
   void DescribeFields(FieldVisitor& fields) override;
+  void Awake() override;
   void Start() override;
 
+  // Starts an action; TOUCH_STROKE, START and unknown values change nothing.
+  void SetActionMove(ACTION_TYPE action_type);
+  // Back to rest at the home pose; steps of earlier actions still pending are left to run.
+  void ReSetAction();
+  // Clears every controller flag, then raises `value` unless it is "Idle".
+  void SetAnimatorString(const std::string& value);
   ACTION_TYPE GetDolphinState() const { return dolphin_state; }
+  // Particle type 0 long, 1 short, 2 dive, -1 all of them; see the .cpp for the rules.
+  void SetParticle(bool flag, int32_t type, float delay);
+  // Cues of the high jump: the take-off silences the source, the splash dives.
+  void JumpSE0();
+  void JumpSE1();
   // Sets the dolphin up for its entrance; it is at rest (IDLE) when this returns.
   void DolphinInit();
 
+  // Scene references.
+  Handle<ManagerScript> ms;
+  Handle<GameObject> SwimCenter0;
+  Handle<GameObject> SwimCenter1;
+  Handle<GameObject> MouthPos;
+  Handle<GameObject> HeartParticle;
+  Handle<CommandScript> commandsc;
+  Handle<PointManagerScript> point;
+  Handle<ParticleSystem> LongParticle;
+  Handle<ParticleSystem> ShortParticle;
+  Handle<ParticleSystem> DiveParticle;
+  int32_t collection_id = -1;
+  Handle<AudioSource> audiosource;
+  std::string se_food;
+  std::string se_touch;
+  std::string se_throw;
+  std::string se_swim;
+  std::string se_swim_end;
+  std::string se_swimjump;
+  Handle<Animator> animator;  // the dolphin's own, found at wake-up
+
+  // Home pose (local), fixed.
+  Vec3 init_position{0.0f, 2.5f, -11.55f};
+  Vec3 init_rotation{0.0f, 180.0f, 0.0f};
+  bool HandFlag = false;
+  float stroke_time = 0.0f;
+  float stroke_time_border = 1.0f;
   ACTION_TYPE dolphin_state = ACTION_TYPE::IDLE;
+
+ private:
+  struct Trick;
+  void StartTrick(const Trick& trick);
+  void StartTreadWaterHeights();
+  bool SoundOn() const;
+  void PlaySe(const std::string& clip);
+  Handle<ParticleSystem>* ParticleOfType(int32_t type);
+  void StopAllParticles();
 };
 
 }  // namespace lagoon

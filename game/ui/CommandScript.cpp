@@ -1,13 +1,49 @@
 #include "game/ui/CommandScript.h"
 
 #include "engine/scene/fields.h"
+#include "engine/ui/button.h"
+#include "game/ui/ButtonFoodScript.h"
 
 namespace lagoon {
 
+namespace {
+
+void SetInteractable(const Handle<Button>& button, bool value) {
+  if (Button* b = button.Get()) b->interactable = value;
+}
+
+}  // namespace
+
+CommandScript::CommandScript() : ButtonToySub(3), ButtonWhistleSub(6) {}
+
 void CommandScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ButtonFood", ButtonFood);
+  ReferenceField(fields, "ButtonHand", ButtonHand);
+  ReferenceField(fields, "ButtonToy", ButtonToy);
+  ReferenceListField(fields, "ButtonToySub", ButtonToySub);
+  ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
+  ReferenceListField(fields, "ButtonWhistleSub", ButtonWhistleSub);
+  ReferenceField(fields, "foodsc", foodsc);
   fields.Bool("CommandState", CommandState, FieldKind::State);
 }
 
-void CommandScript::ButtonState(bool state, int32_t /*whistle_sub*/) { CommandState = state; }
+void CommandScript::ButtonState(bool state, int32_t /*whistle_sub*/) {
+  CommandState = state;
+  if (state) {
+    foodsc->TimeRingUpdate();  // the food button follows the meter, not the menu alone
+    SetInteractable(ButtonHand, true);
+    SetInteractable(ButtonToy, true);
+    for (const auto& b : ButtonToySub) SetInteractable(b, true);
+    SetInteractable(ButtonWhistle, true);
+    // The whistle commands unlock by friend points; they arrive with the whistle menu.
+    return;
+  }
+  SetInteractable(ButtonFood, false);
+  SetInteractable(ButtonHand, false);
+  SetInteractable(ButtonToy, false);
+  for (const auto& b : ButtonToySub) SetInteractable(b, false);
+  SetInteractable(ButtonWhistle, false);
+  for (const auto& b : ButtonWhistleSub) SetInteractable(b, false);
+}
 
 }  // namespace lagoon

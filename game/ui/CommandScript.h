@@ -2,15 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 namespace lagoon {
+
+class Button;
+class ButtonFoodScript;
 
 class CommandScript : public Component {
   LAGOON_COMPONENT(CommandScript)
 
  public:
+  CommandScript();
   void DescribeFields(FieldVisitor& fields) override;
 
   // On: every button by its own rule; off: every button non-interactable. `whistle_sub`
@@ -18,6 +24,13 @@ class CommandScript : public Component {
   void ButtonState(bool state, int32_t whistle_sub = 0);
   bool GetCommandState() const { return CommandState; }
 
+  Handle<Button> ButtonFood;
+  Handle<Button> ButtonHand;
+  Handle<Button> ButtonToy;
+  std::vector<Handle<Button>> ButtonToySub;
+  Handle<Button> ButtonWhistle;
+  std::vector<Handle<Button>> ButtonWhistleSub;
+  Handle<ButtonFoodScript> foodsc;
   bool CommandState = true;
 };
 

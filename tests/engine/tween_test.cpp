@@ -81,7 +81,8 @@ TEST_F(TweenTest, MoveReachesHalfwayAtHalfTimeAndEndsExactlyOnTarget) {
 
 TEST_F(TweenTest, EveryKindLandsExactlyOnItsEndWithUnevenFrames) {
   GameObject& o = Make("o", Vec3(0.3f, 0.7f, -0.2f));
-  auto* rect = o.AddComponent<RectTransform>();
+  // A UI element's anchored position is its position, so it gets an object of its own.
+  auto* rect = Make("ui", Vec3(0.0f)).AddComponent<RectTransform>();
   float value = 0.0f;
   tweens().Move(o, Vec3(1.1f, 2.3f, 3.7f), 0.7f).SetEase(Ease::OutElastic);
   tweens().Scale(o, Vec3(0.3f, 1.9f, 2.2f), 0.9f).SetEase(Ease::InOutBack);
@@ -90,7 +91,7 @@ TEST_F(TweenTest, EveryKindLandsExactlyOnItsEndWithUnevenFrames) {
   Run(100, 1.0f / 60.0f);
   EXPECT_EQ(o.Position(), Vec3(1.1f, 2.3f, 3.7f));
   EXPECT_EQ(o.LocalScale(), Vec3(0.3f, 1.9f, 2.2f));
-  EXPECT_EQ(rect->anchored_position, Vec2(13.7f, -4.1f));
+  EXPECT_EQ(rect->AnchoredPosition(), Vec2(13.7f, -4.1f));
   EXPECT_EQ(value, 9.7f);
   EXPECT_EQ(tweens().ActiveCount(), 0u);
 }

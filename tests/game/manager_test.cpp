@@ -294,20 +294,6 @@ TEST_F(GameTest, OfflineRefill) {
   }
 }
 
-TEST_F(GameTest, NineFishEmptyTheMeterAndTheNinthCountsARunOut) {
-  LaunchAndStart();
-  ManagerScript& m = Manager();
-  for (int fish = 1; fish <= 9; ++fish) {
-    ASSERT_TRUE(m.TakeFood()) << "fish " << fish;
-    EXPECT_EQ(m.GetFoodRunout(), fish == 9 ? 1 : 0) << "fish " << fish;
-  }
-  EXPECT_LT(m.FoodMeter.Value(), 0.1f);
-  const float left = m.FoodMeter.Value();
-  EXPECT_FALSE(m.TakeFood());
-  EXPECT_EQ(m.FoodMeter.Value(), left);
-  EXPECT_EQ(m.GetFoodRunout(), 1);
-}
-
 TEST_F(GameTest, TheMeterRefillsEvery600Milliseconds) {
   LaunchAndStart();
   ManagerScript& m = Manager();

@@ -1,0 +1,20 @@
+// Field lists of the components that receive routed presses.
+#include "engine/input/play_area.h"
+#include "engine/input/pointer_handler.h"
+#include "engine/scene/fields.h"
+
+namespace lagoon {
+
+void PointerHandler::DescribeFields(FieldVisitor& fields) {
+  fields.Event("on_press", on_press, FieldKind::Setting);
+  fields.Event("on_held", on_held, FieldKind::Setting);
+  fields.Event("on_release", on_release, FieldKind::Setting);
+}
+
+void PlayArea::DescribeFields(FieldVisitor& fields) {
+  fields.Event("on_press", on_press, FieldKind::Setting);
+  fields.Event("on_move", on_move, FieldKind::Setting);
+  fields.Event("on_release", on_release, FieldKind::Setting);
+}
+
+}  // namespace lagoon

@@ -1,0 +1,24 @@
+// TutorialScript: leads a first-time player through the four commands. The game reports
+// each milestone to it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/component.h"
+
+namespace lagoon {
+
+class TutorialScript : public Component {
+  LAGOON_COMPONENT(TutorialScript)
+
+ public:
+  enum class TUTORIAL_STEP : int32_t { INIT = 0, FOOD = 2, HAND = 4, TOY = 6, WHISTLE = 7, ALL = 8 };
+
+  void DescribeFields(FieldVisitor& fields) override;
+  // A milestone reached; the steps and their panels arrive with the tutorial itself.
+  void AdvanceTutorial(TUTORIAL_STEP step);
+
+  int32_t last_step = -1;  // the latest milestone reported
+};
+
+}  // namespace lagoon

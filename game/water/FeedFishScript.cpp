@@ -1,0 +1,77 @@
+// The fish's landing and its bob-and-sink choreography.
+#include "game/water/FeedFishScript.h"
+
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
+#include "game/core/ManagerScript.h"
+
+namespace lagoon {
+
+namespace {
+
+bool IsLandingPlace(const GameObject& other) { return other.Name() == "WaterSurface" || other.Name() == "Dolphin"; }
+
+}  // namespace
+
+void FeedFishScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms, FieldKind::State);
+  fields.Int("fishstate", fishstate, FieldKind::State);
+  ReferenceField(fields, "rb", rb, FieldKind::State);
+  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
+  ReferenceField(fields, "audiosource", audiosource);
+}
+
+void FeedFishScript::Start() {
+  fishstate = 0;
+  rb = Owner().GetComponent<Rigidbody>();
+}
+
+void FeedFishScript::setManagerScript(ManagerScript& manager) { ms = &manager; }
+
+void FeedFishScript::OnTriggerEnter(GameObject& other) {
+  // Whatever it touched, it no longer falls or rises on its own.
+  if (rb) rb->SetConstraints(kFreezePositionY);
+  GetScene().GetLog().Write(other.Name());
+  if (IsLandingPlace(other) && fishstate == 0) WaterHit();
+}
+
+void FeedFishScript::WaterHit() {
+  if (fishstate != 0) return;
+  fishstate = 1;
+
+  GameObject& fish = Owner();
+  Vec3 position = fish.Position();
+  position.y = WaterSurfaceY;
+  fish.SetPosition(position);
+
+  // Rolled onto one side or the other, with a random heading.
+  Scene& scene = GetScene();
+  const int side = scene.Rng().Range(0, 2);
+  const int heading = scene.Rng().Range(-45, 45);
+  const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);
+
+  TweenSystem& tweens = scene.Tweens();
+  Tween floating = tweens.NewSequence();
+  floating.Append(tweens.Rotate(fish, lying, kRollSeconds, RotateMode::Shortest))
+      .Join(tweens.MoveY(fish, WaterSurfaceY, kSettleSeconds))
+      .Append(tweens.MoveY(fish, WaterSurfaceY - kBobDepth, kBobSeconds).SetLoops(kBobLoops, LoopType::Yoyo))
+      .Append(tweens.MoveY(fish, WaterSurfaceY - kSinkDepth, kSinkSeconds))
+      .SetLink(fish);
+  const Handle<GameObject> self(&fish);
+  floating.AppendCallback([floating, self]() mutable {
+    floating.Kill();
+    if (GameObject* gone = self.Get()) gone->GetScene().Destroy(*gone);
+  });
+
+  if (ms && ms->GetSoundMuteFlag() == 0 && audiosource) audiosource->Play();
+  floating.Play();
+}
+
+void FeedFishScript::EatFishEnd(Tween dojump) {
+  dojump.Kill();
+  GetScene().Destroy(Owner());
+}
+
+}  // namespace lagoon

@@ -1,0 +1,46 @@
+// FeedFishScript: a thrown fish. It lands on the water (or on the dolphin), bobs, sinks and
+// removes itself; a fish thrown straight into the dolphin's mouth is removed by the manager.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/tween/tween_system.h"
+
+namespace lagoon {
+
+class AudioSource;
+class ManagerScript;
+class Rigidbody;
+
+class FeedFishScript : public Component {
+  LAGOON_COMPONENT(FeedFishScript)
+
+ public:
+  static constexpr float kBobDepth = 0.1f;     // how far below the surface a bob dips
+  static constexpr float kSinkDepth = 2.5f;    // how far it sinks before it goes
+  static constexpr int kBobLoops = 10;         // down and up five times
+  static constexpr float kBobSeconds = 4.0f;
+  static constexpr float kSettleSeconds = 1.0f;
+  static constexpr float kRollSeconds = 0.3f;
+  static constexpr float kSinkSeconds = 10.0f;
+
+  void DescribeFields(FieldVisitor& fields) override;
+  void Start() override;
+  void OnTriggerEnter(GameObject& other) override;
+
+  void setManagerScript(ManagerScript& manager);  // the thrower hands itself over
+  // Landing; the trigger and the end of the throw both call it, only the first one counts.
+  void WaterHit();
+  // Stops the fish's jump where it is and removes the fish (it has been eaten).
+  void EatFishEnd(Tween dojump);
+
+  Handle<ManagerScript> ms;
+  int32_t fishstate = 0;  // 0 in flight, 1 landed
+  Handle<Rigidbody> rb;
+  float WaterSurfaceY = 0.0f;
+  Handle<AudioSource> audiosource;
+};
+
+}  // namespace lagoon

@@ -1,0 +1,21 @@
+#include "game/water/PointManagerScript.h"
+
+#include <algorithm>
+
+#include "engine/scene/fields.h"
+
+namespace lagoon {
+
+void PointManagerScript::DescribeFields(FieldVisitor& fields) {
+  fields.Int("pointstate", pointstate, FieldKind::State);
+  fields.Float("LvTimer", LvTimer, FieldKind::State);
+  fields.Bool("shown", shown, FieldKind::State);
+}
+
+// The ring's look, its level steps and the toy it reports arrive with toy play.
+void PointManagerScript::SetPoint() { shown = true; }
+void PointManagerScript::HidePoint() { shown = false; }
+void PointManagerScript::ReduceLvTimer() { LvTimer = std::max(0.0f, LvTimer - 0.1f); }
+void PointManagerScript::HideAvoidArea() {}
+
+}  // namespace lagoon
