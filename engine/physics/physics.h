@@ -108,8 +108,8 @@ class PhysicsWorld {
   static constexpr double kFixedStep = 1.0 / 60.0;
 
   explicit PhysicsWorld(Scene& scene);
-  // Destroy it before its scene: it takes itself out of the scene's services, so colliders
-  // destroyed with the scene afterwards have no world to leave.
+  // Destroy the scene first (its colliders and bodies leave the world as they go), or take
+  // the world out of the scene's services before destroying it.
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -39,6 +39,8 @@ btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
 // Largest component change between two rotations, whichever sign each is written with.
 float RotationGap(const btQuaternion& a, const btQuaternion& b) {
   float same = 0.0f;
@@ -49,8 +51,6 @@ float RotationGap(const btQuaternion& a, const btQuaternion& b) {
   }
   return std::min(same, flipped);
 }
-
-bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // [Built-in meshes] --------------------------------------------------------------------
 
@@ -76,22 +76,22 @@ void BuildMesh(MeshAsset& mesh, std::string_view name, const std::array<Vec3, 6>
 
 enum class ShapeKind { None, Sphere, Box, Mesh };
 
-// A shape as Bullet sees it, world scale applied; equal specs need no rebuild.
-struct ShapeSpec {
+// A shape as Bullet sees it, world scale applied; equal forms need no rebuild.
+struct ShapeForm {
   ShapeKind kind = ShapeKind::None;
   Vec3 dims{0.0f};  // sphere: radius in x; box: half extents; mesh: scale
   const MeshAsset* mesh = nullptr;
-  bool operator==(const ShapeSpec&) const = default;
+  bool operator==(const ShapeForm&) const = default;
 };
 
-std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& spec) {
-  switch (spec.kind) {
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeForm& form) {
+  switch (form.kind) {
     case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(spec.dims.x);
+      return std::make_unique<btSphereShape>(form.dims.x);
     case ShapeKind::Box:
-      return std::make_unique<btBoxShape>(ToBt(spec.dims));
+      return std::make_unique<btBoxShape>(ToBt(form.dims));
     case ShapeKind::Mesh:
-      return std::make_unique<btScaledBvhTriangleMeshShape>(spec.mesh->shape.get(), ToBt(spec.dims));
+      return std::make_unique<btScaledBvhTriangleMeshShape>(form.mesh->shape.get(), ToBt(form.dims));
     case ShapeKind::None:
       break;
   }
@@ -172,18 +172,18 @@ struct ColliderEntry {
   bool is_trigger = false;
   bool on_body = false;
   uint32_t layer_bit = 0;
-  ShapeSpec spec;
+  ShapeForm form;
   Vec3 offset{0.0f};  // center in the object's frame, scaled
   btTransform pose = btTransform::getIdentity();
 
   // Query world copy.
-  ShapeSpec query_spec;
+  ShapeForm query_form;
   std::unique_ptr<btCollisionShape> query_shape;
   btCollisionObject query_object;
   int query_group = 0;  // 0: not in the query world
 
   // Dynamics world copy, for a solid collider without a rigid body.
-  ShapeSpec static_spec;
+  ShapeForm static_form;
   std::unique_ptr<btCollisionShape> static_shape;
   btCollisionObject static_object;
   bool static_in_world = false;
@@ -191,7 +191,7 @@ struct ColliderEntry {
 
 struct ChildKey {
   uint64_t serial = 0;
-  ShapeSpec spec;
+  ShapeForm form;
   Vec3 offset{0.0f};
   bool operator==(const ChildKey&) const = default;
 };
@@ -273,7 +273,7 @@ struct PhysicsWorld::Impl {
   // Scene -> Bullet.
   void SyncColliders(bool dynamics_too);
   void ReadCollider(ColliderEntry& entry, Collider& collider);
-  ShapeSpec SpecOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
+  ShapeForm FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
   void UpdateQueryObject(ColliderEntry& entry);
   void UpdateStaticObject(ColliderEntry& entry);
   void SyncBodies();
@@ -373,31 +373,31 @@ void PhysicsWorld::Impl::DetachBody(BodyEntry& entry) {
 
 // [Colliders: scene -> Bullet] ---------------------------------------------------------
 
-ShapeSpec PhysicsWorld::Impl::SpecOf(ColliderEntry& entry, Collider& collider, Vec3 scale) {
-  ShapeSpec spec;
+ShapeForm PhysicsWorld::Impl::FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale) {
+  ShapeForm form;
   const Vec3 magnitude = glm::abs(scale);
   if (auto* sphere = dynamic_cast<SphereCollider*>(&collider)) {
-    spec.kind = ShapeKind::Sphere;
-    spec.dims = Vec3(std::abs(sphere->radius) * std::max({magnitude.x, magnitude.y, magnitude.z}), 0.0f, 0.0f);
+    form.kind = ShapeKind::Sphere;
+    form.dims = Vec3(std::abs(sphere->radius) * std::max({magnitude.x, magnitude.y, magnitude.z}), 0.0f, 0.0f);
   } else if (auto* box = dynamic_cast<BoxCollider*>(&collider)) {
-    spec.kind = ShapeKind::Box;
-    spec.dims = glm::abs(box->size * scale) * 0.5f;
+    form.kind = ShapeKind::Box;
+    form.dims = glm::abs(box->size * scale) * 0.5f;
   } else if (auto* mesh = dynamic_cast<MeshCollider*>(&collider)) {
-    spec.mesh = FindMesh(mesh->mesh);
-    if (spec.mesh == nullptr) {
+    form.mesh = FindMesh(mesh->mesh);
+    if (form.mesh == nullptr) {
       if (!entry.warned) {
         entry.warned = true;
         scene->GetLog().Write("MeshCollider on \"" + collider.Owner().Path() + "\": no built-in mesh \"" +
                               mesh->mesh + "\"; it takes no part in physics");
       }
-      return ShapeSpec{};
+      return ShapeForm{};
     }
-    if (std::min({magnitude.x, magnitude.y, magnitude.z}) < kMinMeshScale) return ShapeSpec{};
-    spec.kind = ShapeKind::Mesh;
-    spec.dims = scale;
+    if (std::min({magnitude.x, magnitude.y, magnitude.z}) < kMinMeshScale) return ShapeForm{};
+    form.kind = ShapeKind::Mesh;
+    form.dims = scale;
   }
-  if (!Finite(spec.dims)) return ShapeSpec{};
-  return spec;
+  if (!Finite(form.dims)) return ShapeForm{};
+  return form;
 }
 
 void PhysicsWorld::Impl::ReadCollider(ColliderEntry& entry, Collider& collider) {
@@ -411,11 +411,11 @@ void PhysicsWorld::Impl::ReadCollider(ColliderEntry& entry, Collider& collider) 
   if (!Finite(scale) || !Finite(position) || !Finite(rotation) || !Finite(offset)) return;
   const float length = glm::length(rotation);
   rotation = length > 1e-6f ? rotation / length : Quat(1, 0, 0, 0);
-  const ShapeSpec spec = SpecOf(entry, collider, scale);
-  if (spec.kind == ShapeKind::None) return;
+  const ShapeForm form = FormOf(entry, collider, scale);
+  if (form.kind == ShapeKind::None) return;
 
   entry.takes_part = true;
-  entry.spec = spec;
+  entry.form = form;
   entry.offset = offset;
   entry.pose = btTransform(ToBt(rotation), ToBt(position)) * btTransform(btQuaternion::getIdentity(), ToBt(offset));
   entry.is_trigger = collider.is_trigger;
@@ -432,11 +432,11 @@ void PhysicsWorld::Impl::UpdateQueryObject(ColliderEntry& entry) {
     entry.query_group = 0;
     return;
   }
-  if (entry.query_shape == nullptr || !(entry.query_spec == entry.spec)) {
+  if (entry.query_shape == nullptr || !(entry.query_form == entry.form)) {
     if (entry.query_group != 0) query->removeCollisionObject(&entry.query_object);
     entry.query_group = 0;
-    entry.query_shape = MakeShape(entry.spec);
-    entry.query_spec = entry.spec;
+    entry.query_shape = MakeShape(entry.form);
+    entry.query_form = entry.form;
     entry.query_object.setCollisionShape(entry.query_shape.get());
   }
   entry.query_object.setWorldTransform(entry.pose);
@@ -454,11 +454,11 @@ void PhysicsWorld::Impl::UpdateStaticObject(ColliderEntry& entry) {
     entry.static_in_world = false;
     return;
   }
-  if (entry.static_shape == nullptr || !(entry.static_spec == entry.spec)) {
+  if (entry.static_shape == nullptr || !(entry.static_form == entry.form)) {
     if (entry.static_in_world) dynamics->removeCollisionObject(&entry.static_object);
     entry.static_in_world = false;
-    entry.static_shape = MakeShape(entry.spec);
-    entry.static_spec = entry.spec;
+    entry.static_shape = MakeShape(entry.form);
+    entry.static_form = entry.form;
     entry.static_object.setCollisionShape(entry.static_shape.get());
   }
   entry.static_object.setWorldTransform(entry.pose);
@@ -498,7 +498,7 @@ bool PhysicsWorld::Impl::ChildrenMatch(const BodyEntry& entry) const {
     if (!(c.owner_id == entry.owner_id) || !c.takes_part || c.is_trigger) continue;
     if (index >= entry.children.size()) return false;
     const ChildKey& child = entry.children[index++];
-    if (child.serial != c.serial || !(child.spec == c.spec) || child.offset != c.offset) return false;
+    if (child.serial != c.serial || !(child.form == c.form) || child.offset != c.offset) return false;
   }
   return index == entry.children.size();
 }
@@ -510,9 +510,9 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& entry) {
   for (const auto& owned : colliders) {
     const ColliderEntry& c = *owned;
     if (!(c.owner_id == entry.owner_id) || !c.takes_part || c.is_trigger) continue;
-    shapes.push_back(MakeShape(c.spec));
+    shapes.push_back(MakeShape(c.form));
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c.offset)), shapes.back().get());
-    entry.children.push_back(ChildKey{c.serial, c.spec, c.offset});
+    entry.children.push_back(ChildKey{c.serial, c.form, c.offset});
   }
   entry.body->setCollisionShape(compound.get());
   entry.compound = std::move(compound);
@@ -520,9 +520,9 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& entry) {
 }
 
 void PhysicsWorld::Impl::ApplyConstraints(BodyEntry& entry, int32_t constraints) {
-  auto free_axis = [constraints](int32_t flag) { return (constraints & flag) != 0 ? 0.0f : 1.0f; };
-  entry.linear_factor = btVector3(free_axis(kFreezePositionX), free_axis(kFreezePositionY), free_axis(kFreezePositionZ));
-  entry.angular_factor = btVector3(free_axis(kFreezeRotationX), free_axis(kFreezeRotationY), free_axis(kFreezeRotationZ));
+  auto free = [constraints](int32_t flag) { return (constraints & flag) != 0 ? 0.0f : 1.0f; };
+  entry.linear_factor = btVector3(free(kFreezePositionX), free(kFreezePositionY), free(kFreezePositionZ));
+  entry.angular_factor = btVector3(free(kFreezeRotationX), free(kFreezeRotationY), free(kFreezeRotationZ));
   entry.body->setLinearFactor(entry.linear_factor);
   entry.body->setAngularFactor(entry.angular_factor);
   entry.constraints = constraints;
@@ -653,12 +653,12 @@ void PhysicsWorld::Impl::WriteBack() {
 // [Triggers] ---------------------------------------------------------------------------
 
 bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
-  if (a.spec.kind == ShapeKind::Mesh && b.spec.kind == ShapeKind::Mesh) {
+  if (a.form.kind == ShapeKind::Mesh && b.form.kind == ShapeKind::Mesh) {
     std::array<btVector3, 6> ta;
     std::array<btVector3, 6> tb;
     for (size_t i = 0; i < ta.size(); ++i) {
-      ta[i] = a.pose * ToBt(a.spec.mesh->triangles[i] * a.spec.dims);
-      tb[i] = b.pose * ToBt(b.spec.mesh->triangles[i] * b.spec.dims);
+      ta[i] = a.pose * ToBt(a.form.mesh->triangles[i] * a.form.dims);
+      tb[i] = b.pose * ToBt(b.form.mesh->triangles[i] * b.form.dims);
     }
     for (size_t i = 0; i < ta.size(); i += 3) {
       for (size_t j = 0; j < tb.size(); j += 3) {
@@ -746,11 +746,8 @@ void PhysicsWorld::Impl::FixedStep() {
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
 
-PhysicsWorld::~PhysicsWorld() {
-  // Components destroyed after us must not reach back into a freed world.
-  Services& services = impl_->scene->GetServices();
-  if (services.physics == this) services.physics = nullptr;
-}
+// The scene may already be gone: nothing here may reach it.
+PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(double delta_seconds) {
   if (!std::isfinite(delta_seconds) || delta_seconds <= 0.0 || impl_->stepping) return;

@@ -6,6 +6,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
+#include "game/ui/ButtonHandScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/water/PointManagerScript.h"
 
@@ -39,6 +40,7 @@ using A = DolphinScript::ACTION_TYPE;
 
 void DolphinScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "handscript", handscript);
   ReferenceField(fields, "SwimCenter0", SwimCenter0);
   ReferenceField(fields, "SwimCenter1", SwimCenter1);
   ReferenceField(fields, "MouthPos", MouthPos);

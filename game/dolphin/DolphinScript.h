@@ -15,6 +15,7 @@ namespace lagoon {
 
 class Animator;
 class AudioSource;
+class ButtonHandScript;
 class CommandScript;
 class GameObject;
 class ManagerScript;
@@ -60,6 +61,7 @@ class DolphinScript : public Component {
 
   // Scene references.
   Handle<ManagerScript> ms;
+  Handle<ButtonHandScript> handscript;
   Handle<GameObject> SwimCenter0;
   Handle<GameObject> SwimCenter1;
   Handle<GameObject> MouthPos;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr double kDt = PhysicsWorld::kFixedStep;
 constexpr uint32_t kWaterMask = 1u << 8;
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
 
 struct Contact {
   std::string self;
@@ -72,6 +75,8 @@ class SelfDestruct : public Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   PhysicsTest() { scene_.GetServices().physics = &world_; }
+  // As the game does: the scene goes first, and each collider leaves the world on its way out.
+  ~PhysicsTest() override { owned_scene_.reset(); }
 
   GameObject& Make(const char* name, Vec3 position, int layer = 0) {
     GameObject& object = scene_.CreateObject(name);
@@ -113,7 +118,7 @@ class PhysicsTest : public ::testing::Test {
     return out;
   }
   bool Cast(Vec3 origin, Vec3 direction, uint32_t mask, RaycastHit& hit,
-            float max_distance = std::numeric_limits<float>::infinity()) {
+            float max_distance = kInf) {
     return world_.Raycast(Ray{origin, direction}, max_distance, mask, hit);
   }
   // Height after `steps` fixed steps of free fall from rest (Bullet integrates v, then x).
@@ -123,7 +128,8 @@ class PhysicsTest : public ::testing::Test {
 
   std::vector<Contact> contacts_;  // outlives the scene: components point at it
   Log log_;
-  Scene scene_{log_};
+  std::unique_ptr<Scene> owned_scene_ = std::make_unique<Scene>(log_);
+  Scene& scene_ = *owned_scene_;
   PhysicsWorld world_{scene_};
 };
 
@@ -168,24 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastTest,
     ::testing::Values(
         RayCase{"water layer only passes the dolphin", Vec3(0, 10, 0), Vec3(0, -1, 0), kWaterMask,
-                std::numeric_limits<float>::infinity(), "WaterSurface", Vec3(0, 0, 0)},
+                kInf, "WaterSurface", Vec3(0, 0, 0)},
         RayCase{"water layer, off centre, slanted", Vec3(1, 4, 2), Vec3(1, -2, 0.5f), kWaterMask,
-                std::numeric_limits<float>::infinity(), "WaterSurface", Vec3(3, 0, 3)},
+                kInf, "WaterSurface", Vec3(3, 0, 3)},
         RayCase{"all layers: the nearest is the dolphin", Vec3(0, 10, 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers,
-                std::numeric_limits<float>::infinity(), "Dolphin", Vec3(0, 3, 0)},
+                kInf, "Dolphin", Vec3(0, 3, 0)},
         RayCase{"another layer misses the water", Vec3(1, 10, 1), Vec3(0, -1, 0), 1u << 3,
-                std::numeric_limits<float>::infinity(), nullptr, Vec3(0)},
+                kInf, nullptr, Vec3(0)},
         RayCase{"the water is hit from the side it faces only", Vec3(1, -5, 1), Vec3(0, 1, 0), kWaterMask,
-                std::numeric_limits<float>::infinity(), nullptr, Vec3(0)},
+                kInf, nullptr, Vec3(0)},
         RayCase{"beyond the water's edge", Vec3(5.5f, 10, 0), Vec3(0, -1, 0), kWaterMask,
-                std::numeric_limits<float>::infinity(), nullptr, Vec3(0)},
+                kInf, nullptr, Vec3(0)},
         RayCase{"too short to reach", Vec3(1, 10, 1), Vec3(0, -1, 0), kWaterMask, 9.5f, nullptr, Vec3(0)},
         RayCase{"triggers are hit too", Vec3(3, 10, 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers,
-                std::numeric_limits<float>::infinity(), "Gate", Vec3(3, 1.5f, 0)},
+                kInf, "Gate", Vec3(3, 1.5f, 0)},
         RayCase{"no direction", Vec3(0, 10, 0), Vec3(0), PhysicsWorld::kAllLayers,
-                std::numeric_limits<float>::infinity(), nullptr, Vec3(0)},
-        RayCase{"not a number", Vec3(0, std::nanf(""), 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers,
-                std::numeric_limits<float>::infinity(), nullptr, Vec3(0)}),
+                kInf, nullptr, Vec3(0)},
+        RayCase{"not a number", Vec3(0, kNaN, 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers,
+                kInf, nullptr, Vec3(0)}),
     [](const ::testing::TestParamInfo<RayCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(PhysicsTest, RaysFollowTheTransformAsItIsNow) {
@@ -249,6 +255,68 @@ TEST_F(PhysicsTest, UnknownMeshIsReportedAndTakesNoPart) {
   Steps(3);
   ASSERT_EQ(log_.Lines().size(), 1u);  // said once, not every step
   EXPECT_NE(log_.Lines()[0].find("\"Teapot\""), std::string::npos);
+}
+
+struct BadValueCase {
+  const char* label;
+  void (*spoil)(GameObject& object);
+};
+
+class BadValueTest : public PhysicsTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+// Whatever a scene file or a tween puts in, nothing breaks: the collider just takes no part.
+TEST_P(BadValueTest, ColliderWithUnusableValuesIsLeftOut) {
+  GameObject& object = Make("odd", Vec3(0.0f));
+  Sphere(object, 1.0f);
+  Box(object, Vec3(1.0f));
+  Mesh(object, "Plane");
+  Body(object, /*kinematic=*/true);
+  GetParam().spoil(object);
+  GameObject& fish = Make("fish", Vec3(0, 0.5f, 0));
+  Sphere(fish, 0.5f, true);
+  Body(fish);
+  Listen(fish);
+  Steps(3);
+  RaycastHit hit;
+  EXPECT_FALSE(Cast(Vec3(3, 10, 3), Vec3(0, -1, 0), PhysicsWorld::kAllLayers, hit)) << GetParam().label;
+  EXPECT_TRUE(contacts_.empty()) << GetParam().label;  // the fish sits inside all three
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadValueTest,
+    ::testing::Values(
+        BadValueCase{"position not a number", [](GameObject& o) { o.SetPosition(Vec3(0, kNaN, 0)); }},
+        BadValueCase{"scale infinite", [](GameObject& o) { o.SetLocalScale(Vec3(kInf)); }},
+        BadValueCase{"rotation not a number", [](GameObject& o) { o.SetLocalEuler(Vec3(kNaN)); }},
+        BadValueCase{"sizes not numbers",
+                     [](GameObject& o) {
+                       o.GetComponent<SphereCollider>()->radius = kNaN;
+                       o.GetComponent<BoxCollider>()->size = Vec3(1, kInf, 1);
+                       o.GetComponent<MeshCollider>()->center = Vec3(kNaN);
+                     }}),
+    [](const ::testing::TestParamInfo<BadValueCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST_F(PhysicsTest, ZeroScaleBodyStillFalls) {
+  GameObject& dot = Make("dot", Vec3(0, 10, 0));
+  dot.SetLocalScale(Vec3(0.0f));
+  Sphere(dot, 1.0f);
+  Box(dot, Vec3(1.0f));
+  Mesh(dot, "Quad");
+  Body(dot);
+  Steps(10);
+  EXPECT_NEAR(dot.Position().y, FreeFall(10.0, 10), 1e-3);
+}
+
+TEST_F(PhysicsTest, UnusableMassStillFalls) {
+  const float masses[] = {0.0f, -3.0f, kNaN, kInf};
+  for (float mass : masses) {
+    GameObject& fish = Make("fish", Vec3(0, 10, 0));
+    Sphere(fish, 0.5f);
+    Body(fish).mass = mass;
+    Steps(10);
+    EXPECT_NEAR(fish.Position().y, FreeFall(10.0, 10), 1e-3) << mass;
+    scene_.DestroyImmediate(fish);
+  }
 }
 
 // [Triggers] ---------------------------------------------------------------------------
@@ -565,13 +633,15 @@ TEST_F(PhysicsTest, FixedStepsWhateverTheFrameLength) {
 TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
   auto run = [](std::vector<Vec3>& path) {
     Log log;
-    Scene scene(log);
+    auto owned = std::make_unique<Scene>(log);
+    Scene& scene = *owned;
     PhysicsWorld world(scene);
     scene.GetServices().physics = &world;
     scene.CreateObject("ground").AddComponent<MeshCollider>();  // a "Plane"
     for (int i = 0; i < 4; ++i) {
       GameObject& ball = scene.CreateObject("ball");
-      ball.SetPosition(Vec3(0.3f * static_cast<float>(i), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)));
+      const float f = static_cast<float>(i);
+      ball.SetPosition(Vec3(0.3f * f, 1.0f + 1.1f * f, 0.1f * f));  // a stack that topples
       ball.AddComponent<SphereCollider>()->radius = 0.5f;
       ball.AddComponent<Rigidbody>();
     }
@@ -579,12 +649,25 @@ TEST_F(PhysicsTest, SameInputsGiveTheSameResults) {
       world.Step(kDt);
       for (GameObject* object : scene.AllObjects()) path.push_back(object->Position());
     }
+    owned.reset();
   };
   std::vector<Vec3> first;
   std::vector<Vec3> second;
   run(first);
   run(second);
   EXPECT_EQ(first, second);
+}
+
+TEST_F(PhysicsTest, WorldOutlivingItsSceneHoldsNothingOfIt) {
+  GameObject& fish = Make("fish", Vec3(0, 1, 0));
+  Sphere(fish, 0.5f, true);
+  Body(fish);
+  Mesh(Make("WaterSurface", Vec3(0.0f), 8), "Plane");
+  Steps(5);
+  owned_scene_.reset();  // every OnDestroy takes its part out of the world
+  RaycastHit hit;
+  EXPECT_FALSE(Cast(Vec3(0, 10, 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers, hit));
+  Steps(5);  // and stepping an empty world touches nothing
 }
 
 // Bullet allocates through its own hook; count what it asks for.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -44,7 +45,8 @@ class GameTest : public ::testing::Test {
     options.language_code = lang;
     std::string error;
     session_ = Session::Create(options, error);
-    EXPECT_TRUE(session_) << error;
+    // A scene that does not load is a failed test, never a crash of the whole binary.
+    if (!session_) throw std::runtime_error("the scene did not load: " + error);
     return *session_;
   }
   // Launches and runs the first frame, so every component has started.

@@ -1,0 +1,262 @@
+// Touch input and throwing, the command menu and friend points, through the real input path
+// of a headless game.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/FoodChargeAdScript.h"
+#include "game/ui/ButtonToyScript.h"
+#include "game/ui/CommandScript.h"
+#include "game/water/FeedFishScript.h"
+#include "game/water/PointManagerScript.h"
+#include "tests/game/game_fixture.h"
+
+namespace lagoon::testing {
+namespace {
+
+using SELECT_MENU = ManagerScript::SELECT_MENU;
+using THROW_STATE = ManagerScript::THROW_STATE;
+using THROW_TYPE = ManagerScript::THROW_TYPE;
+
+class ThrowTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    LaunchAndStart();
+    Game().Wait(2.5);  // past the dolphin's entrance
+  }
+  Vec3 Mouth() { return Dolphin().Owner().FindChild("MouthPos")->Position(); }
+  float WaterY() { return GetScene().FindByName("WaterSurface")->Position().y; }
+  // The screen point over the water at world (x, z).
+  Vec2 Water(float x, float z) { return Game().ScreenPointOf(Vec3(x, WaterY(), z)); }
+  void ChooseFood() { ASSERT_EQ(Game().Click("ButtonFood"), ""); }
+  void ThrowAt(Vec2 screen) {
+    Game().Press(screen);
+    Game().Step();
+    Game().Release();
+    Game().Step();
+  }
+  int FishCount() {
+    int count = 0;
+    for (GameObject* o : GetScene().AllObjects()) count += o->GetComponent<FeedFishScript>() != nullptr ? 1 : 0;
+    return count;
+  }
+  std::string PointText() { return GetScene().FindByPath("Canvas/PointText")->GetComponent<Text>()->text; }
+};
+
+TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
+  ChooseFood();
+  // Aim 0.9 units beside the mouth, on the water.
+  const Vec3 mouth = Mouth();
+  ThrowAt(Game().ScreenPointOf(Vec3(mouth.x + 0.9f, WaterY(), mouth.z)));
+  EXPECT_EQ(Manager().GetTotalFood(), 1);
+  EXPECT_NEAR(Manager().FoodMeter.Value(), 0.9f, 1e-3f);
+  EXPECT_EQ(Dolphin().GetDolphinState(), DolphinScript::ACTION_TYPE::EAT);
+  EXPECT_EQ(ManagerScript::friend_point, 0);
+  Game().Wait(0.8);
+  EXPECT_EQ(ManagerScript::friend_point, 10);
+  EXPECT_EQ(FishCount(), 0);  // eaten
+  Game().Wait(1.5);
+  EXPECT_EQ(PointText(), "10");
+}
+
+TEST_F(ThrowTest, AFishOneUnitFromTheMouthLandsOnTheWater) {
+  ChooseFood();
+  const Vec3 mouth = Mouth();
+  const Vec3 aim(mouth.x + 1.05f, WaterY(), mouth.z);
+  ThrowAt(Game().ScreenPointOf(aim));
+  EXPECT_EQ(Manager().GetTotalFood(), 0);
+  Game().Wait(1.5);
+  ASSERT_EQ(FishCount(), 1);
+  EXPECT_EQ(ManagerScript::friend_point, 0);
+  EXPECT_NE(Dolphin().GetDolphinState(), DolphinScript::ACTION_TYPE::EAT);
+}
+
+TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
+  ChooseFood();
+  for (int fish = 1; fish <= 9; ++fish) {
+    ThrowAt(Water(-3.0f, -6.0f));
+    EXPECT_EQ(Manager().GetFoodRunout(), fish == 9 ? 1 : 0) << fish;
+  }
+  const float left = Manager().FoodMeter.Value();
+  EXPECT_LT(left, 0.1f);
+  auto* offer = GetScene().FindComponent<FoodChargeAdScript>();
+  EXPECT_FALSE(offer->open);
+  ThrowAt(Water(-3.0f, -6.0f));
+  EXPECT_TRUE(offer->open);
+  EXPECT_NEAR(Manager().FoodMeter.Value(), left, 2e-3f);  // only refill ticks since
+}
+
+TEST_F(ThrowTest, ARefusedThrowKeepsTheHeldTarget) {
+  ChooseFood();
+  Game().Press(Water(2.0f, -7.0f));
+  Game().Step();
+  ASSERT_EQ(Manager().ThrowState, THROW_STATE::BEGIN);
+  Manager().SetFoodMeter(0.1f);  // exactly one fish's worth: refused
+  Game().Release();
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::BEGIN);
+  EXPECT_EQ(FishCount(), 0);
+  Manager().SetFoodMeter(0.5f);
+  Game().Press(Water(2.0f, -7.0f));
+  Game().Step();
+  Game().Release();
+  Game().Step();
+  EXPECT_EQ(FishCount(), 1);
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
+}
+
+TEST_F(ThrowTest, DraggingOffTheWaterCancelsTheTarget) {
+  ChooseFood();
+  Game().Press(Vec2(540.0f, 2300.0f));  // the sky: no target
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
+  Game().Drag(Water(1.0f, -8.0f));
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::BEGIN);
+  EXPECT_TRUE(Manager().ThrowPointObj->ActiveSelf());
+  Game().Drag(Vec2(540.0f, 2300.0f));
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
+  EXPECT_FALSE(Manager().ThrowPointObj->ActiveSelf());
+  Game().Release();
+  Game().Step();
+  EXPECT_EQ(FishCount(), 0);
+  EXPECT_NEAR(Manager().FoodMeter.Value(), 1.0f, 1e-6f);
+}
+
+TEST_F(ThrowTest, WithoutAThrowingMenuTouchesDoNothing) {
+  for (const char* button : {"", "ButtonHand"}) {
+    if (*button != '\0') {
+      ASSERT_EQ(Game().Click(button), "");
+    }
+    ThrowAt(Water(0.0f, -7.0f));
+    EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT) << button;
+    EXPECT_EQ(FishCount(), 0) << button;
+  }
+}
+
+TEST_F(ThrowTest, MenuCallsOutsideTheirRangesChangeNothing) {
+  ChooseFood();
+  Manager().ClickMenuButton(SELECT_MENU::NON, Vec3(0.0f), 10);
+  Manager().ClickMenuButton(SELECT_MENU::MAX, Vec3(0.0f), 10);
+  Manager().ChangeThrowType(THROW_TYPE::MAX);
+  EXPECT_EQ(Manager().SelectMenu, SELECT_MENU::FOOD);
+  EXPECT_EQ(Manager().ThrowType, THROW_TYPE::FISH);
+}
+
+TEST_F(ThrowTest, FoodButtonFollowsTheMeterAndTheMenu) {
+  auto* food = GetScene().FindByName("ButtonFood")->GetComponent<Button>();
+  auto* hand = GetScene().FindByName("ButtonHand")->GetComponent<Button>();
+  auto* command = GetScene().FindComponent<CommandScript>();
+  struct Step {
+    bool menu_on;
+    float meter;
+    bool food_enabled;
+  };
+  const Step steps[] = {{true, 0.05f, false}, {true, 0.1f, true}, {false, 0.5f, false}, {false, 0.05f, false},
+                        {false, 0.6f, false}, {true, 0.6f, true}};
+  for (const Step& s : steps) {
+    if (command->CommandState != s.menu_on) command->ButtonState(s.menu_on);
+    Manager().SetFoodMeter(s.meter);
+    EXPECT_EQ(food->interactable, s.food_enabled) << s.menu_on << " " << s.meter;
+    EXPECT_EQ(hand->interactable, s.menu_on);
+    EXPECT_FLOAT_EQ(GetScene().FindByName("TimeRing")->GetComponent<Image>()->fill_amount, s.meter);
+  }
+}
+
+TEST_F(ThrowTest, ToyButtonOpensThenConfirmsAndTheWaveCounts) {
+  auto* toy = GetScene().FindComponent<ButtonToyScript>();
+  auto* point = GetScene().FindComponent<PointManagerScript>();
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  EXPECT_TRUE(toy->ButtonToySub->ActiveSelf());
+  EXPECT_EQ(Manager().ThrowType, THROW_TYPE::BALL);
+  ASSERT_EQ(Game().Click("ButtonSwimRing"), "");
+  EXPECT_FALSE(toy->ButtonToySub->ActiveSelf());
+  EXPECT_EQ(Manager().ThrowType, THROW_TYPE::SWIM_RING);
+  EXPECT_EQ(toy->ButtonToy->GetComponent<Image>()->sprite, toy->ButtonToySprite0[1]);
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  EXPECT_TRUE(toy->ButtonToySub->ActiveSelf());
+  EXPECT_EQ(Manager().ThrowType, THROW_TYPE::SWIM_RING);
+  point->shown = false;
+  ASSERT_EQ(Game().Click("ButtonToy"), "");  // the second click confirms
+  EXPECT_FALSE(toy->ButtonToySub->ActiveSelf());
+  EXPECT_TRUE(point->shown);
+
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  ASSERT_EQ(Game().Click("ButtonWave"), "");
+  EXPECT_EQ(Manager().GetTotalWave(), 1);
+  EXPECT_EQ(Manager().SelectMenu, SELECT_MENU::TOY);
+  EXPECT_EQ(Manager().ThrowType, THROW_TYPE::SWIM_RING);
+}
+
+TEST_F(ThrowTest, AToyThrowCountsAndShrinksTheRing) {
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  ASSERT_EQ(Game().Click("ButtonBall"), "");
+  auto* point = GetScene().FindComponent<PointManagerScript>();
+  point->LvTimer = 0.05f;
+  ThrowAt(Water(1.0f, -6.0f));
+  EXPECT_EQ(Manager().GetTotalBall(), 1);
+  EXPECT_EQ(point->LvTimer, 0.0f);
+  GameObject* ball = nullptr;
+  for (GameObject* o : GetScene().AllObjects()) {
+    if (o->Name().rfind("Ball", 0) == 0 && o->Parent() == GetScene().FindByName("ToyParent")) ball = o;
+  }
+  ASSERT_NE(ball, nullptr);
+}
+
+// [Friend points] ----------------------------------------------------------------------
+
+TEST_F(ThrowTest, AnAwardFliesHeartsAndCountsUpASecondLater) {
+  ManagerScript::friend_point = 40;
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 10);
+  EXPECT_EQ(ManagerScript::friend_point, 50);
+  int shown = 0;
+  for (const auto& heart : Manager().MoveHeartObj) shown += heart->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 5);  // five hearts, not ten
+  Game().Wait(0.99);
+  EXPECT_NE(PointText(), "50");
+  std::vector<std::string> texts;
+  for (int frame = 0; frame < 40; ++frame) {
+    Game().Step();
+    if (texts.empty() || texts.back() != PointText()) texts.push_back(PointText());
+  }
+  // The total at once, then the count restarts at old + 1 and ends on the total.
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "50");
+  EXPECT_THAT(texts, ::testing::Contains("41"));
+  // Every heart ends its flight on the icon.
+  Game().Wait(2.0);
+  for (const auto& heart : Manager().MoveHeartObj) {
+    EXPECT_NEAR(glm::distance(heart->Position(), GetScene().FindByPath("Canvas/PointIcon")->Position()), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(ThrowTest, OverlappingAwardsEndOnTheTotalAndTheTextRunsPastTheCap) {
+  ManagerScript::friend_point = 99995;
+  std::vector<std::string> texts;
+  auto watch = [&](double seconds) {
+    for (int64_t f = 0; f < std::llround(seconds * 60); ++f) {
+      Game().Step();
+      if (texts.empty() || texts.back() != PointText()) texts.push_back(PointText());
+    }
+  };
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 10);
+  watch(0.5);
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 1);
+  watch(2.0);
+  EXPECT_EQ(ManagerScript::friend_point, 100006);
+  // Capped at first, then the count runs on past the cap; the last word is the total.
+  ASSERT_FALSE(texts.empty());
+  EXPECT_THAT(texts, ::testing::Contains("99999"));
+  EXPECT_THAT(texts, ::testing::Contains("100003"));
+  EXPECT_EQ(texts.back(), "100006");
+}
+
+}  // namespace
+}  // namespace lagoon::testing
