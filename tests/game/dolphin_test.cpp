@@ -105,7 +105,9 @@ class DolphinTest : public GameTest {
     for (const char* name : {"Long", "Short", "Dive"}) {
       ParticleSystem* effect = Effect((std::string(name) + "Particle").c_str());
       if (effect == nullptr) return std::string("no ") + name + "Particle";
-      if (effect->IsPlaying()) playing += (playing.empty() ? "" : ",") + std::string(name);
+      if (!effect->IsPlaying()) continue;
+      if (!playing.empty()) playing += ",";
+      playing += name;
     }
     return playing;
   }
