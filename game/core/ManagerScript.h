@@ -152,6 +152,8 @@ class ManagerScript : public Component {
   Handle<AudioSource> BackgroundSound;
 
  private:
+  friend struct ManagerTestAccess;  // tests place a throw target exactly, as no finger can
+
   static void Add(int32_t& counter, int32_t addcount) {
     // Plain 32-bit wrap-around, without the undefined behaviour of signed overflow.
     counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + static_cast<uint32_t>(addcount));

@@ -16,7 +16,16 @@
 #include "game/water/PointManagerScript.h"
 #include "tests/game/game_fixture.h"
 
-namespace lagoon::testing {
+namespace lagoon {
+
+struct ManagerTestAccess {
+  static void HoldTarget(ManagerScript& manager, Vec3 target) {
+    manager.ThrowState = ManagerScript::THROW_STATE::BEGIN;
+    manager.ThrowPos3d = target;
+  }
+};
+
+namespace testing {
 namespace {
 
 using SELECT_MENU = ManagerScript::SELECT_MENU;
@@ -75,6 +84,23 @@ TEST_F(ThrowTest, AFishOneUnitFromTheMouthLandsOnTheWater) {
   ASSERT_EQ(FishCount(), 1);
   EXPECT_EQ(ManagerScript::friend_point, 0);
   EXPECT_NE(Dolphin().GetDolphinState(), DolphinScript::ACTION_TYPE::EAT);
+}
+
+TEST_F(ThrowTest, TheMouthTakesFishAimedCloserThanOneUnit) {
+  struct Case {
+    float offset;
+    bool eaten;
+  };
+  for (const Case& c : {Case{0.0f, true}, Case{0.9f, true}, Case{0.999f, true}, Case{1.0f, false}, Case{1.5f, false}}) {
+    ChooseFood();
+    const int32_t food_before = Manager().GetTotalFood();
+    ManagerTestAccess::HoldTarget(Manager(), Mouth() + Vec3(0.0f, 0.0f, c.offset));
+    Manager().ObjThrow();
+    EXPECT_EQ(Manager().GetTotalFood() - food_before, c.eaten ? 1 : 0) << c.offset;
+    EXPECT_EQ(Dolphin().GetDolphinState() == DolphinScript::ACTION_TYPE::EAT, c.eaten) << c.offset;
+    Dolphin().SetActionMove(DolphinScript::ACTION_TYPE::IDLE);
+    Game().Wait(1.0);
+  }
 }
 
 TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
@@ -259,4 +285,5 @@ TEST_F(ThrowTest, OverlappingAwardsEndOnTheTotalAndTheTextRunsPastTheCap) {
 }
 
 }  // namespace
-}  // namespace lagoon::testing
+}  // namespace testing
+}  // namespace lagoon
