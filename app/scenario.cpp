@@ -88,6 +88,10 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "release") {
     if (!a.empty()) return "release takes nothing";
+  } else if (c.verb == "screenshot") {
+    if (a.size() != 1 || a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png") {
+      return "screenshot takes one FILE.png";
+    }
   } else if (c.verb == "click") {
     if (a.size() != 1) return "click takes the name of a UI object";
   } else if (c.verb == "stroke") {
@@ -212,6 +216,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
     } else if (c.verb == "release") {
       session.Release();
       session.Step();
+    } else if (c.verb == "screenshot") {
+      if (std::string problem = session.Screenshot(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "click") {
       if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "throw-water") {

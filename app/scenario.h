@@ -8,6 +8,7 @@
 //   click NAME                                   press and release on the first active UI object NAME
 //   throw-water X Z                              press on the water at world (X, Z), release a frame later
 //   stroke SECONDS                               press on the dolphin, stroke it that long, release
+//   screenshot FILE.png                          a picture of the window (windowed runs only)
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason".
 #pragma once
 

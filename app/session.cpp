@@ -24,7 +24,7 @@ std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::str
   Services& services = scene.GetServices();
   services.prefs = session->prefs_.get();
   services.ads = &session->ads_;
-  services.audio = &session->audio_;
+  services.audio = options.audio != nullptr ? options.audio : &session->audio_;
   session->audio_.SetClock(&scene.Clock().TimeRef());
   services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
   services.platform.os_description = SystemDescription();
@@ -95,7 +95,15 @@ Vec2 Session::ScreenPointOf(Vec3 world) const {
   return camera != nullptr ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(0.0f);
 }
 
-void Session::Step() { scene_->Step(kFrameSeconds); }
+void Session::Step() {
+  scene_->Step(kFrameSeconds);
+  if (after_frame_) after_frame_();
+}
+
+std::string Session::Screenshot(const std::string& file) {
+  if (!screenshot_) return "screenshot needs the window (this run is headless)";
+  return screenshot_(file);
+}
 
 void Session::Frames(int64_t count) {
   for (int64_t i = 0; i < count; ++i) Step();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,6 +32,7 @@ struct SessionOptions {
   uint64_t seed = 0;
   Vec2 screen_size{1080.0f, 2340.0f};
   bool echo_log = false;               // also print log lines to standard error
+  AudioBackend* audio = nullptr;       // the sound device; default: the recording null backend
 };
 
 class Session {
@@ -59,6 +61,15 @@ class Session {
   // Where a world point appears on the screen, in pixels.
   Vec2 ScreenPointOf(Vec3 world) const;
 
+  // [Window] What runs after every frame (draw and present), and how a picture is taken;
+  // headless runs have neither.
+  void SetAfterFrame(std::function<void()> after_frame) { after_frame_ = std::move(after_frame); }
+  void SetScreenshot(std::function<std::string(const std::string& file)> screenshot) {
+    screenshot_ = std::move(screenshot);
+  }
+  // Writes a PNG of the current frame; "" or the reason it could not.
+  std::string Screenshot(const std::string& file);
+
   Scene& GetScene() { return *scene_; }
   Log& GetLog() { return log_; }
   PrefsStore& Prefs() { return *prefs_; }
@@ -77,6 +88,8 @@ class Session {
   NullAudioBackend audio_;
   Input input_;
   Vec2 pointer_{0.0f};
+  std::function<void()> after_frame_;
+  std::function<std::string(const std::string&)> screenshot_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PointerRouter> router_;

@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
+  fonts-motoya-l-maruberi
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
 )
 

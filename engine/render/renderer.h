@@ -1,0 +1,38 @@
+// Renderer: draws a scene as its main camera sees it, then its UI on top. A backend: the GL
+// one draws into the window's context; the null one draws nothing, for headless runs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lagoon {
+
+class Log;
+class Scene;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual void Resize(int width, int height) = 0;  // drawable size in pixels
+  virtual void Render(Scene& scene) = 0;           // one frame, into the current target
+  virtual int DrawCalls() const = 0;               // of the last frame
+  // The last frame as RGBA rows, top row first; false when there is nothing to read.
+  virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+};
+
+class NullRenderer final : public Renderer {
+ public:
+  void Resize(int, int) override {}
+  void Render(Scene&) override {}
+  int DrawCalls() const override { return 0; }
+  bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+};
+
+// The OpenGL 3.3 core renderer; needs a current GL context. Loads what it draws from
+// `assets_dir`; on failure returns nullptr with `error` naming the file or the reason.
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+
+}  // namespace lagoon
