@@ -120,6 +120,33 @@ TEST_F(SceneLoaderTest, RefusesBrokenFilesNamingWhereAndWhy) {
   }
 }
 
+TEST_F(SceneLoaderTest, IncludedFilesJoinTheSceneAndReferencesCrossThem) {
+  const auto folder = std::filesystem::temp_directory_path() / ("lagoon-include-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "parts");
+  std::ofstream(folder / "main.json") << R"({"include": ["parts/ui.json"], "objects": [
+      {"name": "Boss", "components": {"Pointer": {"label": "Canvas/Label", "marks": []}}}]})";
+  std::ofstream(folder / "parts" / "ui.json")
+      << R"({"objects": [{"name": "Canvas", "children": [{"name": "Label", "components": {"Text": {}}}]}]})";
+  ASSERT_TRUE(LoadSceneFile(scene_, registry_, folder / "main.json").ok);
+  EXPECT_EQ(scene_.FindByPath("Boss")->GetComponent<Pointer>()->label.Get(),
+            scene_.FindByPath("Canvas/Label")->GetComponent<Text>());
+
+  // Errors name the included file; a file that includes itself is refused, not followed forever.
+  std::ofstream(folder / "parts" / "ui.json") << R"({"objects": [{"name": "Canvas", "colour": 3}]})";
+  Log log;
+  Scene broken(log);
+  LoadResult result = LoadSceneFile(broken, registry_, folder / "main.json");
+  EXPECT_NE(result.error.find("ui.json: object \"Canvas\": colour: unknown key"), std::string::npos) << result.error;
+  std::ofstream(folder / "parts" / "ui.json") << R"({"include": ["ui.json"]})";
+  result = LoadSceneFile(broken, registry_, folder / "main.json");
+  EXPECT_NE(result.error.find("nest too deep"), std::string::npos) << result.error;
+  std::filesystem::remove(folder / "parts" / "ui.json");
+  result = LoadSceneFile(broken, registry_, folder / "main.json");
+  EXPECT_NE(result.error.find("ui.json: cannot open"), std::string::npos) << result.error;
+  EXPECT_TRUE(broken.Roots().empty());
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(SceneLoaderTest, TemplatesAreCheckedAtLoadAndClonedByName) {
   const auto folder = std::filesystem::temp_directory_path() / ("lagoon-templates-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);

@@ -44,6 +44,21 @@ class Killer : public Component {
   void LateUpdate() override { saw_victim_in_late = static_cast<bool>(victim); }
 };
 
+// Counts how often it was enabled and disabled.
+class Toggle : public Component {
+  LAGOON_COMPONENT(Toggle)
+
+ public:
+  void OnEnable() override { ++enabled; }
+  void OnDisable() override {
+    ++disabled;
+    if (disabled_total != nullptr) ++*disabled_total;
+  }
+  int enabled = 0;
+  int disabled = 0;
+  int* disabled_total = nullptr;  // outlives the component
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   std::vector<std::string> journal;  // outlives the scene: OnDestroy writes to it at tear-down
@@ -69,6 +84,25 @@ TEST_F(SceneTest, InactiveObjectsNeitherWakeNorUpdateUntilActivated) {
   EXPECT_EQ(journal, std::vector<std::string>{"c:awake"});
   scene_.Step(0.1);
   EXPECT_EQ(journal, (std::vector<std::string>{"c:awake", "c:start", "c:update", "c:late"}));
+}
+
+TEST_F(SceneTest, EnableAndDisableFollowActivityInTheHierarchy) {
+  GameObject& parent = scene_.CreateObject("parent");
+  GameObject& child = scene_.CreateObject("child", &parent);
+  Toggle* toggle = child.AddComponent<Toggle>();
+  EXPECT_EQ(toggle->enabled, 1);
+  parent.SetActive(false);
+  EXPECT_EQ(toggle->disabled, 1);
+  child.SetActive(false);  // already out: nothing new
+  parent.SetActive(true);
+  EXPECT_EQ(toggle->enabled, 1);
+  child.SetActive(true);
+  EXPECT_EQ(toggle->enabled, 2);
+  int disabled_total = toggle->disabled;
+  toggle->disabled_total = &disabled_total;
+  scene_.Destroy(parent);
+  scene_.Step(0.1);
+  EXPECT_EQ(disabled_total, 2);  // destruction disables first
 }
 
 TEST_F(SceneTest, DestroyedObjectsReadAsNoneAfterTheFrame) {
