@@ -1,8 +1,9 @@
-// lagoon: the game's executable. Runs the game headless (scenario scripts, state dumps) or
-// edits the save store with the "prefs" tool.
+// lagoon: the game's executable. Plays the game in a window, runs it headless (scenario
+// scripts, state dumps) or edits the save store with the "prefs" tool.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/prefs_tool.h"
 #include "app/scenario.h"
 #include "app/session.h"
+#include "app/window_app.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// A display server, or an SDL video driver asked for by name (such as "offscreen").
 bool HasDisplay() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;
   }
@@ -30,13 +33,13 @@ int RunGame(lagoon::Options options, const char* argv0) {
   if (options.session.data_dir.empty()) options.session.data_dir = lagoon::DefaultDataDir();
 
   if (!options.headless) {
-    // Until the game has its window, a plain start plays the headless demo.
-    if (!HasDisplay()) {
+    if (HasDisplay()) {
+      if (std::optional<int> code = lagoon::RunWindowed(options)) return *code;
+    } else {
       std::fprintf(stderr, "lagoon: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                            "running the headless demo instead\n");
-    } else {
-      std::fprintf(stderr, "lagoon: this build has no window yet; running the headless demo instead\n");
     }
+    // No window to be had: the headless demo plays instead.
     if (!options.script) options.script = (options.session.assets_dir / "scenarios" / "demo.scenario").string();
     if (!options.dump) options.dump = "-";
   }

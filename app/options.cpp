@@ -82,6 +82,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--screen: \"" + v + "\" is not WIDTHxHEIGHT in pixels, such as 1080x2340";
         return false;
       }
+    } else if (arg == "--window") {
+      if (!value(v)) return false;
+      Vec2 size{0.0f};
+      if (!ParseScreen(v, size)) {
+        error = "--window: \"" + v + "\" is not WIDTHxHEIGHT in pixels, such as 540x1170";
+        return false;
+      }
+      out.window_width = static_cast<int>(size.x);
+      out.window_height = static_cast<int>(size.y);
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (arg == "--fixed-step") {
+      out.fixed_step = true;
+    } else if (arg == "--stats") {
+      out.stats = true;
+    } else if (arg == "--stay") {
+      out.stay = true;
     } else if (arg == "--script") {
       if (!value(v)) return false;
       out.script = v;

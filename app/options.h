@@ -13,6 +13,13 @@ struct Options {
   bool headless = false;
   bool help = false;
   bool version = false;
+  // The window (ignored with --headless).
+  int window_width = 540;
+  int window_height = 1170;
+  bool fullscreen = false;
+  bool fixed_step = false;  // one game step per presented frame, for repeatable pictures
+  bool stats = false;       // print frame figures on exit
+  bool stay = false;        // keep the window open when the script ends
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
@@ -23,6 +30,11 @@ inline constexpr const char* kUsage =
     "       lagoon prefs [--data-dir DIR] list | get KEY | set KEY VALUE --int|--float|--string | delete KEY\n"
     "\n"
     "  --headless            run without window or sound, in fixed 1/60 s steps\n"
+    "  --window WxH          window size (default 540x1170; F11 toggles fullscreen)\n"
+    "  --fullscreen          start fullscreen\n"
+    "  --fixed-step          one 1/60 s game step per presented frame (repeatable pictures)\n"
+    "  --stats               print frame times, draw calls and start-up time on exit\n"
+    "  --stay                keep the window open after the script ends\n"
     "  --data-dir DIR        where the save lives (default $XDG_DATA_HOME/lagoon)\n"
     "  --assets DIR          the game's assets folder (default: found next to the program)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"  start of the wall clock (default: now)\n"

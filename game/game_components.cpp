@@ -3,6 +3,7 @@
 #include "game/ads/AdBanner.h"
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinLook.h"
 #include "game/dolphin/DolphinScript.h"
 #include "game/ui/ButtonFoodScript.h"
 #include "game/ui/ButtonHandScript.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Operation("SetParticle", &DolphinScript::SetParticle)
       .Operation("JumpSE0", &DolphinScript::JumpSE0)
       .Operation("JumpSE1", &DolphinScript::JumpSE1);
+  registry.Register<DolphinLook>();
   registry.Register<AdBanner>().Operation("Show", &AdBanner::Show);
   registry.Register<FoodChargeAdScript>()
       .Operation("ReadyAd", &FoodChargeAdScript::ReadyAd)

@@ -50,6 +50,7 @@ class AudioSource : public Component {
  public:
   void DescribeFields(FieldVisitor& fields) override;
   void Awake() override;
+  void OnDestroy() override { Stop(); }  // a looping clip ends with its source
 
   void PlayOneShot(const std::string& one_clip);  // overlapping, the source's own clip untouched
   void Play();                                    // the source's own clip, from the start

@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<ParticleSystem>();
   RegisterPhysicsComponents(registry);
   RegisterUiComponents(registry);
+  RegisterRenderComponents(registry);
 }
 
 }  // namespace lagoon

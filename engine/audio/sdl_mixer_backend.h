@@ -1,0 +1,18 @@
+// The real sound device: plays the asset clips through SDL2_mixer. Without a usable audio
+// device the game simply runs silent.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+
+namespace lagoon {
+
+// Opens the audio device. Clip names ("sounds/se_food.wav") are read relative to
+// `assets_dir`, on first use. Never fails: with no device it returns a backend that plays
+// nothing, after one log line. One such backend at a time (the mixer is process-wide).
+std::unique_ptr<AudioBackend> CreateSdlMixerBackend(const std::filesystem::path& assets_dir, Log& log);
+
+}  // namespace lagoon

@@ -1,0 +1,30 @@
+// A linked GL shader program built from source pieces; errors name the program and stage.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace lagoon {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+  ~GlProgram();
+
+  // Compiles the concatenated pieces of each stage and links them; binds the Frame block to
+  // binding 0 and the sampler u_scene_depth to unit 0. On failure `error` says which
+  // program and stage and why.
+  bool Build(const std::string& name, std::initializer_list<const char*> vertex,
+             std::initializer_list<const char*> fragment, std::string& error);
+  GLuint Id() const { return id_; }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace lagoon

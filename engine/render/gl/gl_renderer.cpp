@@ -1,0 +1,397 @@
+// The OpenGL renderer: frame passes, mesh upload, particle upload, pixel read-back.
+#include "engine/render/gl/gl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/log.h"
+#include "engine/fx/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl/shader_sources.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/meshes.h"
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+namespace {
+
+// The Frame uniform block, std140: mat4s and vec4s only, so no padding surprises.
+struct FrameBlock {
+  Mat4 view_proj{1.0f};
+  Mat4 inv_view_proj{1.0f};
+  Mat4 view{1.0f};
+  Vec4 light_dir{0.0f};
+  Vec4 light_color{0.0f};
+  Vec4 ambient{0.0f};
+  Vec4 camera_pos{0.0f};
+  Vec4 params{0.0f};
+  Vec4 viewport{0.0f};
+  Vec4 sky_top{0.0f};
+  Vec4 sky_horizon{0.0f};
+};
+
+constexpr size_t kMaxParticles = 1024;
+const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
+const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  for (GpuMesh& mesh : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+  if (frame_ubo_ != 0) glDeleteBuffers(1, &frame_ubo_);
+  if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
+  if (particle_vao_ != 0) glDeleteVertexArrays(1, &particle_vao_);
+  if (particle_vbo_ != 0) glDeleteBuffers(1, &particle_vbo_);
+  if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
+  if (overlay_fbo_ != 0) glDeleteFramebuffers(1, &overlay_fbo_);
+  if (color_texture_ != 0) glDeleteTextures(1, &color_texture_);
+  if (depth_texture_ != 0) glDeleteTextures(1, &depth_texture_);
+}
+
+bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+  log_ = &log;
+  const bool desktop = epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if ((desktop && version < 33) || (!desktop && version < 30)) {
+    error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+            " is too old: the renderer needs 3.3 core or ES 3.0";
+    return false;
+  }
+  const char* header = desktop ? gl_shaders::kVersion : "#version 300 es\nprecision highp float;\n";
+  using namespace gl_shaders;
+  if (!lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment}, error) ||
+      !water_.Build("water", {header, kFrameBlock, kWaterVertex}, {header, kFrameBlock, kSceneDepth, kWaterFragment},
+                    error) ||
+      !sky_.Build("sky", {header, kFrameBlock, kSkyVertex}, {header, kFrameBlock, kSkyFragment}, error) ||
+      !particles_.Build("particles", {header, kFrameBlock, kParticleVertex},
+                        {header, kFrameBlock, kSceneDepth, kParticleFragment}, error)) {
+    return false;
+  }
+  lit_model_ = lit_.Uniform("u_model");
+  lit_deform_ = lit_.Uniform("u_deform");
+  lit_color_ = lit_.Uniform("u_color");
+  lit_unlit_ = lit_.Uniform("u_unlit");
+  water_model_ = water_.Uniform("u_model");
+  water_color_ = water_.Uniform("u_color");
+
+  glGenBuffers(1, &frame_ubo_);
+  glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
+  glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glGenVertexArrays(1, &empty_vao_);
+
+  // Particles: one quad per instance; the corner comes from the vertex index.
+  glGenVertexArrays(1, &particle_vao_);
+  glGenBuffers(1, &particle_vbo_);
+  glBindVertexArray(particle_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxParticles * sizeof(ParticleInstance)), nullptr,
+               GL_STREAM_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(ParticleInstance, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(ParticleInstance, shape)));
+  for (GLuint attribute = 0; attribute < 3; ++attribute) glVertexAttribDivisor(attribute, 1);
+  glBindVertexArray(0);
+  instances_.resize(kMaxParticles);
+
+  if (!BuildMeshes(error)) return false;
+  opaque_.reserve(64);
+  water_items_.reserve(8);
+  particle_items_.reserve(32);
+  tracks_.reserve(32);
+  if (!ui_.Init(assets_dir, log, error)) return false;
+  if (const GLenum gl_error = glGetError(); gl_error != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(gl_error) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+bool GlRenderer::BuildMeshes(std::string& error) {
+  static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
+                "the particle shader reads position and size as one vec4");
+  MeshData data;
+  for (std::string_view name : MeshNames()) {
+    if (!BuildMesh(name, data)) {
+      error = "mesh \"" + std::string(name) + "\" could not be built";
+      return false;
+    }
+    GpuMesh mesh;
+    mesh.name = name;
+    mesh.index_count = static_cast<GLsizei>(data.indices.size());
+    mesh.z_back = data.bounds_min.z;
+    mesh.z_front = data.bounds_max.z;
+    glGenVertexArrays(1, &mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glGenBuffers(1, &mesh.ibo);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+    meshes_.push_back(mesh);
+  }
+  return true;
+}
+
+void GlRenderer::Resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+}
+
+bool GlRenderer::EnsureTarget() {
+  if (fbo_ != 0 && target_width_ == width_ && target_height_ == height_) return true;
+  if (fbo_ == 0) {
+    glGenFramebuffers(1, &fbo_);
+    glGenFramebuffers(1, &overlay_fbo_);
+    glGenTextures(1, &color_texture_);
+    glGenTextures(1, &depth_texture_);
+  }
+  glBindTexture(GL_TEXTURE_2D, color_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, depth_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_texture_, 0);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
+  complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target_width_ = width_;
+  target_height_ = height_;
+  if (!complete && log_ != nullptr) log_->Write("renderer: the offscreen target is incomplete");
+  return complete;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::FindMesh(std::string_view name) const {
+  for (const GpuMesh& mesh : meshes_) {
+    if (mesh.name == name) return &mesh;
+  }
+  return nullptr;
+}
+
+void GlRenderer::Collect(GameObject& object, double now) {
+  if (!object.ActiveSelf()) return;
+  for (const auto& component : object.Components()) {
+    if (!component->Enabled()) continue;
+    if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+      const GpuMesh* mesh = FindMesh(renderer->mesh);
+      if (mesh == nullptr) {
+        if (std::find(warned_meshes_.begin(), warned_meshes_.end(), renderer->mesh) == warned_meshes_.end()) {
+          warned_meshes_.push_back(renderer->mesh);
+          log_->Write("renderer: " + object.Path() + ": no mesh named \"" + renderer->mesh + "\"");
+        }
+        continue;
+      }
+      (renderer->Material() == MeshMaterial::Water ? water_items_ : opaque_).push_back({renderer, mesh});
+    } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
+      const auto* look = object.GetComponent<ParticleLook>();
+      if (look == nullptr || !look->Enabled() || !system->IsPlaying()) continue;
+      auto track = std::find_if(tracks_.begin(), tracks_.end(),
+                                [&](const ParticleTrack& t) { return t.id == object.Id(); });
+      if (track == tracks_.end()) {
+        tracks_.push_back({object.Id(), now, frame_});
+        track = tracks_.end() - 1;
+      }
+      track->seen_frame = frame_;
+      particle_items_.push_back({look, object.Position(), Vec3(0.0f, 1.0f, 0.0f), static_cast<float>(now - track->started)});
+    }
+  }
+  for (GameObject* child : object.Children()) Collect(*child, now);
+}
+
+void GlRenderer::DrawMesh(const DrawItem& item, GLint model_location) {
+  const Mat4 model = item.renderer->Owner().LocalToWorld();
+  glUniformMatrix4fv(model_location, 1, GL_FALSE, &model[0][0]);
+  glBindVertexArray(item.mesh->vao);
+  glDrawElements(GL_TRIANGLES, item.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+  ++draw_calls_;
+}
+
+void GlRenderer::Render(Scene& scene) {
+  draw_calls_ = 0;
+  ++frame_;
+  if (width_ <= 0 || height_ <= 0) return;
+  const double now = scene.Clock().Time();
+  const Camera* camera = Camera::Main(scene);
+
+  opaque_.clear();
+  water_items_.clear();
+  particle_items_.clear();
+  for (GameObject* root : scene.Roots()) Collect(*root, now);
+  // Systems that stopped start afresh when they play again.
+  std::erase_if(tracks_, [this](const ParticleTrack& t) { return t.seen_frame != frame_; });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  if (camera == nullptr || !EnsureTarget()) {
+    glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    FrameBlock block;
+    block.view = camera->ViewMatrix();
+    block.view_proj = camera->ProjectionMatrix() * block.view;
+    block.inv_view_proj = glm::inverse(block.view_proj);
+    block.light_dir = Vec4(glm::normalize(Vec3(0.35f, 0.85f, -0.4f)), 0.0f);
+    block.light_color = Vec4(0.85f, 0.82f, 0.76f, 1.0f);
+    block.ambient = Vec4(0.38f, 0.43f, 0.5f, 1.0f);
+    block.camera_pos = Vec4(camera->Owner().Position(), 1.0f);
+    block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera->near_clip, 1e-6f),
+                        std::max(camera->far_clip, std::max(camera->near_clip, 1e-6f) * 2.0f),
+                        water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y);
+    block.viewport = Vec4(static_cast<float>(width_), static_cast<float>(height_), 0.0f, 0.0f);
+    block.sky_top = Vec4(kSkyTop, 1.0f);
+    block.sky_horizon = Vec4(kSkyHorizon, 1.0f);
+    glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
+
+    // Opaque pass, into the target whose depth the water reads.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_.Id());
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++draw_calls_;
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glUseProgram(lit_.Id());
+    for (const DrawItem& item : opaque_) {
+      const MeshRenderer& r = *item.renderer;
+      const Vec4 color(r.color, 1.0f);
+      const MeshPose& pose = r.pose;
+      const float deform[12] = {pose.wave_amplitude, r.wave_phase,        glm::radians(pose.roll),
+                                glm::radians(pose.pitch), glm::radians(pose.bend), pose.mouth_open,
+                                pose.bob,                0.0f,                item.mesh->z_back,
+                                item.mesh->z_front,      0.0f,                0.0f};
+      glUniform4fv(lit_color_, 1, &color[0]);
+      glUniform4fv(lit_deform_, 3, deform);
+      glUniform1f(lit_unlit_, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
+      DrawMesh(item, lit_model_);
+    }
+
+    // Water and particles go on the same picture through a target without the depth
+    // attachment, so they can read the depth as a texture.
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, depth_texture_);
+    if (!water_items_.empty()) {
+      glUseProgram(water_.Id());
+      for (const DrawItem& item : water_items_) {
+        const Vec4 color(item.renderer->color, std::clamp(item.renderer->alpha, 0.0f, 1.0f));
+        glUniform4fv(water_color_, 1, &color[0]);
+        DrawMesh(item, water_model_);
+      }
+    }
+    DrawParticles();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  int ui_draw_calls = 0;
+  ui_.Draw(scene, width_, height_, ui_draw_calls);
+  draw_calls_ += ui_draw_calls;
+  has_frame_ = true;
+}
+
+void GlRenderer::DrawParticles() {
+  size_t count = 0;
+  for (const ParticleItem& item : particle_items_) {
+    const size_t room = std::min(kMaxParticlesPerSystem, instances_.size() - count);
+    count += SimulateParticles(*item.look, item.origin, item.up, item.age,
+                               std::span<ParticleInstance>(instances_.data() + count, room));
+  }
+  if (count == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(ParticleInstance)), instances_.data());
+  glUseProgram(particles_.Id());
+  glBindVertexArray(particle_vao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+  ++draw_calls_;
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+  if (!has_frame_ || width_ <= 0 || height_ <= 0) return false;
+  width = width_;
+  height = height_;
+  const size_t row = static_cast<size_t>(width_) * 4;
+  rgba.resize(row * static_cast<size_t>(height_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL reads bottom-up; callers want the top row first.
+  row_.resize(row);
+  for (size_t top = 0, bottom = static_cast<size_t>(height_) - 1; top < bottom; ++top, --bottom) {
+    std::memcpy(row_.data(), rgba.data() + top * row, row);
+    std::memcpy(rgba.data() + top * row, rgba.data() + bottom * row, row);
+    std::memcpy(rgba.data() + bottom * row, row_.data(), row);
+  }
+  return true;
+}
+
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+  if (SDL_GL_GetCurrentContext() == nullptr) {
+    error = "no current OpenGL context for the renderer";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets_dir, ec)) {
+    error = "assets folder not found: " + assets_dir.string();
+    return nullptr;
+  }
+  auto renderer = std::make_unique<GlRenderer>();
+  if (!renderer->Init(assets_dir, log, error)) return nullptr;
+  return renderer;
+}
+
+}  // namespace lagoon

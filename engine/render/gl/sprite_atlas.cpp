@@ -1,0 +1,216 @@
+// Sprite atlas: loading, packing, growing and uploading the UI sprites.
+#include "engine/render/gl/sprite_atlas.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/log.h"
+
+namespace lagoon {
+
+std::optional<AtlasPoint> AtlasPacker::Insert(int w, int h) {
+  if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
+  // Best fit: the lowest shelf that takes it wastes the least height.
+  Shelf* best = nullptr;
+  for (Shelf& shelf : shelves_) {
+    if (h <= shelf.height && shelf.x + w <= width_ && (best == nullptr || shelf.height < best->height)) {
+      best = &shelf;
+    }
+  }
+  if (best == nullptr) {
+    if (top_ + h > height_) return std::nullopt;
+    shelves_.push_back(Shelf{top_, h, 0});
+    top_ += h;
+    best = &shelves_.back();
+  }
+  AtlasPoint point{best->x, best->y};
+  best->x += w;
+  return point;
+}
+
+void AtlasPacker::Grow(int width, int height) {
+  width_ = std::max(width_, width);
+  height_ = std::max(height_, height);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+  for (const auto& page : pages_) {
+    if (page->texture != 0) glDeleteTextures(1, &page->texture);
+  }
+}
+
+bool SpriteAtlas::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+  assets_dir_ = assets_dir;
+  log_ = &log;
+  GLint max_size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  if (max_size < kFirstPageSize) {
+    error = "UI sprites: the GL texture size limit (" + std::to_string(max_size) + ") is too small";
+    return false;
+  }
+  max_page_size_ = std::min(2048, static_cast<int>(max_size));
+  // A small white block on the first page: plain quads batch with the sprites.
+  white_ = Allocate(4, 4);
+  if (white_.page < 0) {
+    error = "UI sprites: could not create the atlas";
+    return false;
+  }
+  Page& page = *pages_[0];
+  const int stride = page.packer.Width() * 4;
+  for (int y = white_.y - kPadding; y < white_.y + white_.h + kPadding; ++y) {
+    std::memset(&page.pixels[static_cast<size_t>(y * stride + (white_.x - kPadding) * 4)], 255,
+                static_cast<size_t>((white_.w + 2 * kPadding) * 4));
+  }
+  Upload(page, white_.x - kPadding, white_.y - kPadding, white_.w + 2 * kPadding, white_.h + 2 * kPadding);
+  return true;
+}
+
+SpriteRef SpriteAtlas::White() const {
+  SpriteRef ref = RefOf(white_);
+  // The block's centre: no filtering reaches its edge.
+  const Vec2 centre = (ref.uv.min + ref.uv.max) * 0.5f;
+  ref.uv = AtlasUv{centre, centre};
+  return ref;
+}
+
+SpriteRef SpriteAtlas::Find(std::string_view name) {
+  if (name.empty()) return White();
+  auto found = sprites_.find(name);
+  if (found == sprites_.end()) found = sprites_.emplace(std::string(name), Load(name)).first;
+  return found->second.page < 0 ? White() : RefOf(found->second);
+}
+
+SpriteRef SpriteAtlas::RefOf(const Placed& placed) const {
+  const Page& page = *pages_[static_cast<size_t>(placed.page)];
+  const Vec2 size(static_cast<float>(page.packer.Width()), static_cast<float>(page.packer.Height()));
+  const Vec2 min(static_cast<float>(placed.x), static_cast<float>(placed.y));
+  const Vec2 max(static_cast<float>(placed.x + placed.w), static_cast<float>(placed.y + placed.h));
+  return SpriteRef{page.texture, AtlasUv{min / size, max / size}};
+}
+
+SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
+  const std::filesystem::path path = assets_dir_ / std::filesystem::path(std::string(name));
+  SDL_Surface* loaded = IMG_Load(path.string().c_str());
+  if (loaded == nullptr) {
+    log_->Write("UI sprite " + path.string() + " could not be loaded (" + IMG_GetError() + "); drawn plain");
+    return Placed{};
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) {
+    log_->Write("UI sprite " + path.string() + " could not be converted (" + SDL_GetError() + "); drawn plain");
+    return Placed{};
+  }
+  // Larger than a page: shrunk to fit, since it cannot be drawn at full size anyway.
+  const int limit = max_page_size_ - 2 * kPadding;
+  if (rgba->w > limit || rgba->h > limit) {
+    const float scale = static_cast<float>(limit) / static_cast<float>(std::max(rgba->w, rgba->h));
+    const int w = std::max(1, static_cast<int>(static_cast<float>(rgba->w) * scale));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(rgba->h) * scale));
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (shrunk != nullptr) {
+      SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+      SDL_BlitScaled(rgba, nullptr, shrunk, nullptr);
+    }
+    SDL_FreeSurface(rgba);
+    rgba = shrunk;
+    if (rgba == nullptr) return Placed{};
+  }
+  Placed placed = Allocate(rgba->w, rgba->h);
+  if (placed.page < 0) {
+    log_->Write("UI sprite " + path.string() + " does not fit the atlas; drawn plain");
+    SDL_FreeSurface(rgba);
+    return Placed{};
+  }
+  Page& page = *pages_[static_cast<size_t>(placed.page)];
+  const int stride = page.packer.Width() * 4;
+  SDL_LockSurface(rgba);
+  const auto* source = static_cast<const unsigned char*>(rgba->pixels);
+  // Each texel premultiplied, so filtering never darkens the soft edges; the edge rows and
+  // columns are repeated into the padding, so neighbours never bleed in.
+  for (int y = -kPadding; y < placed.h + kPadding; ++y) {
+    const int sy = std::clamp(y, 0, placed.h - 1);
+    unsigned char* row = &page.pixels[static_cast<size_t>((placed.y + y) * stride + (placed.x - kPadding) * 4)];
+    for (int x = -kPadding; x < placed.w + kPadding; ++x) {
+      const int sx = std::clamp(x, 0, placed.w - 1);
+      const unsigned char* texel = source + sy * rgba->pitch + sx * 4;
+      const unsigned a = texel[3];
+      row[0] = static_cast<unsigned char>((texel[0] * a + 127) / 255);
+      row[1] = static_cast<unsigned char>((texel[1] * a + 127) / 255);
+      row[2] = static_cast<unsigned char>((texel[2] * a + 127) / 255);
+      row[3] = static_cast<unsigned char>(a);
+      row += 4;
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  Upload(page, placed.x - kPadding, placed.y - kPadding, placed.w + 2 * kPadding, placed.h + 2 * kPadding);
+  return placed;
+}
+
+SpriteAtlas::Placed SpriteAtlas::Allocate(int w, int h) {
+  const int padded_w = w + 2 * kPadding;
+  const int padded_h = h + 2 * kPadding;
+  if (padded_w > max_page_size_ || padded_h > max_page_size_) return Placed{};
+  if (pages_.empty()) NewPage();
+  for (int index = 0;; ++index) {
+    if (index == static_cast<int>(pages_.size())) NewPage();
+    Page& page = *pages_[static_cast<size_t>(index)];
+    for (;;) {
+      if (auto point = page.packer.Insert(padded_w, padded_h)) {
+        return Placed{index, point->x + kPadding, point->y + kPadding, w, h};
+      }
+      if (page.packer.Width() >= max_page_size_) break;
+      GrowPage(page, page.packer.Width() * 2);
+    }
+  }
+}
+
+int SpriteAtlas::NewPage() {
+  auto page = std::make_unique<Page>();
+  page->pixels.assign(static_cast<size_t>(kFirstPageSize) * kFirstPageSize * 4, 0);
+  glGenTextures(1, &page->texture);
+  glBindTexture(GL_TEXTURE_2D, page->texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kFirstPageSize, kFirstPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               page->pixels.data());
+  pages_.push_back(std::move(page));
+  return static_cast<int>(pages_.size()) - 1;
+}
+
+void SpriteAtlas::GrowPage(Page& page, int size) {
+  const int old_w = page.packer.Width();
+  const int old_h = page.packer.Height();
+  std::vector<unsigned char> grown(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+  for (int y = 0; y < old_h; ++y) {
+    std::memcpy(&grown[static_cast<size_t>(y * size * 4)], &page.pixels[static_cast<size_t>(y * old_w * 4)],
+                static_cast<size_t>(old_w * 4));
+  }
+  page.pixels = std::move(grown);
+  page.packer.Grow(size, size);
+  glBindTexture(GL_TEXTURE_2D, page.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.pixels.data());
+}
+
+void SpriteAtlas::Upload(const Page& page, int x, int y, int w, int h) const {
+  glBindTexture(GL_TEXTURE_2D, page.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, page.packer.Width());
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, page.pixels.data());
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+}
+
+}  // namespace lagoon

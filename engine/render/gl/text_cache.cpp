@@ -1,0 +1,137 @@
+// Text cache: rendering UI strings with the outline and keeping the recent ones.
+#include "engine/render/gl/text_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+namespace lagoon {
+namespace {
+
+constexpr SDL_Color kFillColor{255, 255, 255, 255};
+constexpr SDL_Color kOutlineColor{20, 30, 50, 255};
+constexpr unsigned kOutlineAlpha = 140;  // of 255: soft, so the outline frames without shouting
+
+int OutlineWidth(int pixel_size) { return std::max(1, pixel_size / 18); }
+
+}  // namespace
+
+TextCache::~TextCache() {
+  for (Entry& entry : entries_) {
+    if (entry.texture.texture != 0) glDeleteTextures(1, &entry.texture.texture);
+  }
+  if (fill_ != nullptr) TTF_CloseFont(fill_);
+  if (outline_ != nullptr) TTF_CloseFont(outline_);
+  if (ttf_started_) TTF_Quit();
+}
+
+bool TextCache::Init(const std::filesystem::path& font_file, std::string& error) {
+  if (!ttf_started_) {
+    if (TTF_Init() != 0) {
+      error = std::string("UI text: SDL_ttf could not start: ") + TTF_GetError();
+      return false;
+    }
+    ttf_started_ = true;
+  }
+  font_size_ = 32;
+  fill_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
+  outline_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
+  if (fill_ == nullptr || outline_ == nullptr) {
+    error = "UI text: could not open the font " + font_file.string() + ": " + TTF_GetError();
+    return false;
+  }
+  TTF_SetFontHinting(fill_, TTF_HINTING_LIGHT);
+  TTF_SetFontHinting(outline_, TTF_HINTING_LIGHT);
+  entries_.reserve(kCapacity);
+  return true;
+}
+
+const TextTexture* TextCache::Get(std::string_view text, int pixel_size) {
+  if (fill_ == nullptr || text.empty() || pixel_size <= 0) return nullptr;
+  ++uses_;
+  for (Entry& entry : entries_) {
+    if (entry.pixel_size == pixel_size && entry.text == text) {
+      entry.last_use = uses_;
+      return entry.texture.width > 0 ? &entry.texture : nullptr;
+    }
+  }
+  Entry* slot = nullptr;
+  if (entries_.size() < static_cast<size_t>(kCapacity)) {
+    slot = &entries_.emplace_back();
+  } else {
+    slot = &*std::min_element(entries_.begin(), entries_.end(),
+                              [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
+  }
+  slot->text.assign(text);
+  slot->pixel_size = pixel_size;
+  slot->last_use = uses_;
+  ++renders_;
+  // A string that cannot be rendered stays cached as empty, so it is not retried each frame.
+  if (!Render(*slot)) slot->texture.width = slot->texture.height = 0;
+  return slot->texture.width > 0 ? &slot->texture : nullptr;
+}
+
+bool TextCache::Render(Entry& entry) {
+  if (entry.pixel_size != font_size_) {
+    TTF_SetFontSize(fill_, entry.pixel_size);
+    TTF_SetFontSize(outline_, entry.pixel_size);
+    font_size_ = entry.pixel_size;
+  }
+  const int outline = OutlineWidth(entry.pixel_size);
+  TTF_SetFontOutline(outline_, outline);
+  SDL_Surface* fill_raw = TTF_RenderUTF8_Blended(fill_, entry.text.c_str(), kFillColor);
+  SDL_Surface* outline_raw = TTF_RenderUTF8_Blended(outline_, entry.text.c_str(), kOutlineColor);
+  SDL_Surface* fill = fill_raw != nullptr ? SDL_ConvertSurfaceFormat(fill_raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_Surface* out = outline_raw != nullptr ? SDL_ConvertSurfaceFormat(outline_raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_FreeSurface(fill_raw);
+  SDL_FreeSurface(outline_raw);
+  GLint max_size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  // A string too long for one texture is left out rather than uploaded broken.
+  bool ok = fill != nullptr && out != nullptr && out->w <= max_size && out->h <= max_size;
+  if (ok) {
+    SDL_LockSurface(out);
+    auto* pixels = static_cast<unsigned char*>(out->pixels);
+    for (int y = 0; y < out->h; ++y) {
+      unsigned char* texel = pixels + y * out->pitch;
+      for (int x = 0; x < out->w; ++x, texel += 4) texel[3] = static_cast<unsigned char>(texel[3] * kOutlineAlpha / 255);
+    }
+    SDL_UnlockSurface(out);
+    // The fill sits inside the outline, which is wider by the outline on each side.
+    SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{outline, outline, fill->w, fill->h};
+    SDL_BlitSurface(fill, nullptr, out, &at);
+    SDL_LockSurface(out);
+    for (int y = 0; y < out->h; ++y) {
+      unsigned char* texel = pixels + y * out->pitch;
+      for (int x = 0; x < out->w; ++x, texel += 4) {
+        const unsigned a = texel[3];
+        for (int c = 0; c < 3; ++c) texel[c] = static_cast<unsigned char>((texel[c] * a + 127) / 255);
+      }
+    }
+    if (entry.texture.texture == 0) {
+      glGenTextures(1, &entry.texture.texture);
+      glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+      glBindTexture(GL_TEXTURE_2D, entry.texture.texture);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, out->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, out->w, out->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_UnlockSurface(out);
+    entry.texture.width = out->w;
+    entry.texture.height = out->h;
+  }
+  SDL_FreeSurface(fill);
+  SDL_FreeSurface(out);
+  return ok;
+}
+
+}  // namespace lagoon

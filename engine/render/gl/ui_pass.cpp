@@ -1,0 +1,280 @@
+// UI pass: walks the canvases, builds the batched quads, and streams and draws them.
+#include "engine/render/gl/ui_pass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/log.h"
+#include "engine/render/font.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace lagoon {
+namespace {
+
+// The square's edge, clockwise from the top middle, at every 45 degrees.
+constexpr Vec2 kOctantPoints[9] = {{0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                   {0.0f, 0.0f}, {0.0f, 0.5f}, {0.0f, 1.0f}, {0.5f, 1.0f}};
+
+// Where the ray from the centre at `degrees` clockwise from straight up leaves the unit square.
+Vec2 EdgePoint(float degrees) {
+  const float radians = glm::radians(degrees);
+  const Vec2 direction(std::sin(radians), std::cos(radians));
+  const float reach = std::max(std::abs(direction.x), std::abs(direction.y));
+  return Vec2(0.5f) + direction * (0.5f / reach);
+}
+
+uint8_t ToByte(float value) {
+  if (!(value > 0.0f)) return 0;  // also NaN
+  return static_cast<uint8_t>(std::lround(std::min(value, 1.0f) * 255.0f));
+}
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 frag_color;
+void main() { frag_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+GLuint Compile(GLenum stage, const char* body, std::string& error) {
+  const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
+  const char* sources[] = {header, body};
+  GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string("UI pass: shader does not compile: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+void UiBatch::Clear() {
+  vertices_.clear();
+  runs_.clear();
+}
+
+void UiBatch::AddImage(unsigned int texture, const UiCorners& corners, AtlasUv uv, Vec4 color, float fill_amount) {
+  if (!(fill_amount > 0.0f) || !(color.w > 0.0f)) return;
+  UiVertex colour;
+  const float alpha = std::min(color.w, 1.0f);
+  colour.r = ToByte(color.x * alpha);
+  colour.g = ToByte(color.y * alpha);
+  colour.b = ToByte(color.z * alpha);
+  colour.a = ToByte(alpha);
+  if (fill_amount >= 1.0f) {
+    AddTriangle(texture, corners, uv, colour, {0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f});
+    AddTriangle(texture, corners, uv, colour, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f});
+    return;
+  }
+  // A fan from the centre, one triangle per started octant, so each stays on one edge.
+  const float end = fill_amount * 360.0f;
+  for (int octant = 0; octant < 8; ++octant) {
+    const float from = 45.0f * static_cast<float>(octant);
+    if (from >= end) break;
+    const bool whole = 45.0f * static_cast<float>(octant + 1) <= end;
+    const Vec2 to = whole ? kOctantPoints[octant + 1] : EdgePoint(end);
+    AddTriangle(texture, corners, uv, colour, {0.5f, 0.5f}, kOctantPoints[octant], to);
+  }
+}
+
+void UiBatch::AddTriangle(unsigned int texture, const UiCorners& corners, const AtlasUv& uv, const UiVertex& colour,
+                          Vec2 a, Vec2 b, Vec2 c) {
+  if (runs_.empty() || runs_.back().texture != texture) {
+    runs_.push_back(UiDrawRun{texture, static_cast<int>(vertices_.size()), 0});
+  }
+  const Vec2 origin(corners[0]);
+  const Vec2 across = Vec2(corners[3]) - origin;
+  const Vec2 up = Vec2(corners[1]) - origin;
+  for (Vec2 point : {a, b, c}) {
+    UiVertex vertex = colour;
+    const Vec2 position = origin + across * point.x + up * point.y;
+    vertex.x = position.x;
+    vertex.y = position.y;
+    // Texture rows run top down, the rectangle bottom up.
+    vertex.u = uv.min.x + (uv.max.x - uv.min.x) * point.x;
+    vertex.v = uv.max.y + (uv.min.y - uv.max.y) * point.y;
+    vertices_.push_back(vertex);
+  }
+  runs_.back().count += 3;
+}
+
+int TextPixelSize(float rect_height) {
+  if (!(rect_height > 0.0f)) return 0;
+  return static_cast<int>(std::lround(std::min(rect_height * 0.7f, 256.0f)));
+}
+
+int TextRenderSize(int pixel_size) {
+  if (pixel_size <= 16) return pixel_size;
+  return (pixel_size + 7) / 8 * 8;
+}
+
+UiCorners PlaceText(const UiCorners& rect, Vec2 text_size, bool left_aligned) {
+  const Vec3 origin = rect[0];
+  const Vec3 across = rect[3] - rect[0];
+  const Vec3 up = rect[1] - rect[0];
+  const float width = glm::length(across);
+  const float height = glm::length(up);
+  if (!(width > 0.0f) || !(height > 0.0f) || !(text_size.x > 0.0f) || !(text_size.y > 0.0f)) {
+    return UiCorners{origin, origin, origin, origin};
+  }
+  const float shrink = std::min(1.0f, width / text_size.x);
+  const float w = text_size.x * shrink / width;   // fractions of the rectangle
+  const float h = text_size.y * shrink / height;
+  const float left = left_aligned ? 0.0f : (1.0f - w) * 0.5f;
+  const float bottom = (1.0f - h) * 0.5f;
+  const auto at = [&](float s, float t) { return origin + across * s + up * t; };
+  return UiCorners{at(left, bottom), at(left, bottom + h), at(left + w, bottom + h), at(left + w, bottom)};
+}
+
+bool UiPass::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+  log_ = &log;
+  const auto font = FindUiFont(error);
+  if (!font) return false;
+  if (!texts_.Init(*font, error)) return false;
+  if (!atlas_.Init(assets_dir, log, error)) return false;
+  GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  if (vertex == 0) return false;
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+  if (fragment == 0) {
+    glDeleteShader(vertex);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vertex);
+  glAttachShader(program_, fragment);
+  glLinkProgram(program_);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    char info[1024] = {};
+    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
+    error = std::string("UI pass: shaders do not link: ") + info;
+    return false;
+  }
+  screen_uniform_ = glGetUniformLocation(program_, "u_screen");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  CreateGl();
+  ready_ = true;
+  return true;
+}
+
+void UiPass::CreateGl() {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
+  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  if (program_ != 0) glDeleteProgram(program_);
+}
+
+void UiPass::Collect(GameObject& object, bool under_canvas) {
+  if (!object.ActiveSelf()) return;
+  bool under = under_canvas;
+  if (!under) {
+    const Canvas* canvas = object.GetComponent<Canvas>();
+    under = canvas != nullptr && canvas->Enabled();
+  }
+  if (under) {
+    if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+      const UiCorners corners = rect->WorldCorners();
+      if (const Image* image = object.GetComponent<Image>(); image != nullptr && image->Enabled()) {
+        std::string_view sprite = image->sprite;
+        if (const Button* button = object.GetComponent<Button>(); button != nullptr && button->Enabled()) {
+          const std::string_view state_sprite = button->CurrentSprite();
+          if (!state_sprite.empty()) sprite = state_sprite;
+        }
+        const SpriteRef ref = atlas_.Find(sprite);
+        batch_.AddImage(ref.texture, corners, ref.uv, image->color, image->fill_amount);
+      }
+      if (const Text* text = object.GetComponent<Text>(); text != nullptr && text->Enabled()) {
+        const int size = TextPixelSize(glm::length(corners[1] - corners[0]));
+        const int render_size = TextRenderSize(size);
+        if (const TextTexture* texture = texts_.Get(text->text, render_size)) {
+          const float scale = static_cast<float>(size) / static_cast<float>(render_size);
+          const Vec2 texels(static_cast<float>(texture->width), static_cast<float>(texture->height));
+          batch_.AddImage(texture->texture, PlaceText(corners, texels * scale, rect->Pivot().x == 0.0f),
+                          AtlasUv{Vec2(0.0f), Vec2(1.0f)}, Vec4(1.0f));
+        }
+      }
+    }
+  }
+  for (GameObject* child : object.Children()) Collect(*child, under);
+}
+
+void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
+  if (!ready_ || width <= 0 || height <= 0) return;
+  batch_.Clear();
+  for (GameObject* root : scene.Roots()) Collect(*root, false);
+  const std::vector<UiVertex>& vertices = batch_.Vertices();
+  if (vertices.empty()) return;
+
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  glUseProgram(program_);
+  glUniform2f(screen_uniform_, static_cast<float>(width), static_cast<float>(height));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const size_t bytes = vertices.size() * sizeof(UiVertex);
+  // Orphaning the buffer each frame lets the driver hand out fresh memory, no stall.
+  if (bytes > vbo_capacity_) vbo_capacity_ = std::max(bytes, vbo_capacity_ * 2);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  for (const UiDrawRun& run : batch_.Runs()) {
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    ++draw_calls;
+  }
+  glBindVertexArray(0);
+}
+
+}  // namespace lagoon

@@ -1,0 +1,94 @@
+// UiPass: draws every canvas's images and texts over the 3D scene, in hierarchy order
+// (later on top), batched: consecutive quads that share a texture go out in one draw call.
+// UiBatch and the placement helpers below are its CPU half: the geometry it streams.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/vec.h"
+#include "engine/render/gl/sprite_atlas.h"
+#include "engine/render/gl/text_cache.h"
+
+namespace lagoon {
+
+class GameObject;
+class Log;
+class Scene;
+
+struct UiVertex {
+  float x = 0.0f, y = 0.0f;         // screen pixels, origin bottom-left
+  float u = 0.0f, v = 0.0f;
+  uint8_t r = 0, g = 0, b = 0, a = 0;  // premultiplied tint
+};
+
+// A run of vertices drawn with one texture: one draw call.
+struct UiDrawRun {
+  unsigned int texture = 0;
+  int first = 0;
+  int count = 0;
+};
+
+// Rectangle corners as RectTransform::WorldCorners gives them: bottom-left, top-left,
+// top-right, bottom-right.
+using UiCorners = std::array<Vec3, 4>;
+
+class UiBatch {
+ public:
+  void Clear();
+  // An image in `corners`, showing `fill_amount` (0..1) of it as a radial fill clockwise from
+  // the top: a full quad at 1, nothing at 0 or below.
+  void AddImage(unsigned int texture, const UiCorners& corners, AtlasUv uv, Vec4 color, float fill_amount = 1.0f);
+  const std::vector<UiVertex>& Vertices() const { return vertices_; }
+  const std::vector<UiDrawRun>& Runs() const { return runs_; }
+
+ private:
+  void AddTriangle(unsigned int texture, const UiCorners& corners, const AtlasUv& uv, const UiVertex& colour,
+                   Vec2 a, Vec2 b, Vec2 c);
+
+  std::vector<UiVertex> vertices_;
+  std::vector<UiDrawRun> runs_;
+};
+
+// The text size in pixels for a rectangle `rect_height` pixels tall.
+int TextPixelSize(float rect_height);
+// The size a text is rendered at for a wanted size: larger ones in steps of 8 pixels (drawn
+// scaled down a little), so a text that grows or shrinks in a tween renders a few textures,
+// not one a frame.
+int TextRenderSize(int pixel_size);
+
+// Where a text texture of `text_size` texels goes in its rectangle: centred, or against the
+// left edge when `left_aligned`; vertically centred; shrunk to the rectangle's width when
+// wider. Turned and scaled with the rectangle.
+UiCorners PlaceText(const UiCorners& rect, Vec2 text_size, bool left_aligned);
+
+class UiPass {
+ public:
+  // Needs a current GL 3.3 core (or GLES 3) context. Fails when the UI font is missing, with
+  // `error` naming where it was looked for.
+  bool Init(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+  // Draws into the current framebuffer, `width` x `height` pixels; adds its draw calls to
+  // `draw_calls`. Leaves blending on, depth test and face culling off.
+  void Draw(Scene& scene, int width, int height, int& draw_calls);
+  ~UiPass();
+
+ private:
+  void Collect(GameObject& object, bool under_canvas);
+  void CreateGl();
+
+  Log* log_ = nullptr;
+  SpriteAtlas atlas_;
+  TextCache texts_;
+  UiBatch batch_;
+  unsigned int program_ = 0;
+  unsigned int vao_ = 0;
+  unsigned int vbo_ = 0;
+  int screen_uniform_ = -1;
+  size_t vbo_capacity_ = 0;  // bytes
+  bool ready_ = false;
+};
+
+}  // namespace lagoon

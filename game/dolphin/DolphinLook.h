@@ -1,0 +1,40 @@
+// DolphinLook: turns the dolphin's Animator flags into a body pose. Each frame it picks the
+// pose the strongest flag asks for and eases the MeshRenderer's deformation towards it, so
+// that one action flows into the next instead of snapping.
+#pragma once
+
+#include <string_view>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/component.h"
+
+namespace lagoon {
+
+class Animator;
+
+// The pose a flag asks for, strongest first; idle when none is set.
+struct DolphinPoseTarget {
+  std::string_view flag;  // "" for idle
+  MeshPose pose;          // pose.bob is the bobbing amplitude
+  float spin_speed = 0.0f;  // degrees per second of roll about the body axis
+};
+const DolphinPoseTarget& DolphinTargetFor(const Animator& animator);
+
+class DolphinLook : public Component {
+  LAGOON_COMPONENT(DolphinLook)
+
+ public:
+  void DescribeFields(FieldVisitor& fields) override;
+  void LateUpdate() override;
+
+  float smoothing = 5.0f;  // per second: how quickly the pose follows a new flag
+
+ private:
+  MeshPose eased_;         // bob here is the eased amplitude
+  float spin_ = 0.0f;      // accumulated roll of a spin, degrees
+  float last_yaw_ = 0.0f;
+  bool has_yaw_ = false;
+  float bend_ = 0.0f;
+};
+
+}  // namespace lagoon

@@ -1,0 +1,273 @@
+// The window's platform logic: SDL coordinates into bottom-left drawable pixels, which SDL
+// events reach the game (first touch only, no mouse copies of touches, focus only on
+// change), the real-time step clock, and the frame-time percentiles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl_events.h"
+#include "engine/platform/sdl_frame_stats.h"
+#include "engine/platform/sdl_step_clock.h"
+
+namespace lagoon {
+namespace {
+
+constexpr WindowMetrics kPlain{540, 1170, 540, 1170};
+constexpr WindowMetrics kHiDpi{540, 1170, 1080, 2340};
+
+TEST(SdlCoordinates, WindowPointsBecomeBottomLeftPixelCentres) {
+  struct Case {
+    WindowMetrics metrics;
+    int x, y;
+    Vec2 expected;
+  };
+  const Case cases[] = {
+      {kPlain, 0, 0, {0.5f, 1169.5f}},       // top-left pixel
+      {kPlain, 539, 1169, {539.5f, 0.5f}},   // bottom-right pixel
+      {kHiDpi, 0, 0, {1.0f, 2339.0f}},       // one window unit is two pixels
+      {kHiDpi, 270, 585, {541.0f, 1169.0f}},
+      {{200, 200, 200, 200}, 100, 0, {100.5f, 199.5f}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 got = WindowToScreenPixels(c.x, c.y, c.metrics);
+    EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.x << "," << c.y;
+    EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.x << "," << c.y;
+  }
+}
+
+TEST(SdlCoordinates, FingersScaleToDrawablePixelsAndStayOnScreen) {
+  EXPECT_EQ(FingerToScreenPixels(0.5f, 0.25f, kHiDpi), Vec2(540.0f, 1755.0f));
+  EXPECT_EQ(FingerToScreenPixels(-0.2f, 1.3f, kPlain), Vec2(0.0f, 0.0f));
+  // An empty (minimised) window gives no division by zero.
+  const Vec2 degenerate = WindowToScreenPixels(10, 10, {0, 0, 0, 0});
+  EXPECT_TRUE(std::isfinite(degenerate.x) && std::isfinite(degenerate.y));
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.which = which;
+  event.button.button = button;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.which = which;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.fingerId = id;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  return event;
+}
+
+SDL_Event Plain(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  return event;
+}
+
+TEST(SdlEventTranslator, LeftMouseButtonIsTheFirstTouch) {
+  SdlEventTranslator translator;
+  EXPECT_FALSE(translator.Translate(MouseMotion(5, 5), kPlain)) << "hovering is no touch";
+  EXPECT_FALSE(translator.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, 0, SDL_BUTTON_RIGHT), kPlain));
+
+  auto down = translator.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), kPlain);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->kind, AppEventKind::PointerDown);
+  EXPECT_EQ(down->position, Vec2(10.5f, 1149.5f));
+  EXPECT_FALSE(down->touch);
+
+  auto move = translator.Translate(MouseMotion(30, 40), kPlain);
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->kind, AppEventKind::PointerMove);
+  EXPECT_EQ(move->position, Vec2(30.5f, 1129.5f));
+
+  auto up = translator.Translate(MouseButton(SDL_MOUSEBUTTONUP, 30, 40), kPlain);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->kind, AppEventKind::PointerUp);
+  EXPECT_FALSE(translator.Translate(MouseButton(SDL_MOUSEBUTTONUP, 30, 40), kPlain)) << "no second release";
+}
+
+TEST(SdlEventTranslator, FirstFingerOnlyAndNoMouseCopiesOfTouches) {
+  SdlEventTranslator translator;
+  auto down = translator.Translate(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), kHiDpi);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->kind, AppEventKind::PointerDown);
+  EXPECT_TRUE(down->touch);
+  EXPECT_EQ(down->position, Vec2(540.0f, 1170.0f));
+
+  EXPECT_FALSE(translator.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID), kHiDpi));
+  EXPECT_FALSE(translator.Translate(MouseMotion(2, 2, SDL_TOUCH_MOUSEID), kHiDpi));
+  EXPECT_FALSE(translator.Translate(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), kHiDpi)) << "a second finger";
+  EXPECT_FALSE(translator.Translate(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), kHiDpi));
+  EXPECT_FALSE(translator.Translate(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), kHiDpi));
+
+  auto move = translator.Translate(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f), kHiDpi);
+  ASSERT_TRUE(move);
+  EXPECT_EQ(move->kind, AppEventKind::PointerMove);
+  EXPECT_EQ(move->position, Vec2(270.0f, 1170.0f));
+  auto up = translator.Translate(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f), kHiDpi);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->kind, AppEventKind::PointerUp);
+  EXPECT_FALSE(translator.Translate(MouseButton(SDL_MOUSEBUTTONUP, 1, 1, SDL_TOUCH_MOUSEID), kHiDpi));
+  // The next finger, whichever its id, is the first touch again.
+  auto again = translator.Translate(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f), kHiDpi);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->kind, AppEventKind::PointerDown);
+}
+
+TEST(SdlEventTranslator, CancellingForgetsTheHeldPointer) {
+  SdlEventTranslator translator;
+  EXPECT_FALSE(translator.CancelPointer()) << "nothing held";
+  ASSERT_TRUE(translator.Translate(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1), kPlain));
+  EXPECT_TRUE(translator.CancelPointer());
+  EXPECT_FALSE(translator.Translate(MouseMotion(2, 2), kPlain));
+  EXPECT_FALSE(translator.Translate(MouseButton(SDL_MOUSEBUTTONUP, 2, 2), kPlain)) << "its release is stale";
+  ASSERT_TRUE(translator.Translate(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), kPlain));
+  EXPECT_TRUE(translator.CancelPointer());
+  EXPECT_FALSE(translator.Translate(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f), kPlain));
+}
+
+TEST(SdlEventTranslator, FocusIsReportedOnlyWhenItChanges) {
+  struct Step {
+    Uint8 window_event;
+    int expected;  // -1: nothing, 0: lost, 1: gained
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_GAINED, -1},  // a window starts focused
+      {SDL_WINDOWEVENT_FOCUS_LOST, 0},     {SDL_WINDOWEVENT_MINIMIZED, -1},
+      {SDL_WINDOWEVENT_RESTORED, 1},       {SDL_WINDOWEVENT_FOCUS_GAINED, -1},
+      {SDL_WINDOWEVENT_MINIMIZED, 0},      {SDL_WINDOWEVENT_FOCUS_LOST, -1},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, 1},   {SDL_WINDOWEVENT_MOVED, -1},
+  };
+  SdlEventTranslator translator;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    auto event = translator.Translate(WindowEvent(steps[i].window_event), kPlain);
+    if (steps[i].expected < 0) {
+      EXPECT_FALSE(event) << "step " << i;
+      continue;
+    }
+    ASSERT_TRUE(event) << "step " << i;
+    EXPECT_EQ(event->kind, AppEventKind::FocusChanged);
+    EXPECT_EQ(event->value, steps[i].expected == 1) << "step " << i;
+  }
+}
+
+TEST(SdlEventTranslator, LifecycleQuitResizeAndFullscreenKey) {
+  struct Case {
+    SDL_Event event;
+    AppEventKind kind;
+    bool value;
+  };
+  SDL_Event f11 = Plain(SDL_KEYDOWN);
+  f11.key.keysym.sym = SDLK_F11;
+  const Case cases[] = {
+      {Plain(SDL_QUIT), AppEventKind::Quit, false},
+      {Plain(SDL_APP_WILLENTERBACKGROUND), AppEventKind::PauseChanged, true},
+      {Plain(SDL_APP_DIDENTERFOREGROUND), AppEventKind::PauseChanged, false},
+      {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), AppEventKind::Resized, false},
+      {f11, AppEventKind::ToggleFullscreen, false},
+  };
+  SdlEventTranslator translator;
+  for (const Case& c : cases) {
+    auto event = translator.Translate(c.event, kPlain);
+    ASSERT_TRUE(event) << c.event.type;
+    EXPECT_EQ(event->kind, c.kind) << c.event.type;
+    EXPECT_EQ(event->value, c.value) << c.event.type;
+  }
+  SDL_Event held = f11;
+  held.key.repeat = 1;
+  EXPECT_FALSE(translator.Translate(held, kPlain)) << "a held key toggles once";
+}
+
+TEST(StepClock, RunsAsManyFixedStepsAsRealTimeAsks) {
+  constexpr double kStep = 1.0 / 60.0;
+  struct Case {
+    const char* name;
+    std::vector<double> frames;  // real seconds per presented frame
+    std::vector<int> steps;
+  };
+  const Case cases[] = {
+      {"60 Hz", {kStep, kStep, kStep}, {1, 1, 1}},
+      {"60 Hz with jitter", {kStep * 0.98, kStep * 1.02, kStep * 0.99, kStep * 1.01}, {1, 1, 1, 1}},
+      {"120 Hz", {kStep / 2, kStep / 2, kStep / 2, kStep / 2}, {0, 1, 0, 1}},
+      {"30 Hz", {kStep * 2, kStep * 2}, {2, 2}},
+      {"a stall is dropped", {1.0, kStep}, {4, 1}},
+      {"clock going back", {-1.0, kStep}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    StepClock clock(kStep, 4);
+    std::vector<int> got;
+    for (double seconds : c.frames) got.push_back(clock.Advance(seconds));
+    EXPECT_EQ(got, c.steps) << c.name;
+  }
+}
+
+TEST(StepClock, KeepsGameTimeWithRealTimeOverManyFrames) {
+  constexpr double kStep = 1.0 / 60.0;
+  StepClock clock(kStep);
+  int steps = 0;
+  // 10 s at an uneven 75 Hz.
+  for (int i = 0; i < 750; ++i) steps += clock.Advance(1.0 / 75.0);
+  EXPECT_NEAR(steps, 600, 1);
+}
+
+TEST(FrameStats, PercentilesInterpolateBetweenRanks) {
+  struct Case {
+    std::vector<double> values;
+    double p;
+    double expected;
+  };
+  const Case cases[] = {
+      {{}, 50.0, 0.0},
+      {{7.0}, 99.0, 7.0},
+      {{4.0, 1.0, 3.0, 2.0}, 50.0, 2.5},  // unsorted input
+      {{1.0, 2.0, 3.0, 4.0, 5.0}, 0.0, 1.0},
+      {{1.0, 2.0, 3.0, 4.0, 5.0}, 100.0, 5.0},
+      {{1.0, 2.0, 3.0, 4.0, 5.0}, 75.0, 4.0},
+      {{1.0, 2.0, 3.0, 4.0, 5.0}, 150.0, 5.0},  // out of range is clamped
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Percentile(c.values, c.p), c.expected) << c.values.size() << " @" << c.p;
+  // 99th of 1..100: rank 98.01 lies just above 99.
+  std::vector<double> hundred;
+  for (int i = 1; i <= 100; ++i) hundred.push_back(i);
+  EXPECT_NEAR(Percentile(hundred, 99.0), 99.01, 1e-9);
+}
+
+TEST(FrameStats, ReportsMillisecondsDrawCallsAndStartup) {
+  FrameStats stats;
+  for (int i = 1; i <= 4; ++i) stats.AddFrame(i / 1000.0, 10 * i);
+  stats.SetStartup(0.25);
+  EXPECT_EQ(stats.Frames(), 4);
+  EXPECT_DOUBLE_EQ(stats.MedianMs(), 2.5);
+  EXPECT_DOUBLE_EQ(stats.MeanDrawCalls(), 25.0);
+  EXPECT_EQ(stats.MaxDrawCalls(), 40);
+  const std::string report = stats.Report();
+  EXPECT_NE(report.find("frames: 4"), std::string::npos) << report;
+  EXPECT_NE(report.find("median 2.50 ms"), std::string::npos) << report;
+  EXPECT_NE(report.find("start-up to first frame: 250 ms"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace lagoon

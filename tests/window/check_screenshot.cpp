@@ -1,0 +1,161 @@
+// Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
+// not blank, water in the lower middle, something other than water at the centre (where the
+// camera keeps the dolphin) and the command menu along the bottom edge.
+//   lagoon_window_check FILE.png WIDTH HEIGHT
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  double r = 0.0;
+  double g = 0.0;
+  double b = 0.0;
+};
+
+double Distance(const Rgb& a, const Rgb& b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+double Luminance(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+// The picture as top-down rows of colours.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+
+// A box in fractions of the picture, top-left origin.
+struct Region {
+  const char* name;
+  double left, top, right, bottom;
+};
+
+template <typename Fn>
+void ForEach(const Picture& picture, const Region& region, Fn&& fn) {
+  const int x0 = static_cast<int>(region.left * picture.width);
+  const int x1 = static_cast<int>(region.right * picture.width);
+  const int y0 = static_cast<int>(region.top * picture.height);
+  const int y1 = static_cast<int>(region.bottom * picture.height);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) fn(picture.At(x, y));
+  }
+}
+
+Rgb Mean(const Picture& picture, const Region& region) {
+  Rgb sum;
+  double count = 0.0;
+  ForEach(picture, region, [&](const Rgb& c) {
+    sum.r += c.r;
+    sum.g += c.g;
+    sum.b += c.b;
+    count += 1.0;
+  });
+  if (count > 0.0) sum = {sum.r / count, sum.g / count, sum.b / count};
+  return sum;
+}
+
+// The share of the region's pixels further than `threshold` from `reference`.
+double ShareUnlike(const Picture& picture, const Region& region, const Rgb& reference, double threshold) {
+  double unlike = 0.0;
+  double count = 0.0;
+  ForEach(picture, region, [&](const Rgb& c) {
+    if (Distance(c, reference) > threshold) unlike += 1.0;
+    count += 1.0;
+  });
+  return count > 0.0 ? unlike / count : 0.0;
+}
+
+bool Load(const char* file, Picture& out) {
+  SDL_Surface* loaded = IMG_Load(file);
+  if (loaded == nullptr) {
+    std::fprintf(stderr, "cannot read \"%s\": %s\n", file, IMG_GetError());
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) {
+    std::fprintf(stderr, "cannot convert \"%s\": %s\n", file, SDL_GetError());
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  const auto* bytes = static_cast<const unsigned char*>(rgba->pixels);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const unsigned char* p = bytes + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch) + static_cast<size_t>(x) * 4;
+      Rgb& pixel = out.pixels[static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)];
+      pixel = {double(p[0]), double(p[1]), double(p[2])};
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT\n");
+    return 2;
+  }
+  Picture picture;
+  if (!Load(argv[1], picture)) return 1;
+  int failures = 0;
+  auto check = [&](bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    if (!ok) ++failures;
+  };
+  const int width = std::atoi(argv[2]);
+  const int height = std::atoi(argv[3]);
+  check(picture.width == width && picture.height == height,
+        "size " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + ", expected " +
+            std::to_string(width) + "x" + std::to_string(height));
+  if (picture.width < 10 || picture.height < 10) return 1;
+
+  const Region whole{"whole", 0.0, 0.0, 1.0, 1.0};
+  const Region water{"water", 0.1, 0.66, 0.9, 0.84};
+  const Region dolphin{"dolphin", 0.38, 0.42, 0.62, 0.58};  // the camera keeps it centred
+  const Region menu{"menu", 0.0, 0.89, 1.0, 1.0};
+
+  double sum = 0.0;
+  double sum_sq = 0.0;
+  double count = 0.0;
+  ForEach(picture, whole, [&](const Rgb& c) {
+    const double l = Luminance(c);
+    sum += l;
+    sum_sq += l * l;
+    count += 1.0;
+  });
+  const double mean = sum / count;
+  const double deviation = std::sqrt(std::max(0.0, sum_sq / count - mean * mean));
+  char line[256];
+  std::snprintf(line, sizeof line, "not blank: luminance deviation %.1f (> 10)", deviation);
+  check(deviation > 10.0, line);
+
+  const Rgb sea = Mean(picture, water);
+  std::snprintf(line, sizeof line, "water is bluish: mean rgb %.0f %.0f %.0f (blue > red + 20, blue > green - 30)", sea.r,
+                sea.g, sea.b);
+  check(sea.b > sea.r + 20.0 && sea.b > sea.g - 30.0, line);
+
+  const double dolphin_share = ShareUnlike(picture, dolphin, sea, 40.0);
+  std::snprintf(line, sizeof line, "dolphin at the centre: %.0f%% of it unlike the water (> 15%%)", dolphin_share * 100.0);
+  check(dolphin_share > 0.15, line);
+
+  const double menu_share = ShareUnlike(picture, menu, sea, 40.0);
+  const Rgb bar = Mean(picture, menu);
+  std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
+                menu_share * 100.0, bar.r, bar.g, bar.b);
+  check(menu_share > 0.25, line);
+  return failures == 0 ? 0 : 1;
+}
