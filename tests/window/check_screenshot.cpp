@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
   const Region whole{"whole", 0.0, 0.0, 1.0, 1.0};
   const Region water{"water", 0.1, 0.66, 0.9, 0.84};
-  const Region dolphin{"dolphin", 0.38, 0.42, 0.62, 0.58};  // the camera keeps it centred
+  const Region dolphin{"dolphin", 0.40, 0.46, 0.60, 0.56};  // the camera keeps it centred
   const Region menu{"menu", 0.0, 0.89, 1.0, 1.0};
 
   double sum = 0.0;
@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
   check(sea.b > sea.r + 20.0 && sea.b > sea.g - 30.0, line);
 
   const double dolphin_share = ShareUnlike(picture, dolphin, sea, 40.0);
-  std::snprintf(line, sizeof line, "dolphin at the centre: %.0f%% of it unlike the water (> 15%%)", dolphin_share * 100.0);
-  check(dolphin_share > 0.15, line);
+  std::snprintf(line, sizeof line, "dolphin at the centre: %.0f%% of it unlike the water (> 20%%)", dolphin_share * 100.0);
+  check(dolphin_share > 0.20, line);
 
   const double menu_share = ShareUnlike(picture, menu, sea, 40.0);
   const Rgb bar = Mean(picture, menu);

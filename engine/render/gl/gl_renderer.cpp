@@ -65,7 +65,7 @@ bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::st
             " is too old: the renderer needs 3.3 core or ES 3.0";
     return false;
   }
-  const char* header = desktop ? gl_shaders::kVersion : "#version 300 es\nprecision highp float;\n";
+  const char* header = desktop ? gl_shaders::kVersion : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
   using namespace gl_shaders;
   if (!lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment}, error) ||
       !water_.Build("water", {header, kFrameBlock, kWaterVertex}, {header, kFrameBlock, kSceneDepth, kWaterFragment},
@@ -162,7 +162,7 @@ void GlRenderer::Resize(int width, int height) {
 }
 
 bool GlRenderer::EnsureTarget() {
-  if (fbo_ != 0 && target_width_ == width_ && target_height_ == height_) return true;
+  if (fbo_ != 0 && target_width_ == width_ && target_height_ == height_) return target_ok_;
   if (fbo_ == 0) {
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &overlay_fbo_);
@@ -191,6 +191,7 @@ bool GlRenderer::EnsureTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   target_width_ = width_;
   target_height_ = height_;
+  target_ok_ = complete;
   if (!complete && log_ != nullptr) log_->Write("renderer: the offscreen target is incomplete");
   return complete;
 }

@@ -72,6 +72,7 @@ class GlRenderer final : public Renderer {
   UiPass ui_;
   int width_ = 0, height_ = 0;
   int target_width_ = 0, target_height_ = 0;
+  bool target_ok_ = false;  // the offscreen target of that size is complete
   int draw_calls_ = 0;
   bool has_frame_ = false;
   uint64_t frame_ = 0;

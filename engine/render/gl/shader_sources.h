@@ -81,9 +81,9 @@ void main() {
   if (dot(n, to_eye) < 0.0) n = -n;  // thin fins are seen from both sides
   float diffuse = max(dot(n, u_light_dir.xyz), 0.0);
   vec3 h = normalize(u_light_dir.xyz + to_eye);
-  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.25;
+  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.25;
   vec3 base = v_color * u_color.rgb;
-  vec3 lit = base * (u_ambient.rgb + u_light_color.rgb * diffuse) + u_light_color.rgb * spec;
+  vec3 lit = base * (u_ambient.rgb + u_light_color.rgb * diffuse) + u_light_color.rgb * specular;
   // Below the surface the light is bluer and dimmer.
   float under = clamp((u_params.w - v_world.y) * 0.12, 0.0, 0.6);
   lit = mix(lit, lit * vec3(0.35, 0.65, 0.8), under);
@@ -153,13 +153,13 @@ void main() {
   float fresnel = pow(1.0 - max(dot(n, to_eye), 0.0), 4.0);
   water = mix(water, u_sky_horizon.rgb, fresnel * 0.6);
   vec3 h = normalize(u_light_dir.xyz + to_eye);
-  float spec = pow(max(dot(n, h), 0.0), 120.0) * 1.5;
+  float specular = pow(max(dot(n, h), 0.0), 120.0) * 1.5;
   water *= u_ambient.rgb + u_light_color.rgb * max(dot(n, u_light_dir.xyz), 0.0) * 0.6;
   float foam = 1.0 - smoothstep(0.0, 0.25, thickness);
-  water = mix(water, vec3(0.95), foam * 0.6) + u_light_color.rgb * spec;
+  water = mix(water, vec3(0.95), foam * 0.6) + u_light_color.rgb * specular;
   float alpha = mix(0.35, u_color.a, deep);
   alpha = max(alpha, foam * 0.6) * smoothstep(0.0, 0.05, thickness);
-  o_color = vec4(water, clamp(alpha + spec, 0.0, 1.0));
+  o_color = vec4(water, clamp(alpha + specular, 0.0, 1.0));
 }
 )";
 
