@@ -129,6 +129,7 @@ bool WindowApp::Open(std::string& error) {
     session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
   }
   session_options.audio = audio_.get();
+  session_options.echo_log = true;  // a player at a terminal sees what the game reports
   session_ = Session::Create(session_options, error);
   if (!session_) return false;
   renderer_ = CreateGlRenderer(options_.session.assets_dir, session_->GetLog(), error);

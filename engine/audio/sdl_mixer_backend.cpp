@@ -143,7 +143,8 @@ std::unique_ptr<AudioBackend> CreateSdlMixerBackend(const std::filesystem::path&
     log.Write(std::string("audio: no sound device (") + SDL_GetError() + "), the game runs silent");
     return std::make_unique<SilentAudioBackend>();
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Our clips are 22050 Hz: a device at that rate loads them without resampling.
+  if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log.Write(std::string("audio: cannot open the sound device (") + Mix_GetError() + "), the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<SilentAudioBackend>();
