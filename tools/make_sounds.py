@@ -10,41 +10,17 @@ ending .ogg is written as a .wav of the same stem (the scene should name the .wa
   python3 tools/make_sounds.py --check   regenerate into a temp dir, exit 1 if a committed file differs
 """
 
-import json
 import math
-import pathlib
 import struct
 import sys
-import tempfile
 import wave
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT / "assets"
+import asset_tool
+
+ASSETS = asset_tool.ASSETS
+referenced_names = asset_tool.referenced_names
 RATE = 22050
 TAU = 2.0 * math.pi
-
-
-def referenced_names(prefix, suffixes):
-    """Names like "sounds/se_food.wav" used anywhere in the scenes and templates."""
-    files = sorted((ASSETS / "scenes").rglob("*.json")) + sorted((ASSETS / "templates").glob("*.json"))
-    found = set()
-
-    def walk(value):
-        if isinstance(value, str):
-            if value.startswith(prefix) and value.endswith(suffixes):
-                found.add(value)
-        elif isinstance(value, list):
-            for item in value:
-                walk(item)
-        elif isinstance(value, dict):
-            for key, item in value.items():
-                walk(key)
-                walk(item)
-
-    for path in files:
-        with open(path, encoding="utf-8") as f:
-            walk(json.load(f))
-    return sorted(found)
 
 
 # ---------------------------------------------------------------- building blocks
@@ -301,23 +277,7 @@ def generate(out_dir):
 
 
 def main(argv):
-    target = ASSETS / "sounds"
-    if argv[1:] == ["--check"]:
-        with tempfile.TemporaryDirectory() as tmp:
-            fresh = generate(pathlib.Path(tmp))
-            stale = [p.relative_to(tmp) for p, _ in fresh
-                     if not (target / p.relative_to(tmp)).is_file()
-                     or (target / p.relative_to(tmp)).read_bytes() != p.read_bytes()]
-        for p in stale:
-            print(f"differs from the committed file: assets/sounds/{p}")
-        print(f"{len(fresh)} clips checked, {len(stale)} differ")
-        return 1 if stale else 0
-    if argv[1:]:
-        print("usage: make_sounds.py [--check]", file=sys.stderr)
-        return 2
-    for path, size in generate(target):
-        print(f"wrote {path.relative_to(ROOT)} ({size} bytes)")
-    return 0
+    return asset_tool.run(argv, "sounds", "clips", generate)
 
 
 if __name__ == "__main__":

@@ -9,43 +9,19 @@ Standard library only; the output is byte-for-byte the same on every run.
   python3 tools/make_sprites.py --check   redraw into a temp dir, exit 1 if a committed file differs
 """
 
-import json
 import math
-import pathlib
 import struct
 import sys
-import tempfile
 import zlib
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-ASSETS = ROOT / "assets"
+import asset_tool
+
+ASSETS = asset_tool.ASSETS
+referenced_names = asset_tool.referenced_names
 SIZE = 256
 
 
 # ---------------------------------------------------------------- references
-
-def referenced_names(prefix, suffixes):
-    """Names like "sprites/heart.png" used anywhere in the scenes and templates."""
-    files = sorted((ASSETS / "scenes").rglob("*.json")) + sorted((ASSETS / "templates").glob("*.json"))
-    found = set()
-
-    def walk(value):
-        if isinstance(value, str):
-            if value.startswith(prefix) and value.endswith(suffixes):
-                found.add(value)
-        elif isinstance(value, list):
-            for item in value:
-                walk(item)
-        elif isinstance(value, dict):
-            for key, item in value.items():
-                walk(key)
-                walk(item)
-
-    for path in files:
-        with open(path, encoding="utf-8") as f:
-            walk(json.load(f))
-    return sorted(found)
-
 
 # ---------------------------------------------------------------- canvas
 
@@ -482,23 +458,7 @@ def generate(out_dir):
 
 
 def main(argv):
-    target = ASSETS / "sprites"
-    if argv[1:] == ["--check"]:
-        with tempfile.TemporaryDirectory() as tmp:
-            fresh = generate(pathlib.Path(tmp))
-            stale = [p.relative_to(tmp) for p, _ in fresh
-                     if not (target / p.relative_to(tmp)).is_file()
-                     or (target / p.relative_to(tmp)).read_bytes() != p.read_bytes()]
-        for p in stale:
-            print(f"differs from the committed file: assets/sprites/{p}")
-        print(f"{len(fresh)} sprites checked, {len(stale)} differ")
-        return 1 if stale else 0
-    if argv[1:]:
-        print("usage: make_sprites.py [--check]", file=sys.stderr)
-        return 2
-    for path, size in generate(target):
-        print(f"wrote {path.relative_to(ROOT)} ({size} bytes)")
-    return 0
+    return asset_tool.run(argv, "sprites", "sprites", generate)
 
 
 if __name__ == "__main__":
