@@ -8,6 +8,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/ui/ButtonToyScript.h"
@@ -165,6 +166,27 @@ TEST_F(ThrowTest, WithoutAThrowingMenuTouchesDoNothing) {
     EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT) << button;
     EXPECT_EQ(FishCount(), 0) << button;
   }
+}
+
+TEST_F(ThrowTest, TheHighlightSitsOnTheChosenButtonAndTurns) {
+  GameObject& highlight = *GetScene().FindByPath("Canvas/ButtonSelect");
+  struct Case {
+    const char* button;
+    float size;
+    THROW_TYPE throw_type;
+  };
+  for (const Case& c : {Case{"ButtonFood", 304.0f, THROW_TYPE::FISH}, Case{"ButtonHand", 256.0f, THROW_TYPE::NON}}) {
+    ASSERT_EQ(Game().Click(c.button), "");
+    EXPECT_TRUE(highlight.ActiveSelf());
+    EXPECT_NEAR(glm::distance(highlight.Position(), GetScene().FindByName(c.button)->Position()), 0.0f, 1e-3f);
+    EXPECT_EQ(highlight.GetComponent<RectTransform>()->SizeDelta(), Vec2(c.size)) << c.button;
+    EXPECT_EQ(Manager().ThrowType, c.throw_type) << c.button;
+  }
+  // 15 degrees a second about z, steadily.
+  const float before = highlight.LocalEuler().z;
+  Game().Wait(1.0);
+  const float turned = std::fmod(highlight.LocalEuler().z - before + 360.0f, 360.0f);
+  EXPECT_NEAR(turned, 15.0f, 0.5f);
 }
 
 TEST_F(ThrowTest, MenuCallsOutsideTheirRangesChangeNothing) {
