@@ -9,7 +9,7 @@ packages=(
   libbullet-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-motoya-l-maruberi
-  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
 )
 
