@@ -45,6 +45,11 @@ GLuint Compile(GLenum stage, std::initializer_list<const char*> pieces, std::str
 
 }  // namespace
 
+const char* ShaderHeader() {
+  return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                               : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+}
+
 GlProgram::~GlProgram() {
   if (id_ != 0) glDeleteProgram(id_);
 }

@@ -8,6 +8,10 @@
 
 namespace lagoon {
 
+// The version line every shader starts with: GLSL 3.30 core, or ES 3.00 where that is the
+// context (the shaders keep to what both have).
+const char* ShaderHeader();
+
 class GlProgram {
  public:
   GlProgram() = default;

@@ -65,7 +65,7 @@ bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::st
             " is too old: the renderer needs 3.3 core or ES 3.0";
     return false;
   }
-  const char* header = desktop ? gl_shaders::kVersion : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+  const char* header = ShaderHeader();
   using namespace gl_shaders;
   if (!lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment}, error) ||
       !water_.Build("water", {header, kFrameBlock, kWaterVertex}, {header, kFrameBlock, kSceneDepth, kWaterFragment},

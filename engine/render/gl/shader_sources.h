@@ -4,8 +4,6 @@
 
 namespace lagoon::gl_shaders {
 
-inline constexpr const char* kVersion = "#version 330 core\n";
-
 inline constexpr const char* kFrameBlock = R"(
 layout(std140) uniform Frame {
   mat4 u_view_proj;

@@ -59,24 +59,6 @@ out vec4 frag_color;
 void main() { frag_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-GLuint Compile(GLenum stage, const char* body, std::string& error) {
-  const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision mediump float;\n";
-  const char* sources[] = {header, body};
-  GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 2, sources, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("UI pass: shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 void UiBatch::Clear() {
@@ -163,30 +145,14 @@ bool UiPass::Init(const std::filesystem::path& assets_dir, Log& log, std::string
   if (!font) return false;
   if (!texts_.Init(*font, error)) return false;
   if (!atlas_.Init(assets_dir, log, error)) return false;
-  GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-  if (vertex == 0) return false;
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-  if (fragment == 0) {
-    glDeleteShader(vertex);
+  const char* header = ShaderHeader();
+  if (!program_.Build("ui", {header, kVertexShader}, {header, kFragmentShader}, error)) {
+    error = "UI pass: " + error;
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked != GL_TRUE) {
-    char info[1024] = {};
-    glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-    error = std::string("UI pass: shaders do not link: ") + info;
-    return false;
-  }
-  screen_uniform_ = glGetUniformLocation(program_, "u_screen");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  screen_uniform_ = program_.Uniform("u_screen");
+  glUseProgram(program_.Id());
+  glUniform1i(program_.Uniform("u_texture"), 0);
   CreateGl();
   ready_ = true;
   return true;
@@ -210,7 +176,6 @@ void UiPass::CreateGl() {
 UiPass::~UiPass() {
   if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-  if (program_ != 0) glDeleteProgram(program_);
 }
 
 void UiPass::Collect(GameObject& object, bool under_canvas) {
@@ -259,7 +224,7 @@ void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
-  glUseProgram(program_);
+  glUseProgram(program_.Id());
   glUniform2f(screen_uniform_, static_cast<float>(width), static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);

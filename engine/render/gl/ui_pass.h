@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/vec.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/sprite_atlas.h"
 #include "engine/render/gl/text_cache.h"
 
@@ -83,7 +84,7 @@ class UiPass {
   SpriteAtlas atlas_;
   TextCache texts_;
   UiBatch batch_;
-  unsigned int program_ = 0;
+  GlProgram program_;
   unsigned int vao_ = 0;
   unsigned int vbo_ = 0;
   int screen_uniform_ = -1;
