@@ -5,6 +5,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_components.h"

@@ -12,8 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/clock.h"
+#include "engine/ads/ads_sdk.h"
 #include "engine/audio/audio.h"
+#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"

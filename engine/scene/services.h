@@ -1,12 +1,13 @@
 // Services a scene's components reach beyond the scene itself: the save store, the
-// device, the ads SDK. The application fills them in before the scene starts.
+// device, the ads SDK. The application fills them in before the scene starts; the scene
+// core only names them, their modules define them.
 #pragma once
 
-#include "engine/ads/ads_sdk.h"
-#include "engine/platform/platform.h"
+#include "engine/base/platform_info.h"
 
 namespace lagoon {
 
+class AdsSdk;
 class AudioBackend;
 class Input;
 class PhysicsWorld;

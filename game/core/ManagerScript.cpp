@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ads/ads_sdk.h"
 #include "engine/audio/audio.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/fields.h"
