@@ -6,6 +6,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
+#include "engine/register.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_components.h"
@@ -41,14 +42,14 @@ std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::str
   scene.SetPhaseHook(FramePhase::Input, [raw] { raw->router_->Route(); });
 
   auto templates = std::make_unique<JsonTemplateLibrary>(session->registry_);
-  if (LoadResult result = templates->LoadFolder(options.assets_dir / "templates"); !result.ok) {
-    error = result.error;
+  if (Status loaded = templates->LoadFolder(options.assets_dir / "templates"); !loaded) {
+    error = loaded.Error();
     return nullptr;
   }
   scene.SetTemplates(std::move(templates));
-  if (LoadResult result = LoadSceneFile(scene, session->registry_, options.assets_dir / "scenes" / "main.json");
-      !result.ok) {
-    error = result.error;
+  if (Status loaded = LoadSceneFile(scene, session->registry_, options.assets_dir / "scenes" / "main.json");
+      !loaded) {
+    error = loaded.Error();
     return nullptr;
   }
   return session;

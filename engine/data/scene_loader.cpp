@@ -1,3 +1,12 @@
+// The scene loader: JSON scene files and templates checked whole, then built.
+//
+// [SECTION] Errors and where they happened
+// [SECTION] Reading one component's settings
+// [SECTION] Building objects (two passes: objects, then references)
+// [SECTION] Parsing and reading files
+// [SECTION] Descriptions and their includes
+// [SECTION] Scene files
+// [SECTION] Templates
 #include "engine/data/scene_loader.h"
 
 #include <cmath>
@@ -16,6 +25,8 @@ namespace lagoon {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// [SECTION] Errors and where they happened --------------------------------------------
 
 // One error, already phrased for the user; thrown inside the loader only.
 struct LoadFailure : std::runtime_error {
@@ -59,6 +70,8 @@ glm::vec<N, float> ReadVector(const Json& value, const Where& where) {
   for (int i = 0; i < N; ++i) out[i] = ReadNumber(value[static_cast<size_t>(i)], where);
   return out;
 }
+
+// [SECTION] Reading one component's settings ------------------------------------------
 
 // Reads the settings of one component from its JSON object; references are only checked
 // for their shape here and bound in the second pass, once every object exists.
@@ -266,6 +279,8 @@ class SettingsReader final : public FieldVisitor {
   std::set<std::string> seen_;
 };
 
+// [SECTION] Building objects (two passes: objects, then references) -------------------
+
 struct PendingComponent {
   Component* component;
   const Json* settings;
@@ -390,6 +405,8 @@ class Builder {
   std::vector<std::pair<GameObject*, bool>> deferred_activation_;
 };
 
+// [SECTION] Parsing and reading files -------------------------------------------------
+
 // Parses JSON text; a syntax error names the line and column.
 Json Parse(std::string_view text, const std::string& origin) {
   try {
@@ -413,25 +430,16 @@ Json Parse(std::string_view text, const std::string& origin) {
   }
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error) {
+Result<std::string> ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot open the file for reading";
-    return false;
-  }
+  if (!in) return Fail(file.string() + ": cannot open the file for reading");
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  if (in.bad()) {
-    error = file.string() + ": read error";
-    return false;
-  }
-  out = buffer.str();
-  return true;
+  if (in.bad()) return Fail(file.string() + ": read error");
+  return buffer.str();
 }
 
-}  // namespace
-
-namespace {
+// [SECTION] Descriptions and their includes -------------------------------------------
 
 constexpr int kMaxIncludeDepth = 8;
 
@@ -460,12 +468,11 @@ void BuildDescription(Builder& builder, std::string_view text, const std::string
     for (const Json& name : *include) {
       if (!name.is_string() || name.get<std::string>().empty()) where.Fail("expected a file name, got " + Describe(name));
       const std::filesystem::path file = folder / name.get<std::string>();
-      std::string included;
-      std::string error;
-      if (!ReadFile(file, included, error)) where.Fail(error);
+      const Result<std::string> included = ReadFile(file);
+      if (!included) where.Fail(included.Error());
       const std::string& included_origin = sources.origins.emplace_back(file.string());
       builder.SetFile(included_origin);
-      BuildDescription(builder, included, included_origin, file.parent_path(), sources, depth + 1);
+      BuildDescription(builder, *included, included_origin, file.parent_path(), sources, depth + 1);
     }
     where.field.clear();
   }
@@ -479,8 +486,8 @@ void BuildDescription(Builder& builder, std::string_view text, const std::string
   for (const Json& node : *objects) builder.BuildObject(node, nullptr, "");
 }
 
-LoadResult LoadDescription(Scene& scene, const ComponentRegistry& registry, std::string_view text,
-                           const std::string& origin, const std::filesystem::path& folder) {
+Status LoadDescription(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                       const std::string& origin, const std::filesystem::path& folder) {
   Sources sources;
   Builder builder(scene, registry, origin);
   try {
@@ -488,53 +495,54 @@ LoadResult LoadDescription(Scene& scene, const ComponentRegistry& registry, std:
     builder.Finish([&scene](const std::string& path) { return scene.FindByPath(path); });
   } catch (const LoadFailure& failure) {
     builder.Abandon();
-    return {false, failure.what()};
+    return Fail(failure.what());
   }
   return {};
 }
 
 }  // namespace
 
-LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
-                         const std::string& origin) {
+// [SECTION] Scene files ---------------------------------------------------------------
+
+Status LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                     const std::string& origin) {
   return LoadDescription(scene, registry, text, origin, std::filesystem::current_path());
 }
 
-LoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
-  std::string text;
-  std::string error;
-  if (!ReadFile(file, text, error)) return {false, error};
-  return LoadDescription(scene, registry, text, file.string(), file.parent_path());
+Status LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
+  const Result<std::string> text = ReadFile(file);
+  if (!text) return Fail(text.Error());
+  return LoadDescription(scene, registry, *text, file.string(), file.parent_path());
 }
 
-LoadResult JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
+// [SECTION] Templates -----------------------------------------------------------------
+
+Status JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec)) return {};
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   }
-  if (ec) return {false, folder.string() + ": cannot list the folder: " + ec.message()};
+  if (ec) return Fail(folder.string() + ": cannot list the folder: " + ec.message());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    std::string text;
-    std::string error;
-    if (!ReadFile(file, text, error)) return {false, error};
+    const Result<std::string> text = ReadFile(file);
+    if (!text) return Fail(text.Error());
     const std::string origin = file.string();
     try {
-      Json root = Parse(text, origin);
+      Json root = Parse(*text, origin);
       const std::string name = file.stem().string();
       if (!root.is_object() || root.value("name", std::string()) != name) {
         Where{&origin, "", "name"}.Fail("a template holds one object named after its file (\"" + name + "\")");
       }
       templates_[name] = {origin, std::move(root)};
     } catch (const LoadFailure& failure) {
-      return {false, failure.what()};
+      return Fail(failure.what());
     }
     // Build it once in a scratch scene so a broken template is refused now, not mid-game.
     Log scratch_log;
     Scene scratch(scratch_log);
-    std::string build_error;
     const auto& [stored_origin, stored_json] = templates_[file.stem().string()];
     Builder builder(scratch, *registry_, stored_origin);
     try {
@@ -542,7 +550,7 @@ LoadResult JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) 
       builder.Finish([&root](const std::string& path) { return path.empty() || path == "." ? &root : root.FindChild(path); });
     } catch (const LoadFailure& failure) {
       templates_.erase(file.stem().string());
-      return {false, failure.what()};
+      return Fail(failure.what());
     }
   }
   return {};

@@ -20,22 +20,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/result.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
 
-struct LoadResult {
-  bool ok = true;
-  std::string error;  // "FILE: OBJECT PATH: COMPONENT.FIELD: reason" when !ok
-};
-
-// Loads `file` into `scene` (its objects become roots). On error the scene is left as it was.
-LoadResult LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file);
+// Loads `file` into `scene` (its objects become roots). On error the scene is left as it
+// was, and the error reads "FILE: OBJECT PATH: COMPONENT.FIELD: reason".
+Status LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file);
 
 // Loads a scene description that is already in memory; `origin` names it in errors.
-LoadResult LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
-                         const std::string& origin);
+Status LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
+                     const std::string& origin);
 
 // Templates: one file per template in a folder ("Fish.json" is the template "Fish"), each
 // holding one object. References inside a template are paths relative to its root.
@@ -43,7 +40,7 @@ class JsonTemplateLibrary final : public TemplateLibrary {
  public:
   explicit JsonTemplateLibrary(const ComponentRegistry& registry) : registry_(&registry) {}
   // Reads and checks every template of `folder` (a missing folder holds no templates).
-  LoadResult LoadFolder(const std::filesystem::path& folder);
+  Status LoadFolder(const std::filesystem::path& folder);
   GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent) override;
   bool Has(std::string_view name) const { return templates_.count(std::string(name)) != 0; }
 

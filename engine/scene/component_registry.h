@@ -125,7 +125,4 @@ class ComponentRegistry {
   std::map<std::string, ComponentType, std::less<>> types_;
 };
 
-// The engine's own components (RectTransform, Text, ...).
-void RegisterEngineComponents(ComponentRegistry& registry);
-
 }  // namespace lagoon

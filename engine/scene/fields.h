@@ -110,6 +110,31 @@ void ReferenceField(FieldVisitor& fields, std::string_view name, Handle<T>& hand
   fields.Reference(name, slot, kind);
 }
 
+// A reference to a component named by its type, for a module that must not include the
+// component's own header (a canvas naming its camera).
+class NamedComponentSlot final : public ReferenceSlot {
+ public:
+  NamedComponentSlot(Handle<Component>& handle, std::string_view type_name) : handle_(&handle), type_(type_name) {}
+  std::string_view TargetType() const override { return type_; }
+  bool Bind(GameObject* object) override {
+    Component* component = object != nullptr ? object->GetComponent(type_) : nullptr;
+    if (object != nullptr && component == nullptr) return false;
+    *handle_ = Handle<Component>(component);
+    return true;
+  }
+  GameObject* Target() const override { return handle_->Object(); }
+
+ private:
+  Handle<Component>* handle_;
+  std::string_view type_;
+};
+
+inline void ReferenceField(FieldVisitor& fields, std::string_view name, Handle<Component>& handle,
+                           std::string_view type_name, FieldKind kind = FieldKind::Setting) {
+  NamedComponentSlot slot(handle, type_name);
+  fields.Reference(name, slot, kind);
+}
+
 template <class T>
 void ReferenceListField(FieldVisitor& fields, std::string_view name, std::vector<Handle<T>>& handles,
                         FieldKind kind = FieldKind::Setting) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "engine/base/vec.h"
-#include "engine/render/camera.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -31,8 +30,9 @@ class Canvas : public Component {
 
   Vec2 reference_resolution{1080.0f, 1920.0f};
   float match_width_or_height = 0.0f;
-  // May be none. UI is placed in screen pixels, so no conversion needs it; kept for the scene.
-  Handle<Camera> world_camera;
+  // A Camera, or none. UI is placed in screen pixels, so no conversion needs it; kept for the
+  // scene, by type name so the UI does not depend on the renderer.
+  Handle<Component> world_camera;
   float scale_factor = 1.0f;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/register.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/text.h"
 
@@ -40,7 +41,7 @@ class SceneLoaderTest : public ::testing::Test {
     RegisterEngineComponents(registry_);
     registry_.Register<Pointer>();
   }
-  LoadResult Load(const std::string& text) { return LoadSceneText(scene_, registry_, text, "main.json"); }
+  Status Load(const std::string& text) { return LoadSceneText(scene_, registry_, text, "main.json"); }
 
   ComponentRegistry registry_;
   Log log_;
@@ -56,7 +57,7 @@ constexpr const char* kGood = R"({"objects": [
 ]})";
 
 TEST_F(SceneLoaderTest, LoadsObjectsSettingsAndReferences) {
-  ASSERT_TRUE(Load(kGood).ok);
+  ASSERT_TRUE(Load(kGood).Ok());
   GameObject* boss = scene_.FindByPath("Boss");
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(boss->Tag(), "Player");
@@ -113,9 +114,9 @@ TEST_F(SceneLoaderTest, RefusesBrokenFilesNamingWhereAndWhy) {
        "object \"P/A\": Pointer.marks[0]: expected an object path or null"},
   };
   for (const Case& c : cases) {
-    const LoadResult result = Load(c.text);
-    EXPECT_FALSE(result.ok) << c.text;
-    EXPECT_NE(result.error.find(c.message), std::string::npos) << "got: " << result.error << "\nwanted: " << c.message;
+    const Status result = Load(c.text);
+    EXPECT_FALSE(result.Ok()) << c.text;
+    EXPECT_NE(result.Error().find(c.message), std::string::npos) << "got: " << result.Error() << "\nwanted: " << c.message;
     EXPECT_TRUE(scene_.Roots().empty()) << "left objects behind for " << c.text;
   }
 }
@@ -127,7 +128,7 @@ TEST_F(SceneLoaderTest, IncludedFilesJoinTheSceneAndReferencesCrossThem) {
       {"name": "Boss", "components": {"Pointer": {"label": "Canvas/Label", "marks": []}}}]})";
   std::ofstream(folder / "parts" / "ui.json")
       << R"({"objects": [{"name": "Canvas", "children": [{"name": "Label", "components": {"Text": {}}}]}]})";
-  ASSERT_TRUE(LoadSceneFile(scene_, registry_, folder / "main.json").ok);
+  ASSERT_TRUE(LoadSceneFile(scene_, registry_, folder / "main.json").Ok());
   EXPECT_EQ(scene_.FindByPath("Boss")->GetComponent<Pointer>()->label.Get(),
             scene_.FindByPath("Canvas/Label")->GetComponent<Text>());
 
@@ -135,14 +136,14 @@ TEST_F(SceneLoaderTest, IncludedFilesJoinTheSceneAndReferencesCrossThem) {
   std::ofstream(folder / "parts" / "ui.json") << R"({"objects": [{"name": "Canvas", "colour": 3}]})";
   Log log;
   Scene broken(log);
-  LoadResult result = LoadSceneFile(broken, registry_, folder / "main.json");
-  EXPECT_NE(result.error.find("ui.json: object \"Canvas\": colour: unknown key"), std::string::npos) << result.error;
+  Status result = LoadSceneFile(broken, registry_, folder / "main.json");
+  EXPECT_NE(result.Error().find("ui.json: object \"Canvas\": colour: unknown key"), std::string::npos) << result.Error();
   std::ofstream(folder / "parts" / "ui.json") << R"({"include": ["ui.json"]})";
   result = LoadSceneFile(broken, registry_, folder / "main.json");
-  EXPECT_NE(result.error.find("nest too deep"), std::string::npos) << result.error;
+  EXPECT_NE(result.Error().find("nest too deep"), std::string::npos) << result.Error();
   std::filesystem::remove(folder / "parts" / "ui.json");
   result = LoadSceneFile(broken, registry_, folder / "main.json");
-  EXPECT_NE(result.error.find("ui.json: cannot open"), std::string::npos) << result.error;
+  EXPECT_NE(result.Error().find("ui.json: cannot open"), std::string::npos) << result.Error();
   EXPECT_TRUE(broken.Roots().empty());
   std::filesystem::remove_all(folder);
 }
@@ -154,7 +155,7 @@ TEST_F(SceneLoaderTest, TemplatesAreCheckedAtLoadAndClonedByName) {
       {"name": "Tag", "components": {"Text": {"text": "fish"}}}],
       "components": {"Pointer": {"label": "Tag", "marks": ["."]}}})";
   auto library = std::make_unique<JsonTemplateLibrary>(registry_);
-  ASSERT_TRUE(library->LoadFolder(folder).ok);
+  ASSERT_TRUE(library->LoadFolder(folder).Ok());
   scene_.SetTemplates(std::move(library));
 
   GameObject* a = scene_.Instantiate("Fish");
@@ -169,10 +170,10 @@ TEST_F(SceneLoaderTest, TemplatesAreCheckedAtLoadAndClonedByName) {
 
   std::ofstream(folder / "Ball.json") << R"({"name": "Ball", "components": {"Pointer": {"label": "Nope", "marks": []}}})";
   JsonTemplateLibrary broken(registry_);
-  const LoadResult result = broken.LoadFolder(folder);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find("Ball.json: object \"Ball\": Pointer.label: no object at path \"Nope\""), std::string::npos)
-      << result.error;
+  const Status result = broken.LoadFolder(folder);
+  EXPECT_FALSE(result.Ok());
+  EXPECT_NE(result.Error().find("Ball.json: object \"Ball\": Pointer.label: no object at path \"Nope\""), std::string::npos)
+      << result.Error();
   std::filesystem::remove_all(folder);
 }
 

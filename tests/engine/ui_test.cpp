@@ -1,13 +1,14 @@
 // UI layout: canvas fitting, anchors and pivot against world (screen-pixel) positions,
 // hit tests, screen-to-canvas conversion, layouts loaded from scene data.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/register.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_components.h"
 
 namespace lagoon {
 namespace {
@@ -194,14 +195,13 @@ TEST_F(UiTest, MarkerPlacedAtTheCanvasLocalPointLandsUnderTheScreenPoint) {
 TEST_F(UiTest, LoadedElementsTakeTheirPositionsWhenTheCanvasWakes) {
   ComponentRegistry registry;
   RegisterEngineComponents(registry);
-  RegisterUiComponents(registry);
   Screen(Vec2(1080, 1920));
   const char* scene = R"({"objects": [
     {"name": "Screen", "components": {"RectTransform": {}, "Canvas": {"match_width_or_height": 1, "world_camera": null}}, "children": [
       {"name": "Icon", "components": {"RectTransform": {"anchor_min": [1, 1], "anchor_max": [1, 1],
                                                         "anchored_position": [-100, -50]}}},
       {"name": "Heart", "active": false, "components": {"RectTransform": {"anchored_position": [0, 300]}}}]}]})";
-  ASSERT_TRUE(LoadSceneText(scene_, registry, scene, "ui.json").ok);
+  ASSERT_TRUE(LoadSceneText(scene_, registry, scene, "ui.json").Ok());
   GameObject* icon = scene_.FindByPath("Screen/Icon");
   GameObject* heart = scene_.FindByPath("Screen/Heart");
   ASSERT_NE(icon, nullptr);
@@ -215,6 +215,26 @@ TEST_F(UiTest, LoadedElementsTakeTheirPositionsWhenTheCanvasWakes) {
   // The dump shows where the element is, not where it started.
   EXPECT_EQ(DumpFields(*heart->GetComponent<RectTransform>())["anchored_position"],
             nlohmann::ordered_json::array({-530, -940}));
+}
+
+// The canvas names its camera by type: an object without one is a load error, a camera binds.
+TEST_F(UiTest, CanvasWorldCameraMustBeACamera) {
+  ComponentRegistry registry;
+  RegisterEngineComponents(registry);
+  const char* wrong = R"({"objects": [{"name": "Lamp"},
+    {"name": "Screen", "components": {"Canvas": {"world_camera": "Lamp"}}}]})";
+  const Status failed = LoadSceneText(scene_, registry, wrong, "ui.json");
+  EXPECT_FALSE(failed.Ok());
+  EXPECT_THAT(failed.Error(), ::testing::HasSubstr("has no Camera component"));
+
+  Scene other(log_);
+  const char* right = R"({"objects": [{"name": "Eye", "components": {"Camera": {}}},
+    {"name": "Screen", "components": {"Canvas": {"world_camera": "Eye"}}}]})";
+  ASSERT_TRUE(LoadSceneText(other, registry, right, "ui.json").Ok());
+  auto* canvas = other.FindComponent<Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->world_camera.Object(), other.FindByName("Eye"));
+  EXPECT_EQ(canvas->world_camera->TypeName(), "Camera");
 }
 
 TEST_F(UiTest, AnchorTweenMovesTheObject) {

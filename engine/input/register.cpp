@@ -1,9 +1,16 @@
-// Field lists of the components that receive routed presses.
+// The input module's components (the targets of routed presses) and their field lists.
 #include "engine/input/play_area.h"
 #include "engine/input/pointer_handler.h"
+#include "engine/register.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
 
 namespace lagoon {
+
+void RegisterInputComponents(ComponentRegistry& registry) {
+  registry.Register<PointerHandler>();
+  registry.Register<PlayArea>();
+}
 
 void PointerHandler::DescribeFields(FieldVisitor& fields) {
   fields.Event("on_press", on_press, FieldKind::Setting);

@@ -1,4 +1,6 @@
-// Field lists of the UI components.
+// The UI module's components and their field lists.
+#include "engine/register.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -7,6 +9,14 @@
 #include "engine/ui/text.h"
 
 namespace lagoon {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+  registry.Register<RectTransform>();
+  registry.Register<Text>();
+  registry.Register<Canvas>();
+  registry.Register<Image>();
+  registry.Register<Button>();
+}
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
   fields.Vector2("anchor_min", anchor_min_, FieldKind::Setting);
@@ -27,7 +37,7 @@ void Text::DescribeFields(FieldVisitor& fields) { fields.String("text", text, Fi
 void Canvas::DescribeFields(FieldVisitor& fields) {
   fields.Vector2("reference_resolution", reference_resolution, FieldKind::Setting);
   fields.Float("match_width_or_height", match_width_or_height, FieldKind::Setting);
-  ReferenceField(fields, "world_camera", world_camera);
+  ReferenceField(fields, "world_camera", world_camera, "Camera");
   fields.Float("scale_factor", scale_factor, FieldKind::State);
 }
 

@@ -1,0 +1,20 @@
+// Every component type the engine provides, module by module.
+#include "engine/register.h"
+
+#include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
+
+namespace lagoon {
+
+void RegisterEngineComponents(ComponentRegistry& registry) {
+  RegisterAnimComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterFxComponents(registry);
+  RegisterInputComponents(registry);
+  RegisterPhysicsComponents(registry);
+  RegisterRenderComponents(registry);
+  registry.Register<Camera>();
+  RegisterUiComponents(registry);
+}
+
+}  // namespace lagoon
