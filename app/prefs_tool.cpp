@@ -146,10 +146,10 @@ class StoreSession {
   }
 
   bool Save() {
-    const bool saved = store_->Save();
+    const Status saved = store_->Save();
     Flush();
     if (!saved) err_ << "prefs: could not save " << store_->File().string() << "\n";
-    return saved;
+    return saved.Ok();
   }
 
  private:

@@ -1,3 +1,10 @@
+// The preference store on SQLite: opening (and setting a bad file aside), values, saving.
+//
+// [SECTION] Constants and outcomes
+// [SECTION] Files and folders
+// [SECTION] Opening and loading
+// [SECTION] Values
+// [SECTION] Saving
 #include "engine/prefs/prefs_store.h"
 
 #include <fcntl.h>
@@ -16,6 +23,8 @@
 namespace lagoon {
 namespace {
 
+// [SECTION] Constants and outcomes ----------------------------------------------------
+
 // The schema is compared against this exact text, so a file made by anything else is caught.
 constexpr const char* kCreateTableSql =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL)";
@@ -31,15 +40,17 @@ constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
 
+// How a step of opening went: damage to the file means it will never read (Corrupt);
+// anything else may pass (Unavailable). More than a failure, so not a Status.
 enum class Outcome { Ok, Corrupt, Unavailable };
 
-struct Result {
+struct Step {
   Outcome outcome = Outcome::Ok;
   std::string reason;
 };
 
-Result Corrupt(std::string reason) { return {Outcome::Corrupt, std::move(reason)}; }
-Result Unavailable(std::string reason) { return {Outcome::Unavailable, std::move(reason)}; }
+Step Corrupt(std::string reason) { return {Outcome::Corrupt, std::move(reason)}; }
+Step Unavailable(std::string reason) { return {Outcome::Unavailable, std::move(reason)}; }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -54,7 +65,7 @@ std::string SqliteText(sqlite3* db, int rc) {
 
 // Damage to the file itself means it will never read; anything else (locks, I/O, memory) may
 // pass, so the file is left alone for a later run.
-Result FromSqlite(sqlite3* db, int rc) {
+Step FromSqlite(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT) {
     return Corrupt(SqliteText(db, rc));
@@ -84,8 +95,10 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(bytes));
 }
 
+// [SECTION] Files and folders ---------------------------------------------------------
+
 // Makes `dir` and any missing parents, owner-only, since preferences are private.
-Result EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
+Step EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
   if (dir.empty()) return {};
   struct stat info {};
   if (::stat(dir.c_str(), &info) == 0) {
@@ -97,7 +110,7 @@ Result EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
   }
   const std::filesystem::path parent = dir.parent_path();
   if (depth < 256 && !parent.empty() && parent != dir) {
-    Result up = EnsureFolder(parent, depth + 1);
+    Step up = EnsureFolder(parent, depth + 1);
     if (up.outcome != Outcome::Ok) return up;
   }
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -110,7 +123,7 @@ Result EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
 }
 
 // Creates the file owner-only before SQLite sees it, so its journals inherit that mode too.
-Result EnsureFile(const std::filesystem::path& file) {
+Step EnsureFile(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) {
     ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
@@ -153,8 +166,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 }
 
 // Moves the bad file (and its side files) to the first free "<file>.corrupt-N".
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& moved_to,
-               std::string& error) {
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
   for (int n = 1; n <= 100000; ++n) {
     const std::filesystem::path target = WithSuffix(file, ".corrupt-" + std::to_string(n));
     bool taken = PathExists(target);
@@ -162,21 +174,16 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& moved_t
     if (taken) continue;
     const int rc = RenameNoReplace(file, target);
     if (rc == EEXIST) continue;
-    if (rc != 0) {
-      error = ErrnoText(rc);
-      return false;
-    }
+    if (rc != 0) return Fail(ErrnoText(rc));
     for (const char* suffix : kSideSuffixes) {
       const std::filesystem::path side = WithSuffix(file, suffix);
       if (!PathExists(side)) continue;
       // A stale journal must never meet the fresh file, so drop what cannot be moved.
       if (RenameNoReplace(side, WithSuffix(target, suffix)) != 0) ::unlink(side.c_str());
     }
-    moved_to = target;
-    return true;
+    return target;
   }
-  error = "no free name to move it to";
-  return false;
+  return Fail("no free name to move it to");
 }
 
 int RunSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -197,22 +204,23 @@ std::string IntText(int32_t value) {
 
 }  // namespace
 
+// [SECTION] Opening and loading -------------------------------------------------------
+
 // Opening and loading, kept out of the header so it needs no SQLite types.
 class PrefsOpener {
  public:
   static void Open(PrefsStore& store) {
-    Result result = Attach(store);
+    Step result = Attach(store);
     if (result.outcome == Outcome::Corrupt) {
       Close(store);
-      std::filesystem::path moved_to;
-      std::string error;
-      if (!MoveAside(store.file_, moved_to, error)) {
+      const Result<std::filesystem::path> moved_to = MoveAside(store.file_);
+      if (!moved_to) {
         GoMemoryOnly(store, "it could not be read (" + result.reason +
-                                ") and could not be moved aside (" + error + ")");
+                                ") and could not be moved aside (" + moved_to.Error() + ")");
         return;
       }
       store.log_.Write("prefs: " + store.file_.string() + " could not be read (" + result.reason +
-                       "); moved it to " + moved_to.string() +
+                       "); moved it to " + moved_to->string() +
                        " and started with empty preferences");
       result = Attach(store);
       if (result.outcome == Outcome::Corrupt) result.outcome = Outcome::Unavailable;
@@ -234,8 +242,8 @@ class PrefsOpener {
                      "); preferences are kept in memory only and will not be saved");
   }
 
-  static Result Attach(PrefsStore& store) {
-    Result result = EnsureFolder(store.file_.parent_path());
+  static Step Attach(PrefsStore& store) {
+    Step result = EnsureFolder(store.file_.parent_path());
     if (result.outcome != Outcome::Ok) return result;
     result = EnsureFile(store.file_);
     if (result.outcome != Outcome::Ok) return result;
@@ -243,7 +251,7 @@ class PrefsOpener {
     // No create flag: the file exists by now, and SQLite must not make one with a wider mode.
     const int rc = sqlite3_open_v2(store.file_.c_str(), &store.db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-      Result failed = Unavailable(SqliteText(store.db_, rc));
+      Step failed = Unavailable(SqliteText(store.db_, rc));
       Close(store);
       return failed;
     }
@@ -274,7 +282,7 @@ class PrefsOpener {
     return LoadRows(store);
   }
 
-  static Result QuickCheck(sqlite3* db) {
+  static Step QuickCheck(sqlite3* db) {
     Statement check(db, "PRAGMA quick_check");
     if (check.PrepareResult() != SQLITE_OK) return FromSqlite(db, check.PrepareResult());
     std::string first;
@@ -292,7 +300,7 @@ class PrefsOpener {
   }
 
   // An empty database is a first launch; otherwise it must hold exactly our table.
-  static Result CheckSchema(sqlite3* db, bool& fresh) {
+  static Step CheckSchema(sqlite3* db, bool& fresh) {
     Statement schema(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
     if (schema.PrepareResult() != SQLITE_OK) return FromSqlite(db, schema.PrepareResult());
     int rows = 0;
@@ -321,7 +329,7 @@ class PrefsOpener {
     return Corrupt(stray.empty() ? "wrong schema" : "wrong schema: unexpected " + stray);
   }
 
-  static Result LoadRows(PrefsStore& store) {
+  static Step LoadRows(PrefsStore& store) {
     sqlite3* db = store.db_;
     Statement select(db, "SELECT key, type, value FROM prefs");
     if (select.PrepareResult() != SQLITE_OK) return FromSqlite(db, select.PrepareResult());
@@ -355,7 +363,7 @@ class PrefsOpener {
     return {};
   }
 
-  static Result BadRow(const std::string& what) { return Corrupt("unreadable row: " + what); }
+  static Step BadRow(const std::string& what) { return Corrupt("unreadable row: " + what); }
 
   // Finite floats are stored as REAL; NaN, which SQLite cannot hold as a number, as text.
   static bool ReadFloat(sqlite3_stmt* row, float& value) {
@@ -391,6 +399,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, 
   PrefsOpener::Open(*store);
   return store;
 }
+
+// [SECTION] Values --------------------------------------------------------------------
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
@@ -434,23 +444,26 @@ void PrefsStore::DeleteKey(std::string_view key) {
 
 void PrefsStore::DeleteAll() { values_.clear(); }
 
-bool PrefsStore::Save() {
-  if (db_ == nullptr) {
-    log_.Write("prefs: cannot save " + file_.string() + ": " + unavailable_reason_);
-    return false;
-  }
-  const auto fail = [this](int rc) {
+// [SECTION] Saving --------------------------------------------------------------------
+
+Status PrefsStore::Save() {
+  const auto fail = [this](const std::string& reason) -> Status {
+    const std::string message = "prefs: cannot save " + file_.string() + ": " + reason;
+    log_.Write(message);
+    return Fail(message);
+  };
+  if (db_ == nullptr) return fail(unavailable_reason_);
+  const auto fail_sql = [this, &fail](int rc) {
     const std::string reason = SqliteText(db_, rc);
     if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
-    log_.Write("prefs: cannot save " + file_.string() + ": " + reason);
-    return false;
+    return fail(reason);
   };
 
   // IMMEDIATE takes the write lock up front, so the save cannot deadlock halfway.
-  if (const int rc = RunSql(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail(rc);
-  if (const int rc = RunSql(db_, "DELETE FROM prefs"); rc != SQLITE_OK) return fail(rc);
+  if (const int rc = RunSql(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail_sql(rc);
+  if (const int rc = RunSql(db_, "DELETE FROM prefs"); rc != SQLITE_OK) return fail_sql(rc);
   Statement insert(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
-  if (insert.PrepareResult() != SQLITE_OK) return fail(insert.PrepareResult());
+  if (insert.PrepareResult() != SQLITE_OK) return fail_sql(insert.PrepareResult());
   sqlite3_stmt* stmt = insert.get();
   for (const auto& [key, value] : values_) {
     sqlite3_reset(stmt);
@@ -476,12 +489,12 @@ bool PrefsStore::Save() {
         rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
       }
     }
-    if (rc != SQLITE_OK) return fail(rc);
-    if (rc = sqlite3_step(stmt); rc != SQLITE_DONE) return fail(rc);
+    if (rc != SQLITE_OK) return fail_sql(rc);
+    if (rc = sqlite3_step(stmt); rc != SQLITE_DONE) return fail_sql(rc);
   }
   sqlite3_reset(stmt);
-  if (const int rc = RunSql(db_, "COMMIT"); rc != SQLITE_OK) return fail(rc);
-  return true;
+  if (const int rc = RunSql(db_, "COMMIT"); rc != SQLITE_OK) return fail_sql(rc);
+  return {};
 }
 
 std::vector<PrefsEntry> PrefsStore::Entries() const {

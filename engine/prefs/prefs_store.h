@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/result.h"
 
 struct sqlite3;
 
@@ -64,9 +65,9 @@ class PrefsStore {
   // Removes every key from memory.
   void DeleteAll();
 
-  // Writes the whole in-memory set to the file in one transaction; false (and one log line)
-  // on failure, in which case the file keeps its previous content.
-  bool Save();
+  // Writes the whole in-memory set to the file in one transaction. On failure the file keeps
+  // its previous content, one log line says why, and the Status carries the same line.
+  Status Save();
 
   // Every key with its type and value as text, sorted by key.
   std::vector<PrefsEntry> Entries() const;

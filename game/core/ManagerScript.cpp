@@ -250,7 +250,8 @@ void ManagerScript::DataSave() {
   for (size_t i = 0; i < TotalWhistle.size(); ++i) store.SetInt("TotalWhistle" + std::to_string(i), TotalWhistle[i]);
   store.SetInt("TotalAppLaunch", TotalAppLaunch);
   store.SetInt("FoodRunout", FoodRunout);
-  store.Save();
+  // A failed save is logged by the store and keeps the previous one; the next save retries.
+  static_cast<void>(store.Save());
 }
 
 // [Lifecycle] --------------------------------------------------------------------------

@@ -285,7 +285,7 @@ std::string ValidStoreBytes(const fs::path& dir) {
   {
     auto store = PrefsStore::Open(path, log);
     for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
-    store->Save();
+    EXPECT_TRUE(store->Save().Ok());
   }
   std::string bytes = ReadBytes(path);
   fs::remove(path);
@@ -529,10 +529,12 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   store->SetInt("level", 2);
   store->SetInt("extra", 3);
-  EXPECT_FALSE(store->Save());
+  const Status saved = store->Save();
+  EXPECT_FALSE(saved);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(saved.Error(), log.Lines()[0]);  // the caller gets the line the log got
   EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
 
   {
