@@ -1,9 +1,8 @@
-// Registration of the UI, input and camera component types.
+// Registration of the UI and input component types.
 #include "engine/ui/ui_components.h"
 
 #include "engine/input/play_area.h"
 #include "engine/input/pointer_handler.h"
-#include "engine/render/camera.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -17,7 +16,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Button>();
   registry.Register<PointerHandler>();
   registry.Register<PlayArea>();
-  registry.Register<Camera>();
 }
 
 }  // namespace lagoon

@@ -1,4 +1,4 @@
-// Registers the UI, input and camera components with the scene data (RectTransform and
+// Registers the UI and input components with the scene data (RectTransform and
 // Text are registered with the engine's core components).
 #pragma once
 
