@@ -16,7 +16,9 @@
 #include "engine/platform/sdl_events.h"
 #include "engine/platform/sdl_frame_stats.h"
 #include "engine/platform/sdl_step_clock.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
+#include "game/game_meshes.h"
 
 #if __has_include("engine/audio/sdl_mixer_backend.h")
 #include "engine/audio/sdl_mixer_backend.h"
@@ -132,7 +134,10 @@ bool WindowApp::Open(std::string& error) {
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
   session_ = Session::Create(session_options, error);
   if (!session_) return false;
-  renderer_ = CreateGlRenderer(options_.session.assets_dir, session_->GetLog(), error);
+  MeshLibrary meshes;  // uploaded by the renderer as it starts; needed no longer
+  RegisterEngineMeshes(meshes);
+  RegisterGameMeshes(meshes);
+  renderer_ = CreateGlRenderer(options_.session.assets_dir, meshes, session_->GetLog(), error);
   if (!renderer_) return false;
   renderer_->Resize(drawable_width_, drawable_height_);
 

@@ -1,7 +1,6 @@
 // Every component type the engine provides, module by module.
 #include "engine/register.h"
 
-#include "engine/render/camera.h"
 #include "engine/scene/component_registry.h"
 
 namespace lagoon {
@@ -13,7 +12,6 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterInputComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterRenderComponents(registry);
-  registry.Register<Camera>();
   RegisterUiComponents(registry);
 }
 

@@ -3,9 +3,9 @@
 // and children. Everything is checked at load time; an error names the file, the object
 // path and the field, and nothing half-built is left behind.
 //
-//   {"include": ["main/dolphin.json"],
+//   {"include": ["main/harbour.json"],
 //    "objects": [{"name": "Manager", "position": [0, 0, 0],
-//                 "components": {"ManagerScript": {"dolphin": "Dolphin"}},
+//                 "components": {"GameScript": {"boat": "Harbour/Boat"}},
 //                 "children": [...]}]}
 //
 // "include" lists further files (relative to this one) whose objects join the same scene;
@@ -34,7 +34,7 @@ Status LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std:
 Status LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::string_view text,
                      const std::string& origin);
 
-// Templates: one file per template in a folder ("Fish.json" is the template "Fish"), each
+// Templates: one file per template in a folder ("Crate.json" is the template "Crate"), each
 // holding one object. References inside a template are paths relative to its root.
 class JsonTemplateLibrary final : public TemplateLibrary {
  public:

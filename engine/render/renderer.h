@@ -11,6 +11,7 @@
 namespace lagoon {
 
 class Log;
+class MeshLibrary;
 class Scene;
 
 class Renderer {
@@ -31,8 +32,10 @@ class NullRenderer final : public Renderer {
   bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
 };
 
-// The OpenGL 3.3 core renderer; needs a current GL context. Loads what it draws from
+// The OpenGL 3.3 core renderer; needs a current GL context. Uploads every mesh of `meshes`
+// once (the library need not outlive the renderer) and loads its sprites and fonts from
 // `assets_dir`; on failure returns nullptr with `error` naming the file or the reason.
-std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
+                                           std::string& error);
 
 }  // namespace lagoon

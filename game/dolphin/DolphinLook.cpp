@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
@@ -13,10 +14,10 @@ namespace lagoon {
 
 namespace {
 
-MeshPose Pose(float amplitude, float speed, float roll, float pitch, float mouth, float bob) {
-  MeshPose pose;
-  pose.wave_amplitude = amplitude;
-  pose.wave_speed = speed;
+DolphinPose Pose(float amplitude, float speed, float roll, float pitch, float mouth, float bob) {
+  DolphinPose pose;
+  pose.tail_amplitude = amplitude;
+  pose.tail_speed = speed;
   pose.roll = roll;
   pose.pitch = pitch;
   pose.mouth_open = mouth;
@@ -82,12 +83,12 @@ void DolphinLook::LateUpdate() {
   last_yaw_ = yaw;
   has_yaw_ = true;
 
-  MeshPose pose = eased_;
+  DolphinPose pose = eased_;
   pose.roll = eased_.roll + spin_;
   pose.bend = bend_;
   const auto time = static_cast<float>(std::fmod(GetScene().Clock().Time(), 1000.0));
   pose.bob = eased_.bob * std::sin(time * 2.0f);
-  mesh->pose = pose;
+  mesh->deform = ToMeshDeform(pose);
 }
 
 }  // namespace lagoon

@@ -1,12 +1,12 @@
 // DolphinLook: turns the dolphin's Animator flags into a body pose. Each frame it picks the
-// pose the strongest flag asks for and eases the MeshRenderer's deformation towards it, so
-// that one action flows into the next instead of snapping.
+// pose the strongest flag asks for, eases towards it so that one action flows into the next
+// instead of snapping, and writes the result into the MeshRenderer's deformation.
 #pragma once
 
 #include <string_view>
 
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
+#include "game/dolphin/DolphinPose.h"
 
 namespace lagoon {
 
@@ -14,8 +14,8 @@ class Animator;
 
 // The pose a flag asks for, strongest first; idle when none is set.
 struct DolphinPoseTarget {
-  std::string_view flag;  // "" for idle
-  MeshPose pose;          // pose.bob is the bobbing amplitude
+  std::string_view flag;    // "" for idle
+  DolphinPose pose;         // pose.bob is the bobbing amplitude
   float spin_speed = 0.0f;  // degrees per second of roll about the body axis
 };
 const DolphinPoseTarget& DolphinTargetFor(const Animator& animator);
@@ -30,7 +30,7 @@ class DolphinLook : public Component {
   float smoothing = 5.0f;  // per second: how quickly the pose follows a new flag
 
  private:
-  MeshPose eased_;         // bob here is the eased amplitude
+  DolphinPose eased_;      // bob here is the eased amplitude
   float spin_ = 0.0f;      // accumulated roll of a spin, degrees
   float last_yaw_ = 0.0f;
   bool has_yaw_ = false;

@@ -1,5 +1,5 @@
-// Rendering: the procedural meshes, the pose maths the vertex shader shares, the particle
-// simulation, and, when a GL context can be made, a real frame read back from the window.
+// Rendering: the particle simulation and, when a GL context can be made, a real frame read
+// back from the window. The meshes and their deformation have tests of their own.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/meshes.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
@@ -25,160 +25,6 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// [Meshes]
-
-TEST(MeshesTest, EveryNamedMeshIsAWellFormedTriangleList) {
-  MeshData mesh;
-  for (std::string_view name : MeshNames()) {
-    SCOPED_TRACE(std::string(name));
-    ASSERT_TRUE(BuildMesh(name, mesh));
-    ASSERT_FALSE(mesh.vertices.empty());
-    ASSERT_FALSE(mesh.indices.empty());
-    EXPECT_EQ(mesh.indices.size() % 3, 0u);
-    for (uint32_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
-    for (const MeshVertex& v : mesh.vertices) {
-      ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) && std::isfinite(v.position.z));
-      ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
-      ASSERT_GE(glm::min(v.color.x, glm::min(v.color.y, v.color.z)), 0.0f);
-      ASSERT_LE(glm::max(v.color.x, glm::max(v.color.y, v.color.z)), 1.0f);
-      ASSERT_TRUE(glm::all(glm::greaterThanEqual(v.position, mesh.bounds_min)));
-      ASSERT_TRUE(glm::all(glm::lessThanEqual(v.position, mesh.bounds_max)));
-    }
-  }
-}
-
-TEST(MeshesTest, SizesMatchWhatTheSceneExpects) {
-  struct Case {
-    const char* name;
-    Vec3 min_size, max_size;  // extent of the bounds, per axis
-  };
-  const Case cases[] = {
-      {"dolphin", {0.9f, 0.9f, 2.4f}, {1.5f, 1.4f, 2.7f}},  // flippers give the width, flukes the length
-      {"fish", {0.1f, 0.1f, 0.4f}, {0.3f, 0.3f, 0.6f}},
-      {"ball", {0.69f, 0.69f, 0.69f}, {0.71f, 0.71f, 0.71f}},
-      {"swim_ring", {1.15f, 0.27f, 1.15f}, {1.2f, 0.29f, 1.2f}},
-      {"wave", {1.5f, 2.9f, 29.9f}, {2.2f, 3.1f, 30.1f}},
-      {"water", {9.99f, 0.0f, 9.99f}, {10.01f, 0.0f, 10.01f}},
-      {"plane", {9.99f, 0.0f, 9.99f}, {10.01f, 0.0f, 10.01f}},
-      {"cube", {0.99f, 0.99f, 0.99f}, {1.01f, 1.01f, 1.01f}},
-      {"sphere", {0.99f, 0.99f, 0.99f}, {1.01f, 1.01f, 1.01f}},
-  };
-  MeshData mesh;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(BuildMesh(c.name, mesh));
-    const Vec3 size = mesh.bounds_max - mesh.bounds_min;
-    EXPECT_TRUE(glm::all(glm::greaterThanEqual(size, c.min_size))) << size.x << " " << size.y << " " << size.z;
-    EXPECT_TRUE(glm::all(glm::lessThanEqual(size, c.max_size))) << size.x << " " << size.y << " " << size.z;
-  }
-}
-
-TEST(MeshesTest, DolphinHeadIsForwardWithTheFinOnTopAndTheBallIsARoundSphere) {
-  MeshData dolphin;
-  ASSERT_TRUE(BuildMesh("dolphin", dolphin));
-  // The snout tip is where the mouth point sits, in front; the flukes are behind.
-  EXPECT_NEAR(dolphin.bounds_max.z, 1.2f, 0.05f);
-  EXPECT_LT(dolphin.bounds_min.z, -1.2f);
-  const MeshVertex* top = &dolphin.vertices.front();
-  for (const MeshVertex& v : dolphin.vertices) {
-    if (v.position.y > top->position.y) top = &v;
-  }
-  EXPECT_GT(top->position.y, 0.6f);  // the dorsal fin rises above the back
-  EXPECT_LT(top->position.z, 0.0f);  // and sweeps backwards
-
-  MeshData ball;
-  ASSERT_TRUE(BuildMesh("ball", ball));
-  std::vector<Vec3> colors;
-  for (const MeshVertex& v : ball.vertices) {
-    ASSERT_NEAR(glm::length(v.position), 0.35f, 1e-4f);
-    if (std::find(colors.begin(), colors.end(), v.color) == colors.end()) colors.push_back(v.color);
-  }
-  EXPECT_GE(colors.size(), 3u);  // striped
-}
-
-TEST(MeshesTest, UnknownNameBuildsNothing) {
-  MeshData mesh;
-  ASSERT_TRUE(BuildMesh("cube", mesh));
-  EXPECT_FALSE(BuildMesh("teapot", mesh));
-  EXPECT_FALSE(BuildMesh("", mesh));
-  EXPECT_TRUE(mesh.vertices.empty());
-  EXPECT_TRUE(mesh.indices.empty());
-}
-
-// [Pose maths]
-
-TEST(PoseTest, BlendGoesFromOnePoseToTheOther) {
-  MeshPose a;
-  MeshPose b;
-  b.wave_amplitude = 0.2f;
-  b.wave_speed = 2.0f;
-  b.roll = 180.0f;
-  b.pitch = -40.0f;
-  b.bend = 10.0f;
-  b.mouth_open = 1.0f;
-  b.bob = 0.1f;
-  const MeshPose start = BlendPose(a, b, 0.0f), end = BlendPose(a, b, 1.0f), half = BlendPose(a, b, 0.5f);
-  const float MeshPose::*fields[] = {&MeshPose::wave_amplitude, &MeshPose::wave_speed, &MeshPose::roll,
-                                     &MeshPose::pitch,          &MeshPose::bend,       &MeshPose::mouth_open,
-                                     &MeshPose::bob};
-  for (auto field : fields) {
-    EXPECT_FLOAT_EQ(start.*field, a.*field);
-    EXPECT_FLOAT_EQ(end.*field, b.*field);
-    EXPECT_FLOAT_EQ(half.*field, 0.5f * (a.*field + b.*field));
-  }
-}
-
-TEST(PoseTest, SmoothingIsFrameRateIndependentAndNeverOvershoots) {
-  EXPECT_FLOAT_EQ(SmoothingFactor(5.0f, 0.0f), 0.0f);
-  EXPECT_FLOAT_EQ(SmoothingFactor(0.0f, 0.1f), 0.0f);
-  EXPECT_FLOAT_EQ(SmoothingFactor(-3.0f, 0.1f), 0.0f);
-  EXPECT_FLOAT_EQ(SmoothingFactor(5.0f, -0.1f), 0.0f);
-  EXPECT_FLOAT_EQ(SmoothingFactor(std::nanf(""), 0.1f), 0.0f);
-  // Two half steps cover what one whole step covers.
-  const float half = SmoothingFactor(5.0f, 1.0f / 120.0f);
-  EXPECT_NEAR(1.0f - (1.0f - half) * (1.0f - half), SmoothingFactor(5.0f, 1.0f / 60.0f), 1e-6f);
-  EXPECT_LT(SmoothingFactor(5.0f, 100.0f), 1.0f + 1e-6f);
-  EXPECT_GT(SmoothingFactor(5.0f, 100.0f), 0.999f);
-}
-
-TEST(PoseTest, DeformationMovesTheBodyTheWayEachParameterSays) {
-  constexpr float kBack = -1.2f, kFront = 1.2f;
-  const Vec3 head(0.0f, 0.2f, kFront), tail(0.0f, 0.0f, kBack), side(0.4f, 0.0f, 0.0f);
-  const MeshPose rest;
-  ExpectNear(DeformPoint(rest, head, kBack, kFront, 0.3f), head);
-  ExpectNear(DeformPoint(rest, tail, kBack, kFront, 0.3f), tail);
-
-  MeshPose beat;
-  beat.wave_amplitude = 0.2f;
-  ExpectNear(DeformPoint(beat, head, kBack, kFront, 0.3f), head);  // the head stays, the tail swings
-  EXPECT_NEAR(DeformPoint(beat, tail, kBack, kFront, 0.25f).y, 0.2f * std::sin(1.5707963f - 3.0f), 1e-4f);
-  EXPECT_NE(DeformPoint(beat, tail, kBack, kFront, 0.25f).y, DeformPoint(beat, tail, kBack, kFront, 0.5f).y);
-
-  MeshPose roll;
-  roll.roll = 180.0f;  // belly up
-  ExpectNear(DeformPoint(roll, Vec3(0.4f, 0.3f, 0.0f), kBack, kFront, 0.0f), Vec3(-0.4f, -0.3f, 0.0f));
-
-  MeshPose pitch;
-  pitch.pitch = 90.0f;  // nose up
-  ExpectNear(DeformPoint(pitch, Vec3(0.0f, 0.0f, 1.0f), kBack, kFront, 0.0f), Vec3(0.0f, 1.0f, 0.0f));
-
-  MeshPose bend;
-  bend.bend = 30.0f;  // both ends curve the same way, the middle stays
-  ExpectNear(DeformPoint(bend, side, kBack, kFront, 0.0f), side);
-  EXPECT_GT(DeformPoint(bend, head, kBack, kFront, 0.0f).x, 0.0f);
-  EXPECT_GT(DeformPoint(bend, tail, kBack, kFront, 0.0f).x, 0.0f);
-
-  MeshPose mouth;
-  mouth.mouth_open = 1.0f;  // the lower jaw drops, the upper one stays
-  const Vec3 jaw(0.0f, -0.1f, 1.1f), snout(0.0f, 0.1f, 1.1f);
-  EXPECT_LT(DeformPoint(mouth, jaw, kBack, kFront, 0.0f).y, jaw.y - 0.02f);
-  ExpectNear(DeformPoint(mouth, snout, kBack, kFront, 0.0f), snout);
-
-  MeshPose bob;
-  bob.bob = 0.25f;
-  ExpectNear(DeformPoint(bob, side, kBack, kFront, 0.0f), side + Vec3(0.0f, 0.25f, 0.0f));
 }
 
 // [Particles]
@@ -238,7 +84,7 @@ TEST(ParticleSimTest, RingSpreadsFlatAroundItsCentre) {
 TEST(GlRendererTest, RefusesWithoutAContext) {
   Log log;
   std::string error;
-  EXPECT_EQ(CreateGlRenderer(fs::temp_directory_path(), log, error), nullptr);
+  EXPECT_EQ(CreateGlRenderer(fs::temp_directory_path(), MeshLibrary(), log, error), nullptr);
   EXPECT_NE(error.find("context"), std::string::npos) << error;
 }
 
@@ -264,6 +110,7 @@ class GlFrameTest : public ::testing::Test {
     if (context_ == nullptr) GTEST_SKIP() << "no GL 3.3 context: " << SDL_GetError();
     assets_ = fs::temp_directory_path() / ("lagoon_render_test_" + std::to_string(::getpid()));
     fs::create_directories(assets_);
+    RegisterEngineMeshes(meshes_);
   }
   void TearDown() override {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
@@ -276,18 +123,19 @@ class GlFrameTest : public ::testing::Test {
   SDL_GLContext context_ = nullptr;
   bool video_ = false;
   fs::path assets_;
+  MeshLibrary meshes_;
   Log log_;
 };
 
 TEST_F(GlFrameTest, MissingAssetsFolderIsNamed) {
   std::string error;
-  EXPECT_EQ(CreateGlRenderer(assets_ / "nowhere", log_, error), nullptr);
+  EXPECT_EQ(CreateGlRenderer(assets_ / "nowhere", meshes_, log_, error), nullptr);
   EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
 }
 
 TEST_F(GlFrameTest, DrawsSkyMeshesAndWaterAndReadsThemBackTopRowFirst) {
   std::string error;
-  std::unique_ptr<Renderer> renderer = CreateGlRenderer(assets_, log_, error);
+  std::unique_ptr<Renderer> renderer = CreateGlRenderer(assets_, meshes_, log_, error);
   ASSERT_NE(renderer, nullptr) << error;
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;

@@ -12,7 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/shader_sources.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/meshes.h"
+#include "engine/render/mesh_library.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -56,7 +56,8 @@ GlRenderer::~GlRenderer() {
   if (depth_texture_ != 0) glDeleteTextures(1, &depth_texture_);
 }
 
-bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+bool GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
+                      std::string& error) {
   log_ = &log;
   const bool desktop = epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
@@ -106,7 +107,7 @@ bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::st
   glBindVertexArray(0);
   instances_.resize(kMaxParticles);
 
-  if (!BuildMeshes(error)) return false;
+  if (!BuildMeshes(meshes, error)) return false;
   opaque_.reserve(64);
   water_items_.reserve(8);
   particle_items_.reserve(32);
@@ -119,17 +120,17 @@ bool GlRenderer::Init(const std::filesystem::path& assets_dir, Log& log, std::st
   return true;
 }
 
-bool GlRenderer::BuildMeshes(std::string& error) {
+bool GlRenderer::BuildMeshes(const MeshLibrary& library, std::string& error) {
   static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
                 "the particle shader reads position and size as one vec4");
   MeshData data;
-  for (std::string_view name : MeshNames()) {
-    if (!BuildMesh(name, data)) {
+  for (std::string_view name : library.Names()) {
+    if (!library.Build(name, data)) {
       error = "mesh \"" + std::string(name) + "\" could not be built";
       return false;
     }
     GpuMesh mesh;
-    mesh.name = name;
+    mesh.name = std::string(name);
     mesh.index_count = static_cast<GLsizei>(data.indices.size());
     mesh.z_back = data.bounds_min.z;
     mesh.z_front = data.bounds_max.z;
@@ -299,11 +300,11 @@ void GlRenderer::Render(Scene& scene) {
     for (const DrawItem& item : opaque_) {
       const MeshRenderer& r = *item.renderer;
       const Vec4 color(r.color, 1.0f);
-      const MeshPose& pose = r.pose;
-      const float deform[12] = {pose.wave_amplitude, r.wave_phase,        glm::radians(pose.roll),
-                                glm::radians(pose.pitch), glm::radians(pose.bend), pose.mouth_open,
-                                pose.bob,                0.0f,                item.mesh->z_back,
-                                item.mesh->z_front,      0.0f,                0.0f};
+      const MeshDeform& d = r.deform;
+      const float deform[12] = {d.wave_amplitude,        r.wave_phase,           glm::radians(d.roll),
+                                glm::radians(d.pitch),   glm::radians(d.bend),   d.hinge_open,
+                                d.bob,                   0.0f,                   item.mesh->z_back,
+                                item.mesh->z_front,      0.0f,                   0.0f};
       glUniform4fv(lit_color_, 1, &color[0]);
       glUniform4fv(lit_deform_, 3, deform);
       glUniform1f(lit_unlit_, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
@@ -380,7 +381,8 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
   return true;
 }
 
-std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
+                                           std::string& error) {
   if (SDL_GL_GetCurrentContext() == nullptr) {
     error = "no current OpenGL context for the renderer";
     return nullptr;
@@ -391,7 +393,7 @@ std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_d
     return nullptr;
   }
   auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Init(assets_dir, log, error)) return nullptr;
+  if (!renderer->Init(assets_dir, meshes, log, error)) return nullptr;
   return renderer;
 }
 

@@ -21,6 +21,7 @@
 namespace lagoon {
 
 class GameObject;
+class MeshLibrary;
 class MeshRenderer;
 class ParticleLook;
 
@@ -31,7 +32,8 @@ class GlRenderer final : public Renderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
   ~GlRenderer() override;
 
-  bool Init(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+  // Uploads every mesh of `meshes` (which need not outlive the renderer) and builds the shaders.
+  bool Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log, std::string& error);
 
   void Resize(int width, int height) override;
   void Render(Scene& scene) override;
@@ -40,7 +42,7 @@ class GlRenderer final : public Renderer {
 
  private:
   struct GpuMesh {
-    std::string_view name;
+    std::string name;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     float z_back = 0.0f, z_front = 0.0f;
@@ -61,7 +63,7 @@ class GlRenderer final : public Renderer {
     float age = 0.0f;
   };
 
-  bool BuildMeshes(std::string& error);
+  bool BuildMeshes(const MeshLibrary& library, std::string& error);
   bool EnsureTarget();
   void Collect(GameObject& object, double now);
   const GpuMesh* FindMesh(std::string_view name) const;

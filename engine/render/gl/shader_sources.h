@@ -20,13 +20,13 @@ layout(std140) uniform Frame {
 };
 )";
 
-// Keep in step with DeformPoint in mesh_renderer.cpp.
+// MeshDeform applied along local Z. Keep in step with DeformPoint in mesh_deform.cpp.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
 uniform mat4 u_model;
-uniform vec4 u_deform[3];  // (amplitude, phase, roll, pitch) (bend, mouth, bob, -) (z_back, z_front, -, -)
+uniform vec4 u_deform[3];  // (amplitude, phase, roll, pitch) (bend, hinge, bob, -) (z_back, z_front, -, -)
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_color;
@@ -41,15 +41,15 @@ void main() {
   float z_back = u_deform[2].x, z_front = u_deform[2].y;
   float len = max(z_front - z_back, 1e-4);
   float s = clamp((z_front - p.z) / len, 0.0, 1.0);
-  float beat = 6.2831853 * u_deform[0].y - 3.0 * s;
-  p.y += u_deform[0].x * s * s * sin(beat);
+  float wave = 6.2831853 * u_deform[0].y - 3.0 * s;
+  p.y += u_deform[0].x * s * s * sin(wave);
   vec3 n = a_normal;
-  // The beat tilts the surface: turn the normal by its slope.
-  float slope = u_deform[0].x * (2.0 * s * sin(beat) - 3.0 * s * s * cos(beat)) / len;
+  // The wave tilts the surface: turn the normal by its slope.
+  float slope = u_deform[0].x * (2.0 * s * sin(wave) - 3.0 * s * s * cos(wave)) / len;
   n = normalize(vec3(n.x, n.y + slope * n.z, n.z - slope * n.y));
   float hinge_z = z_front - len / 6.0;
   if (p.z > hinge_z && p.y < 0.0) {
-    float a = 0.4363323 * u_deform[1].y * clamp(-p.y / 0.05, 0.0, 1.0);
+    float a = 0.4363323 * u_deform[1].y * clamp(-p.y / 0.05, 0.0, 1.0);  // up to 25 degrees
     float dz = p.z - hinge_z;
     p = vec3(p.x, p.y * cos(a) - dz * sin(a), hinge_z + dz * cos(a) + p.y * sin(a));
   }

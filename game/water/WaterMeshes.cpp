@@ -1,0 +1,81 @@
+// The fish, ball, swim ring and wave models.
+#include "game/water/WaterMeshes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace lagoon {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+}  // namespace
+
+void BuildFishMesh(MeshData& mesh) {
+  static constexpr std::array<Vec2, 5> kRadius = {
+      {{-0.2f, 0.015f}, {-0.12f, 0.04f}, {0.02f, 0.08f}, {0.18f, 0.05f}, {0.25f, 0.005f}}};
+  AddLathe(mesh, -0.2f, 0.25f, kRadius, 1.5f, Vec3(0.2f, 0.32f, 0.6f), Vec3(0.92f, 0.9f, 0.8f));
+  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.1f, -0.27f),
+                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
+  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, -0.1f, -0.27f),
+                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
+}
+
+void BuildBallMesh(MeshData& mesh) {
+  static constexpr std::array<Vec3, 6> kStripes = {{{0.95f, 0.2f, 0.2f},
+                                                    {0.98f, 0.98f, 0.95f},
+                                                    {0.2f, 0.45f, 0.95f},
+                                                    {0.98f, 0.98f, 0.95f},
+                                                    {0.98f, 0.85f, 0.15f},
+                                                    {0.98f, 0.98f, 0.95f}}};
+  AddSphere(mesh, 0.35f, [](Vec3 p, Vec3, float, float) {
+    const float angle = std::atan2(p.z, p.x) / (2.0f * kPi) + 0.5f;
+    const auto stripe = static_cast<size_t>(std::clamp(angle, 0.0f, 0.999f) * static_cast<float>(kStripes.size()));
+    return kStripes[stripe];
+  });
+}
+
+void BuildSwimRingMesh(MeshData& mesh) {
+  constexpr float kMajor = 0.45f, kMinor = 0.14f;
+  AddSurface(
+      mesh, 48, 16,
+      [](float u, float v) {
+        const float around = u * 2.0f * kPi, tube = v * 2.0f * kPi;
+        const float r = kMajor + kMinor * std::cos(tube);
+        return Vec3(std::cos(around) * r, kMinor * std::sin(tube), std::sin(around) * r);
+      },
+      [](Vec3, Vec3, float u, float) {
+        const auto segment = static_cast<int>(u * 8.0f);
+        return segment % 2 == 0 ? Vec3(0.95f, 0.25f, 0.2f) : Vec3(0.98f, 0.97f, 0.93f);
+      });
+}
+
+// Its crest leans towards +X, the way it rolls.
+void BuildWaveMesh(MeshData& mesh) {
+  static constexpr std::array<Vec2, 7> kSection = {
+      {{-1.0f, -1.5f}, {-0.7f, -0.3f}, {-0.2f, 0.9f}, {0.4f, 1.5f}, {0.9f, 1.2f}, {0.7f, 0.6f}, {1.0f, -1.5f}}};
+  AddSurface(
+      mesh, 36, 60,
+      [](float u, float v) {
+        // Along the section polyline, smoothed by Catmull-Rom between its points.
+        const float s = u * static_cast<float>(kSection.size() - 1);
+        const auto i = std::min(static_cast<size_t>(s), kSection.size() - 2);
+        const float t = s - static_cast<float>(i);
+        const Vec2 p0 = kSection[i == 0 ? 0 : i - 1], p1 = kSection[i], p2 = kSection[i + 1];
+        const Vec2 p3 = kSection[std::min(i + 2, kSection.size() - 1)];
+        const Vec2 p = 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                               (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
+        const float z = (v - 0.5f) * 30.0f;
+        // The ends taper into the sea.
+        const float taper = std::clamp((15.0f - std::abs(z)) / 3.0f, 0.0f, 1.0f);
+        return Vec3(p.x * (0.6f + 0.4f * taper), -1.5f + (p.y + 1.5f) * taper, z);
+      },
+      [](Vec3 p, Vec3, float, float) {
+        const float foam = std::clamp((p.y - 0.9f) / 0.6f, 0.0f, 1.0f);
+        return glm::mix(Vec3(0.12f, 0.45f, 0.62f), Vec3(0.92f, 0.97f, 1.0f), foam);
+      });
+}
+
+}  // namespace lagoon

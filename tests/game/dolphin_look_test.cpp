@@ -1,0 +1,102 @@
+// The dolphin's look: blending poses, how a pose maps onto the mesh's generic deformation,
+// and DolphinLook easing the body into the pose its Animator flag asks for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh_renderer.h"
+#include "game/dolphin/DolphinPose.h"
+#include "tests/game/game_fixture.h"
+
+namespace lagoon::testing {
+namespace {
+
+DolphinPose EveryFieldSet() {
+  DolphinPose pose;
+  pose.tail_amplitude = 0.2f;
+  pose.tail_speed = 2.0f;
+  pose.roll = 180.0f;
+  pose.pitch = -40.0f;
+  pose.bend = 10.0f;
+  pose.mouth_open = 1.0f;
+  pose.bob = 0.1f;
+  return pose;
+}
+
+TEST(DolphinPoseTest, BlendGoesFromOnePoseToTheOther) {
+  const DolphinPose a;
+  const DolphinPose b = EveryFieldSet();
+  const DolphinPose start = BlendPose(a, b, 0.0f), end = BlendPose(a, b, 1.0f), half = BlendPose(a, b, 0.5f);
+  const float DolphinPose::*fields[] = {&DolphinPose::tail_amplitude, &DolphinPose::tail_speed, &DolphinPose::roll,
+                                        &DolphinPose::pitch,          &DolphinPose::bend,       &DolphinPose::mouth_open,
+                                        &DolphinPose::bob};
+  for (auto field : fields) {
+    EXPECT_FLOAT_EQ(start.*field, a.*field);
+    EXPECT_FLOAT_EQ(end.*field, b.*field);
+    EXPECT_FLOAT_EQ(half.*field, 0.5f * (a.*field + b.*field));
+  }
+}
+
+TEST(DolphinPoseTest, TheTailBeatsAsTheWaveAndTheJawIsTheHinge) {
+  const DolphinPose pose = EveryFieldSet();
+  const MeshDeform deform = ToMeshDeform(pose);
+  EXPECT_EQ(deform.wave_amplitude, pose.tail_amplitude);
+  EXPECT_EQ(deform.wave_speed, pose.tail_speed);
+  EXPECT_EQ(deform.hinge_open, pose.mouth_open);
+  EXPECT_EQ(deform.roll, pose.roll);
+  EXPECT_EQ(deform.pitch, pose.pitch);
+  EXPECT_EQ(deform.bend, pose.bend);
+  EXPECT_EQ(deform.bob, pose.bob);
+}
+
+TEST(DolphinPoseTest, AnOpenMouthDropsTheLowerJawAndLeavesTheSnout) {
+  DolphinPose open;
+  open.mouth_open = 1.0f;
+  constexpr float kBack = -1.38f, kFront = 1.22f;  // the dolphin's flukes and snout tip
+  const Vec3 jaw(0.0f, -0.1f, 1.1f), snout(0.0f, 0.1f, 1.1f);
+  EXPECT_LT(DeformPoint(ToMeshDeform(open), jaw, kBack, kFront, 0.0f).y, jaw.y - 0.02f);
+  const Vec3 still = DeformPoint(ToMeshDeform(open), snout, kBack, kFront, 0.0f);
+  EXPECT_NEAR(still.y, snout.y, 1e-5f);
+  EXPECT_NEAR(still.z, snout.z, 1e-5f);
+}
+
+class DolphinLookTest : public GameTest {
+ protected:
+  MeshRenderer& Body() { return *Dolphin().Owner().GetComponent<MeshRenderer>(); }
+  // Raises one Animator flag and lets the pose settle.
+  void Hold(const char* flag) {
+    ASSERT_EQ(Game().Call("DolphinScript", "SetAnimatorString", std::vector<std::string>{flag}), "");
+    Game().Wait(3.0);
+  }
+};
+
+TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOver) {
+  LaunchAndStart();
+  ASSERT_NE(Dolphin().Owner().GetComponent<MeshRenderer>(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Hold("isEating"));
+  EXPECT_NEAR(Body().deform.hinge_open, 1.0f, 1e-3f);
+  EXPECT_NEAR(Body().deform.wave_amplitude, 0.06f, 1e-3f);
+  EXPECT_NEAR(Body().deform.wave_speed, 0.8f, 1e-3f);
+  EXPECT_NEAR(Body().deform.pitch, 8.0f, 1e-2f);
+
+  ASSERT_NO_FATAL_FAILURE(Hold("isSupineSwimming"));
+  EXPECT_NEAR(Body().deform.hinge_open, 0.0f, 1e-3f);
+  EXPECT_NEAR(Body().deform.roll, 180.0f, 0.1f);
+  EXPECT_NEAR(Body().deform.bob, 0.0f, 1e-3f);
+}
+
+TEST_F(DolphinLookTest, TheMouthEasesOpenInsteadOfSnapping) {
+  LaunchAndStart();
+  ASSERT_EQ(Game().Call("DolphinScript", "SetAnimatorString", std::vector<std::string>{"isEating"}), "");
+  Game().Step();
+  const float first = Body().deform.hinge_open;
+  EXPECT_GT(first, 0.0f);
+  EXPECT_LT(first, 0.2f);  // smoothing 5 per second covers about 8% of the way in a frame
+  Game().Wait(0.2);
+  EXPECT_GT(Body().deform.hinge_open, first);
+  EXPECT_LT(Body().deform.hinge_open, 1.0f);
+}
+
+}  // namespace
+}  // namespace lagoon::testing

@@ -1,0 +1,108 @@
+// The game's models: each a well-formed mesh of the size the scene expects, the dolphin and
+// the ball shaped the way the game uses them, and every mesh the scene and templates name
+// is in the library the renderer is given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/mesh_library.h"
+#include "game/game_meshes.h"
+#include "tests/support/mesh_checks.h"
+
+namespace lagoon::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+MeshLibrary FullLibrary() {
+  MeshLibrary library;
+  RegisterEngineMeshes(library);
+  RegisterGameMeshes(library);
+  return library;
+}
+
+MeshData Built(const char* name) {
+  MeshData mesh;
+  EXPECT_TRUE(FullLibrary().Build(name, mesh)) << name;
+  return mesh;
+}
+
+class GameModel : public ::testing::TestWithParam<MeshSizeCase> {};
+
+TEST_P(GameModel, IsAWellFormedTriangleListOfItsSize) {
+  const MeshData mesh = Built(GetParam().name);
+  ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(mesh));
+  ExpectSizeWithin(mesh, GetParam().min_size, GetParam().max_size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameModel,
+    ::testing::Values(
+        // The flippers give the dolphin its width, the flukes its length.
+        MeshSizeCase{"dolphin", {0.9f, 0.9f, 2.4f}, {1.5f, 1.4f, 2.7f}},
+        MeshSizeCase{"fish", {0.1f, 0.1f, 0.4f}, {0.3f, 0.3f, 0.6f}},
+        MeshSizeCase{"ball", {0.69f, 0.69f, 0.69f}, {0.71f, 0.71f, 0.71f}},
+        MeshSizeCase{"swim_ring", {1.15f, 0.27f, 1.15f}, {1.2f, 0.29f, 1.2f}},
+        MeshSizeCase{"wave", {1.5f, 2.9f, 29.9f}, {2.2f, 3.1f, 30.1f}}),
+    MeshCaseName);
+
+TEST(GameMeshesTest, DolphinHeadIsForwardWithTheFinOnTop) {
+  const MeshData dolphin = Built("dolphin");
+  ASSERT_FALSE(dolphin.vertices.empty());
+  // The snout tip is where the mouth point sits, in front; the flukes are behind.
+  EXPECT_NEAR(dolphin.bounds_max.z, 1.2f, 0.05f);
+  EXPECT_LT(dolphin.bounds_min.z, -1.2f);
+  const MeshVertex* top = &dolphin.vertices.front();
+  for (const MeshVertex& v : dolphin.vertices) {
+    if (v.position.y > top->position.y) top = &v;
+  }
+  EXPECT_GT(top->position.y, 0.6f);  // the dorsal fin rises above the back
+  EXPECT_LT(top->position.z, 0.0f);  // and sweeps backwards
+}
+
+TEST(GameMeshesTest, BallIsAStripedSphere) {
+  const MeshData ball = Built("ball");
+  std::vector<Vec3> colors;
+  for (const MeshVertex& v : ball.vertices) {
+    ASSERT_NEAR(glm::length(v.position), 0.35f, 1e-4f);
+    if (std::find(colors.begin(), colors.end(), v.color) == colors.end()) colors.push_back(v.color);
+  }
+  EXPECT_GE(colors.size(), 3u);
+}
+
+// Every "mesh" of a MeshRenderer anywhere in a scene or template file.
+void CollectMeshNames(const nlohmann::json& node, std::set<std::string>& names) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      if (key == "MeshRenderer" && value.is_object() && value.contains("mesh")) {
+        names.insert(value["mesh"].get<std::string>());
+      }
+      CollectMeshNames(value, names);
+    }
+  } else if (node.is_array()) {
+    for (const auto& item : node) CollectMeshNames(item, names);
+  }
+}
+
+TEST(GameMeshesTest, EveryMeshTheSceneAndTemplatesNameIsInTheLibrary) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(LAGOON_ASSETS_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    CollectMeshNames(nlohmann::json::parse(in), names);
+  }
+  // The water, the seabed, the dolphin, the wave and the three templates at least.
+  EXPECT_GE(names.size(), 7u);
+  const MeshLibrary library = FullLibrary();
+  for (const std::string& name : names) EXPECT_TRUE(library.Contains(name)) << name;
+}
+
+}  // namespace
+}  // namespace lagoon::testing
