@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/ray.h"
 #include "engine/base/vec.h"
+#include "engine/physics/physics_id.h"
+#include "engine/physics/rigidbody_constraints.h"
 #include "engine/scene/component.h"
 
 namespace lagoon {
@@ -17,21 +20,20 @@ class ComponentRegistry;
 class PhysicsWorld;
 class Scene;
 
-struct Ray {
-  Vec3 origin{0.0f};
-  Vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
-};
-
 class Collider : public Component {
  public:
   void Awake() override;
   void OnDestroy() override;
+  ColliderId WorldId() const { return world_id_; }  // none until it has joined a world
 
   bool is_trigger = false;
   Vec3 center{0.0f};  // local offset of the shape
 
  protected:
   void DescribeCommon(FieldVisitor& fields);
+
+ private:
+  ColliderId world_id_;
 };
 
 class SphereCollider : public Collider {
@@ -60,20 +62,6 @@ class MeshCollider : public Collider {
   std::string mesh = "Plane";
 };
 
-// Which axes a body may not move or turn on.
-enum RigidbodyConstraints : int32_t {
-  kFreezeNone = 0,
-  kFreezePositionX = 2,
-  kFreezePositionY = 4,
-  kFreezePositionZ = 8,
-  kFreezeRotationX = 16,
-  kFreezeRotationY = 32,
-  kFreezeRotationZ = 64,
-  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-  kFreezeAll = kFreezePosition | kFreezeRotation,
-};
-
 class Rigidbody : public Component {
   LAGOON_COMPONENT(Rigidbody)
 
@@ -82,16 +70,22 @@ class Rigidbody : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  void SetConstraints(int32_t value);  // replaces all constraints
-  int32_t Constraints() const { return constraints; }
-  Vec3 Velocity() const { return velocity; }
-  void SetVelocity(Vec3 v);
+  void SetConstraints(RigidbodyConstraints value);  // replaces all constraints
+  RigidbodyConstraints Constraints() const { return constraints_; }
+  Vec3 Velocity() const { return velocity_; }
+  void SetVelocity(Vec3 v);  // frozen axes keep no speed
+  BodyId WorldId() const { return world_id_; }  // none until it has joined a world
 
   float mass = 1.0f;
   bool use_gravity = true;
   bool is_kinematic = false;  // moved only by the transform, never by forces
-  int32_t constraints = kFreezeNone;
-  Vec3 velocity{0.0f};
+
+ private:
+  friend class PhysicsWorld;  // the simulation writes back the velocity it computed
+
+  RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  Vec3 velocity_{0.0f};
+  BodyId world_id_;
 };
 
 struct RaycastHit {
@@ -121,11 +115,14 @@ class PhysicsWorld {
   // colliders whose object's layer is in `layer_mask` (bit n = layer n); triggers included.
   bool Raycast(const Ray& ray, float max_distance, uint32_t layer_mask, RaycastHit& out) const;
 
-  // Called by the components.
-  void Add(Collider& collider);
-  void Remove(Collider& collider);
-  void Add(Rigidbody& body);
-  void Remove(Rigidbody& body);
+  // Called by the components, which keep the id for Remove. Removing with an id that has
+  // already left (or was never handed out) does nothing.
+  ColliderId Add(Collider& collider);
+  void Remove(ColliderId id);
+  BodyId Add(Rigidbody& body);
+  void Remove(BodyId id);
+  bool Contains(ColliderId id) const;  // still in this world
+  bool Contains(BodyId id) const;
 
  private:
   struct Impl;

@@ -3,8 +3,8 @@
 // rays through screen points for picking.
 #pragma once
 
+#include "engine/base/ray.h"
 #include "engine/base/vec.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/component.h"
 
 namespace lagoon {

@@ -32,7 +32,7 @@ void FeedFishScript::setManagerScript(ManagerScript& manager) { ms = &manager; }
 
 void FeedFishScript::OnTriggerEnter(GameObject& other) {
   // Whatever it touched, it no longer falls or rises on its own.
-  if (rb) rb->SetConstraints(kFreezePositionY);
+  if (rb) rb->SetConstraints(RigidbodyConstraints::FreezePositionY);
   GetScene().GetLog().Write(other.Name());
   if (IsLandingPlace(other) && fishstate == 0) WaterHit();
 }

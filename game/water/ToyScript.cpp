@@ -52,7 +52,7 @@ void ToyScript::OnTriggerEnter(GameObject& other) {
 
 void ToyScript::WaterHit() {
   if (toystate != 0) return;
-  if (rb) rb->SetConstraints(kFreezePositionY);
+  if (rb) rb->SetConstraints(RigidbodyConstraints::FreezePositionY);
   if (ms && ms->GetSoundMuteFlag() == 0 && audiosource) audiosource->Play();
 
   toystate = 1;

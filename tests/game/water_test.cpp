@@ -157,12 +157,12 @@ class FishTouch : public WaterTest, public ::testing::WithParamInterface<TouchCa
 TEST_P(FishTouch, FreezesItsHeightLogsTheNameAndLandsOnlyOnWaterOrDolphin) {
   FeedFishScript& fish = ThrowFish(Vec3(0.0f, 4.0f, -11.55f));  // above the dolphin, clear of the water
   Rigidbody& body = *fish.Owner().GetComponent<Rigidbody>();
-  body.SetConstraints(kFreezeRotation);
+  body.SetConstraints(RigidbodyConstraints::FreezeRotation);
   GameObject* other = GetScene().FindByName(GetParam().other);
   if (other == nullptr) other = &Thing(GetParam().other);
 
   fish.OnTriggerEnter(*other);
-  EXPECT_EQ(body.Constraints(), kFreezePositionY);  // replaces the rotation freeze
+  EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezePositionY);  // replaces the rotation freeze
   EXPECT_EQ(GetScene().GetLog().Lines().back(), GetParam().other);
   EXPECT_EQ(fish.fishstate, GetParam().lands ? 1 : 0);
   EXPECT_EQ(fish.Owner().Position().y, GetParam().lands ? kSurface : 4.0f);
@@ -243,7 +243,7 @@ TEST_P(Thrown, ComingDownOnTheWaterLandsItThroughItsTrigger) {
   EXPECT_EQ(thrown.state(), 0);
   Game().Frames(Frames(0.5));
   EXPECT_EQ(thrown.state(), 1);
-  EXPECT_EQ(thrown.owner->GetComponent<Rigidbody>()->Constraints(), kFreezePositionY);
+  EXPECT_EQ(thrown.owner->GetComponent<Rigidbody>()->Constraints(), RigidbodyConstraints::FreezePositionY);
   EXPECT_EQ(Logged("WaterSurface"), GetParam().is_fish);  // only a fish writes what it touched
 }
 
@@ -287,7 +287,7 @@ TEST_F(WaterTest, ALandedToyFloatsFor81SecondsThenRests) {
   toy.WaterHit();
   EXPECT_EQ(toy.toystate, 1);
   EXPECT_EQ(object->Position(), Vec3(1.0f, kSurface, -8.0f));
-  EXPECT_EQ(toy.Owner().GetComponent<Rigidbody>()->Constraints(), kFreezePositionY);
+  EXPECT_EQ(toy.Owner().GetComponent<Rigidbody>()->Constraints(), RigidbodyConstraints::FreezePositionY);
   EXPECT_EQ(Played("sounds/se_toy_water.wav").size(), 1u);
 
   Game().Frames(Frames(5.0));

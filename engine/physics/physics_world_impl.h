@@ -1,0 +1,175 @@
+// The physics world's inside, shared by the files that make it up: what it keeps for each
+// collider and rigid body, and the two Bullet worlds.
+//
+// Two Bullet worlds work side by side. The dynamics world holds what pushes and is pushed:
+// rigid bodies (their object's solid colliders as one compound) and solid static colliders.
+// The query world holds every collider as an object of its own; ray casts and trigger
+// overlaps are answered there. Triggers exist only in the query world, so they never push.
+//
+//   physics_world.cpp   the world itself: fixed steps, joining and leaving
+//   collider_sync.cpp   colliders, scene -> Bullet
+//   body_sync.cpp       rigid bodies, scene -> Bullet -> scene
+//   triggers.cpp        trigger entries and their calls
+//   raycast.cpp         ray casts
+//   bullet_shapes.cpp   built-in meshes and shapes
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/bullet_shapes.h"
+#include "engine/physics/entry_table.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/handle.h"
+
+namespace lagoon {
+
+namespace physics_detail {
+
+constexpr float kGravity = -9.81f;
+
+// Dynamics world groups: moved-by-code objects never collide with each other.
+constexpr int kFixedGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
+
+struct ColliderEntry {
+  Handle<Collider> handle;
+  ColliderId id;
+  uint64_t serial = 0;  // order of joining
+  ObjectId owner_id;
+  bool warned = false;
+
+  // What the last sync read from the scene.
+  bool takes_part = false;
+  bool is_trigger = false;
+  bool on_body = false;
+  uint32_t layer_bit = 0;
+  ShapeForm form;
+  Vec3 offset{0.0f};  // center in the object's frame, scaled
+  btTransform pose = btTransform::getIdentity();
+
+  // Query world copy.
+  ShapeForm query_form;
+  std::unique_ptr<btCollisionShape> query_shape;
+  btCollisionObject query_object;
+  int query_group = 0;  // 0: not in the query world
+
+  // Dynamics world copy, for a solid collider without a rigid body.
+  ShapeForm static_form;
+  std::unique_ptr<btCollisionShape> static_shape;
+  btCollisionObject static_object;
+  bool static_in_world = false;
+};
+
+// One solid collider of a body's compound, as it was when the compound was built.
+struct ChildKey {
+  ColliderId collider;
+  ShapeForm form;
+  Vec3 offset{0.0f};
+  bool operator==(const ChildKey&) const = default;
+};
+
+struct BodyEntry {
+  Handle<Rigidbody> handle;
+  ObjectId owner_id;
+
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
+  std::vector<ChildKey> children;
+  std::unique_ptr<btRigidBody> body;  // after the shapes: it points at them
+  bool in_world = false;
+
+  // What was last handed to Bullet.
+  bool kinematic = false;
+  bool has_solids = false;
+  float mass = -1.0f;
+  std::optional<RigidbodyConstraints> constraints;  // none: not yet
+  btVector3 linear_factor{1, 1, 1};
+  btVector3 angular_factor{1, 1, 1};
+
+  // What the last step wrote to the scene, to tell code's changes from ours.
+  bool written = false;
+  Vec3 written_position{0.0f};
+  Quat written_rotation{1, 0, 0, 0};
+  Vec3 written_velocity{0.0f};
+  btTransform before_step = btTransform::getIdentity();
+  btQuaternion written_body_rotation = btQuaternion::getIdentity();  // Bullet's, when last written
+};
+
+// Two colliders touching, the one that joined first as `first`, which is the order their
+// entries are reported in. By id, so a pair outlives either collider: it just stops resolving.
+struct PairRecord {
+  uint64_t first_serial = 0;
+  uint64_t second_serial = 0;
+  ColliderId first;
+  ColliderId second;
+};
+
+// The entry behind one of Bullet's collision objects (both copies point at it).
+inline ColliderEntry* EntryOf(const btCollisionObject* object) {
+  return object != nullptr ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+}
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  using ColliderEntry = physics_detail::ColliderEntry;
+  using BodyEntry = physics_detail::BodyEntry;
+  using ShapeForm = physics_detail::ShapeForm;
+
+  explicit Impl(Scene& s);
+  ~Impl();
+
+  void FixedStep();
+
+  // Colliders, scene -> Bullet.
+  void SyncColliders(bool dynamics_too);
+  void ReadCollider(ColliderEntry& entry, Collider& collider);
+  ShapeForm FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
+  void UpdateQueryObject(ColliderEntry& entry);
+  void UpdateStaticObject(ColliderEntry& entry);
+  void DetachCollider(ColliderEntry& entry);
+
+  // Rigid bodies, scene -> Bullet, then Bullet -> scene.
+  void SyncBodies();
+  void SyncBody(BodyEntry& entry, Rigidbody& rb);
+  bool ChildrenMatch(const BodyEntry& entry) const;
+  void RebuildCompound(BodyEntry& entry);
+  void ApplyConstraints(BodyEntry& entry, RigidbodyConstraints constraints);
+  void WriteBack();
+  void DetachBody(BodyEntry& entry);
+
+  // Triggers.
+  bool Overlap(ColliderEntry& a, ColliderEntry& b);
+  void DetectTriggers();
+  void Dispatch();
+  Collider* Live(ColliderId id) const;  // a collider that may still hear about contacts
+  void NotifySide(ColliderId self, ColliderId other);
+
+  Scene* scene;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dynamics_dispatcher;
+  std::unique_ptr<btDbvtBroadphase> dynamics_broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<btCollisionDispatcher> query_dispatcher;
+  std::unique_ptr<btDbvtBroadphase> query_broadphase;
+  std::unique_ptr<btCollisionWorld> query;
+  physics_detail::BuiltInMeshes meshes;
+
+  // Both list their entries in the order they were added, which is the order triggers report in.
+  physics_detail::EntryTable<ColliderEntry, ColliderId> colliders;
+  physics_detail::EntryTable<BodyEntry, BodyId> bodies;
+  uint64_t next_serial = 1;
+
+  double accumulator = 0.0;
+  bool stepping = false;
+  std::vector<physics_detail::PairRecord> previous;  // overlapping after the last step, sorted
+  std::vector<physics_detail::PairRecord> current;
+  std::vector<physics_detail::PairRecord> entering;
+};
+
+}  // namespace lagoon

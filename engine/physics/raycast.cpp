@@ -1,0 +1,67 @@
+// Ray casts: the nearest collider along a ray on the asked layers, answered by the query world.
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kLongRay = 1e5f;  // stands in for an unlimited ray
+
+// The nearest hit among colliders on the asked layers.
+struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+  LayerRayCallback(const btVector3& from, const btVector3& to, uint32_t mask)
+      : ClosestRayResultCallback(from, to), layer_mask(mask) {
+    m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;  // meshes are hit from the side they face
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const ColliderEntry* entry = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (entry == nullptr) return false;
+    return layer_mask == PhysicsWorld::kAllLayers || (entry->layer_bit & layer_mask) != 0;
+  }
+  uint32_t layer_mask;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, uint32_t layer_mask, RaycastHit& out) const {
+  out = RaycastHit{};
+  if (!Finite(ray.origin) || !Finite(ray.direction) || std::isnan(max_distance) || max_distance <= 0.0f) {
+    return false;
+  }
+  const float length = glm::length(ray.direction);
+  if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+  const Vec3 direction = ray.direction / length;
+  const float reach = std::min(max_distance, kLongRay);
+
+  // Code may have moved things since the last step; rays see the scene as it is now.
+  impl_->SyncColliders(false);
+  impl_->query->updateAabbs();
+
+  const btVector3 from = ToBt(ray.origin);
+  const btVector3 to = ToBt(ray.origin + direction * reach);
+  LayerRayCallback callback(from, to, layer_mask);
+  impl_->query->rayTest(from, to, callback);
+  if (!callback.hasHit()) return false;
+  const ColliderEntry* entry = EntryOf(callback.m_collisionObject);
+  Collider* collider = entry != nullptr ? entry->handle.Get() : nullptr;
+  if (collider == nullptr) return false;
+  out.collider = collider;
+  out.object = &collider->Owner();
+  out.point = ToVec(callback.m_hitPointWorld);
+  const Vec3 normal = ToVec(callback.m_hitNormalWorld);
+  const float normal_length = glm::length(normal);
+  out.normal = normal_length > 1e-12f ? normal / normal_length : Vec3(0.0f);
+  out.distance = callback.m_closestHitFraction * reach;
+  return true;
+}
+
+}  // namespace lagoon

@@ -1,0 +1,141 @@
+// Trigger entries: which collider pairs (a trigger and a rigid body among them) touch after a
+// step, which of those did not before, and the OnTriggerEnter calls on both sides.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/physics_world_impl.h"
+#include "engine/scene/scene.h"
+
+namespace lagoon {
+
+using namespace physics_detail;
+
+namespace {
+
+// [Exact flat-mesh overlap] Bullet has no test between two triangle meshes; the built-in
+// meshes are two triangles each, so edge-against-triangle tests settle it.
+
+bool SegmentHitsTriangle(const btVector3& p, const btVector3& q, const btVector3& a, const btVector3& b,
+                         const btVector3& c) {
+  const btVector3 d = q - p;
+  const btVector3 e1 = b - a;
+  const btVector3 e2 = c - a;
+  const btVector3 h = d.cross(e2);
+  const btScalar det = e1.dot(h);
+  if (std::abs(det) < 1e-12f) return false;  // parallel: coplanar contact is not reported
+  const btScalar inv = 1.0f / det;
+  const btVector3 s = p - a;
+  const btScalar u = inv * s.dot(h);
+  if (u < 0.0f || u > 1.0f) return false;
+  const btVector3 r = s.cross(e1);
+  const btScalar v = inv * d.dot(r);
+  if (v < 0.0f || u + v > 1.0f) return false;
+  const btScalar t = inv * e2.dot(r);
+  return t >= 0.0f && t <= 1.0f;
+}
+
+bool TrianglesTouch(const btVector3* t1, const btVector3* t2) {
+  for (int i = 0; i < 3; ++i) {
+    if (SegmentHitsTriangle(t1[i], t1[(i + 1) % 3], t2[0], t2[1], t2[2])) return true;
+    if (SegmentHitsTriangle(t2[i], t2[(i + 1) % 3], t1[0], t1[1], t1[2])) return true;
+  }
+  return false;
+}
+
+// Whether two shapes touch or overlap at all.
+struct TouchCallback final : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0.0f) touching = true;
+    return 0.0f;
+  }
+  bool touching = false;
+};
+
+bool PairLess(const PairRecord& x, const PairRecord& y) {
+  return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
+  if (a.form.kind == ShapeKind::Mesh && b.form.kind == ShapeKind::Mesh) {
+    std::array<btVector3, 6> ta;
+    std::array<btVector3, 6> tb;
+    for (size_t i = 0; i < ta.size(); ++i) {
+      ta[i] = a.pose * ToBt(a.form.mesh->triangles[i] * a.form.dims);
+      tb[i] = b.pose * ToBt(b.form.mesh->triangles[i] * b.form.dims);
+    }
+    for (size_t i = 0; i < ta.size(); i += 3) {
+      for (size_t j = 0; j < tb.size(); j += 3) {
+        if (TrianglesTouch(&ta[i], &tb[j])) return true;
+      }
+    }
+    return false;
+  }
+  TouchCallback touch;
+  query->contactPairTest(&a.query_object, &b.query_object, touch);
+  return touch.touching;
+}
+
+void PhysicsWorld::Impl::DetectTriggers() {
+  query->updateAabbs();
+  query->computeOverlappingPairs();
+  current.clear();
+  btBroadphasePairArray& pairs = query_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+    ColliderEntry* b = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+    if (a == nullptr || b == nullptr || a->owner_id == b->owner_id) continue;
+    if (!a->is_trigger && !b->is_trigger) continue;
+    if (!a->on_body && !b->on_body) continue;
+    if (!Overlap(*a, *b)) continue;
+    if (a->serial > b->serial) std::swap(a, b);
+    current.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+  }
+  std::sort(current.begin(), current.end(), PairLess);
+
+  entering.clear();
+  size_t p = 0;
+  for (const PairRecord& pair : current) {
+    while (p < previous.size() && PairLess(previous[p], pair)) ++p;
+    const bool was_touching = p < previous.size() && !PairLess(pair, previous[p]);
+    if (!was_touching) entering.push_back(pair);
+  }
+  previous.swap(current);
+}
+
+Collider* PhysicsWorld::Impl::Live(ColliderId id) const {
+  // One removed since the step no longer resolves.
+  const ColliderEntry* entry = colliders.Find(id);
+  Collider* collider = entry != nullptr ? entry->handle.Get() : nullptr;
+  if (collider == nullptr || !collider->IsActiveAndEnabled() || collider->Owner().DestroyPending()) return nullptr;
+  return collider;
+}
+
+void PhysicsWorld::Impl::NotifySide(ColliderId self, ColliderId other) {
+  const Collider* first = Live(self);
+  if (first == nullptr) return;
+  // Components added by a callback wait for the next contact.
+  const size_t count = first->Owner().Components().size();
+  for (size_t i = 0; i < count; ++i) {
+    // Any callback may have destroyed or switched off either side: look again each time.
+    Collider* me = Live(self);
+    Collider* them = Live(other);
+    if (me == nullptr || them == nullptr || i >= me->Owner().Components().size()) return;
+    Component& component = *me->Owner().Components()[i];
+    if (component.IsActiveAndEnabled()) component.OnTriggerEnter(them->Owner());
+  }
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+  for (size_t i = 0; i < entering.size(); ++i) {
+    const PairRecord pair = entering[i];
+    NotifySide(pair.first, pair.second);
+    NotifySide(pair.second, pair.first);
+  }
+}
+
+}  // namespace lagoon

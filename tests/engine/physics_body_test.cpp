@@ -1,0 +1,106 @@
+// Physics rigid bodies: gravity, constraints that freeze axes, moves by code that keep the
+// velocity, kinematic bodies, and colliders left static when their body goes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/physics_fixture.h"
+
+namespace lagoon::physics_test {
+namespace {
+
+// What a floating object does on landing: stop falling.
+class FreezeOnEntry : public Component {
+  LAGOON_COMPONENT(FreezeOnEntry)
+
+ public:
+  void OnTriggerEnter(GameObject& /*other*/) override {
+    Owner().GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionY);
+  }
+};
+
+TEST_F(PhysicsTest, FishLandingOnWaterStopsFalling) {
+  GameObject& water = Make("WaterSurface", Vec3(0.0f), 8);
+  Mesh(water, "Plane");
+  GameObject& fish = Make("Fish", Vec3(1, 2, 1));
+  Sphere(fish, 0.25f, /*trigger=*/true);  // passes through the water, never bounces off it
+  Rigidbody& body = Body(fish);
+  fish.AddComponent<FreezeOnEntry>();
+  Listen(fish);
+
+  Steps(60);
+  ASSERT_EQ(Heard(), std::vector<std::string>{"Fish<WaterSurface"});
+  EXPECT_EQ(body.Constraints(), RigidbodyConstraints::FreezePositionY);
+  EXPECT_EQ(body.Velocity().y, 0.0f);
+  const float landed = fish.Position().y;
+  EXPECT_NEAR(landed, 0.25f, 0.15f);
+  Steps(60);
+  EXPECT_EQ(fish.Position().y, landed);  // gravity no longer pulls it down
+  EXPECT_EQ(body.Velocity().y, 0.0f);
+}
+
+TEST_F(PhysicsTest, ConstraintsFreezeAxesAndAreReplacedWhole) {
+  GameObject& fish = Make("fish", Vec3(0, 5, 0));
+  Sphere(fish, 0.5f);
+  Rigidbody& body = Body(fish);
+  body.SetConstraints(RigidbodyConstraints::FreezeAll);
+  body.SetVelocity(Vec3(1, 2, 3));
+  EXPECT_EQ(body.Velocity(), Vec3(0.0f));
+  Steps(30);
+  EXPECT_EQ(fish.Position(), Vec3(0, 5, 0));
+
+  body.SetConstraints(RigidbodyConstraints::FreezePositionY);  // X and Z are free again
+  body.SetVelocity(Vec3(1, 2, 3));
+  Steps(30);
+  EXPECT_NEAR(fish.Position().x, 0.5f, 1e-4f);
+  EXPECT_EQ(fish.Position().y, 5.0f);
+  EXPECT_NEAR(fish.Position().z, 1.5f, 1e-4f);
+  EXPECT_EQ(body.Velocity(), Vec3(1, 0, 3));
+
+  body.SetConstraints(RigidbodyConstraints::None);
+  Steps(30);
+  EXPECT_NEAR(fish.Position().y, FreeFall(5.0, 30), 1e-3);
+}
+
+TEST_F(PhysicsTest, BodiesMovedByCodeKeepTheirVelocity) {
+  GameObject& fish = Make("fish", Vec3(0, 50, 0));
+  Sphere(fish, 0.5f);
+  Rigidbody& body = Body(fish);
+  Steps(30);
+  const float speed = body.Velocity().y;
+  fish.SetPosition(Vec3(7, 100, 0));
+  Steps(1);
+  EXPECT_NEAR(fish.Position().x, 7.0f, 1e-5f);
+  EXPECT_NEAR(fish.Position().y, 100.0f + (speed - 9.81f * kDt) * kDt, 1e-4);
+  EXPECT_NEAR(body.Velocity().y, speed - 9.81f * kDt, 1e-4);
+}
+
+TEST_F(PhysicsTest, GravityCanBeSwitchedOffAndKinematicBodiesIgnoreIt) {
+  GameObject& floating = Make("floating", Vec3(0, 5, 0));
+  Sphere(floating, 0.5f);
+  Body(floating).use_gravity = false;
+  GameObject& held = Make("held", Vec3(3, 5, 0));
+  Sphere(held, 0.5f);
+  Body(held, /*kinematic=*/true);
+  Steps(30);
+  EXPECT_EQ(floating.Position(), Vec3(0, 5, 0));
+  EXPECT_EQ(held.Position(), Vec3(3, 5, 0));
+}
+
+TEST_F(PhysicsTest, RemovedBodyLeavesItsCollidersStatic) {
+  GameObject& fish = Make("fish", Vec3(0, 5, 0));
+  Sphere(fish, 0.5f);
+  Rigidbody& body = Body(fish);
+  Steps(10);
+  world_.Remove(body.WorldId());  // what destroying the component does
+  const Vec3 at = fish.Position();
+  Steps(10);
+  EXPECT_EQ(fish.Position(), at);
+  RaycastHit hit;
+  ASSERT_TRUE(Cast(Vec3(0, 20, 0), Vec3(0, -1, 0), PhysicsWorld::kAllLayers, hit));
+  EXPECT_NEAR(hit.point.y, at.y + 0.5f, 2e-3f);
+}
+
+}  // namespace
+}  // namespace lagoon::physics_test
