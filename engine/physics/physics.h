@@ -16,7 +16,6 @@
 
 namespace lagoon {
 
-class ComponentRegistry;
 class PhysicsWorld;
 class Scene;
 
@@ -128,7 +127,5 @@ class PhysicsWorld {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace lagoon

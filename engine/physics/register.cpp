@@ -1,6 +1,7 @@
 // The physics module's components as scene data sees them: their field lists and their
 // registration with the component registry.
 #include "engine/physics/physics.h"
+#include "engine/register.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
 

@@ -6,6 +6,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/register.h"
 #include "tests/engine/physics_fixture.h"
 
 namespace lagoon::physics_test {
@@ -101,7 +102,7 @@ TEST_P(ConstraintsFieldTest, ReadsAndDumpsTheSameNumber) {
   Scene scene(log);
   const std::string text = R"({"objects": [{"name": "Fish", "components": {"Rigidbody": {"constraints": )" +
                            std::to_string(c.field) + "}}}]}";
-  ASSERT_TRUE(LoadSceneText(scene, registry, text, "main.json").ok);
+  ASSERT_TRUE(LoadSceneText(scene, registry, text, "main.json").Ok());
   auto* body = scene.FindByName("Fish")->GetComponent<Rigidbody>();
   EXPECT_EQ(body->Constraints(), c.expected);
   EXPECT_EQ(DumpFields(*body)["constraints"], c.field);
