@@ -15,6 +15,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_components.h"
