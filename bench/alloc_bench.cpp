@@ -4,6 +4,7 @@
 
 #include "alloc_counter.h"
 #include "bench_session.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon::bench {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon::bench {
 namespace {

@@ -2,8 +2,7 @@
 // use: once its object has been destroyed it reads as none, never as freed memory.
 #pragma once
 
-#include <cstdint>
-#include <limits>
+#include "engine/base/slot_pool.h"
 
 namespace lagoon {
 
@@ -11,14 +10,10 @@ class Scene;
 class GameObject;
 class Component;
 
-struct ObjectId {
-  static constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
-  uint32_t index = kNoIndex;
-  uint32_t generation = 0;
-  friend bool operator==(ObjectId, ObjectId) = default;
-};
+// An object's id in the scene's slot pool.
+using ObjectId = SlotId;
 
-// Resolves through the scene's slot table (defined in scene.h).
+// Resolves through the scene's slot pool (defined in scene.cpp).
 GameObject* ResolveObject(const Scene* scene, ObjectId id);
 
 // Handle<GameObject> refers to an object; Handle<SomeComponent> to a component on one.

@@ -1,3 +1,4 @@
+// Scene: object slots and the hierarchy, the component lifecycle and the frame.
 #include "engine/scene/scene.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ GameObject* ResolveObject(const Scene* scene, ObjectId id) {
   return scene != nullptr ? scene->Resolve(id) : nullptr;
 }
 
-Scene::Scene(Log& log, LocalDateTime wall_start) : log_(&log), wall_(wall_start), timers_(clock_) {}
+Scene::Scene(Log& log, LocalDateTime wall_start) : log_(&log), wall_(wall_start) {}
 
 Scene::~Scene() {
   // Tear down from the roots so every component sees OnDestroy while its peers still exist.
@@ -20,26 +21,18 @@ Scene::~Scene() {
 // [Objects] ----------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
-  uint32_t index = 0;
-  if (!free_slots_.empty()) {
-    index = free_slots_.back();
-    free_slots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[index];
-  slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
-  GameObject& object = *slot.object;
+  const ObjectId id = objects_.Allocate();
+  std::unique_ptr<GameObject>& slot = objects_[id.index];
+  slot = std::make_unique<GameObject>(*this, id, std::move(name));
+  GameObject& object = *slot;
   roots_.push_back(&object);
   if (parent != nullptr) object.SetParent(parent, false);
   return object;
 }
 
 GameObject* Scene::Resolve(ObjectId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& slot = slots_[id.index];
-  return slot.generation == id.generation ? slot.object.get() : nullptr;
+  const std::unique_ptr<GameObject>* slot = objects_.Find(id);
+  return slot != nullptr ? slot->get() : nullptr;
 }
 
 void Scene::MarkForDestruction(GameObject& object) {
@@ -82,11 +75,10 @@ void Scene::Release(GameObject& object) {
   for (GameObject* child : object.children_) child->parent_ = nullptr;  // released before us
   object.children_.clear();
   object.DetachFromParent();
-  const ObjectId id = object.id_;
-  Slot& slot = slots_[id.index];
-  ++slot.generation;  // every handle to the object now reads as none
-  slot.object.reset();
-  free_slots_.push_back(id.index);
+  const uint32_t index = object.id_.index;
+  objects_.Retire(index);  // every handle to the object now reads as none
+  objects_[index].reset();
+  objects_.Recycle(index);
 }
 
 void Scene::RemoveRoot(GameObject& object) {
@@ -234,8 +226,10 @@ void Scene::Step(double delta_seconds) {
   ForEachActive([](Component& c) {
     if (c.started_) c.Update();
   });
-  timers_.Update(clock_.Time());
-  tweens_.Update(static_cast<float>(delta_seconds));
+  // Timers, then tweens; a system made by an earlier one's callback still ticks this frame.
+  for (const std::unique_ptr<SceneSystem>& system : systems_) {
+    if (system != nullptr) system->Tick(clock_);
+  }
   ForEachActive([](Component& c) {
     if (c.started_) c.LateUpdate();
   });

@@ -6,21 +6,26 @@
 // tweens -> LateUpdate -> destruction of objects destroyed during the frame.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/base/slot_pool.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_system.h"
 #include "engine/scene/services.h"
-#include "engine/time/scheduler.h"
-#include "engine/tween/tween_system.h"
 
 namespace lagoon {
+
+class Scheduler;
+class TweenSystem;
 
 // Builds objects from templates by name (the data module provides one).
 class TemplateLibrary {
@@ -74,16 +79,24 @@ class Scene {
   WallClock& Wall() { return wall_; }
   const WallClock& Wall() const { return wall_; }
   Random& Rng() { return random_; }
-  Scheduler& Timers() { return timers_; }
-  TweenSystem& Tweens() { return tweens_; }
   Services& GetServices() { return services_; }
+
+  // [Systems] Each is made on first use and defined by its own module: include
+  // engine/time/scheduler.h for Timers(), engine/tween/tween_system.h for Tweens().
+  Scheduler& Timers();
+  TweenSystem& Tweens();
+  // The system in `slot`, made from `args` on first use. One type per slot: the module
+  // that owns the slot is the only caller.
+  template <class T, class... Args>
+  T& SystemAt(SystemSlot slot, Args&&... args) {
+    std::unique_ptr<SceneSystem>& system = systems_[static_cast<int>(slot)];
+    if (system == nullptr) system = std::make_unique<T>(std::forward<Args>(args)...);
+    assert(dynamic_cast<T*>(system.get()) != nullptr);
+    return static_cast<T&>(*system);
+  }
 
  private:
   friend class GameObject;
-  struct Slot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 0;
-  };
 
   void OnComponentAdded(Component& component);
   void OnActivated(GameObject& object);
@@ -102,14 +115,13 @@ class Scene {
   GameClock clock_;
   WallClock wall_;
   Random random_;
-  Scheduler timers_;
-  TweenSystem tweens_;
+  // Destroyed after the objects (the destructor's body), which may still use them then.
+  std::unique_ptr<SceneSystem> systems_[static_cast<int>(SystemSlot::Count)];
   Services services_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::function<void()> hooks_[static_cast<int>(FramePhase::Count)];
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_slots_;
+  SlotPool<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // sorted by execution order, then creation
   std::vector<Component*> incoming_;    // added since the last merge

@@ -7,38 +7,40 @@
 #include <utility>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace lagoon {
 
 // [Subscription] -----------------------------------------------------------------------
 
 void Subscription::Dispose() {
-  if (scheduler_ != nullptr) scheduler_->Dispose(index_, generation_);
-  scheduler_ = nullptr;
+  if (Scheduler* scheduler = Live()) scheduler->Dispose(id_);
+  Forget();
 }
 
 bool Subscription::Active() const {
-  if (scheduler_ == nullptr) return false;
-  const Scheduler::Entry* entry = scheduler_->Find(index_, generation_);
-  return entry != nullptr && !scheduler_->BoundObjectGone(*entry);
+  const Scheduler* scheduler = Live();
+  return scheduler != nullptr && !scheduler->BoundObjectGone(*scheduler->entries_.Find(id_));
 }
 
 Subscription& Subscription::AddTo(const Component& component) {
-  if (scheduler_ == nullptr) return *this;
-  if (Scheduler::Entry* entry = scheduler_->Find(index_, generation_)) {
+  if (Scheduler* scheduler = Live()) {
+    Scheduler::Entry& entry = *scheduler->entries_.Find(id_);
     const GameObject& owner = component.Owner();
-    entry->bound = true;
-    entry->bound_scene = &owner.GetScene();
-    entry->bound_object = owner.Id();
+    entry.bound = true;
+    entry.bound_scene = &owner.GetScene();
+    entry.bound_object = owner.Id();
   }
   return *this;
 }
 
 // [Creation] ---------------------------------------------------------------------------
 
+Scheduler& Scene::Timers() { return SystemAt<Scheduler>(SystemSlot::Timers, Clock()); }
+
 Scheduler::Scheduler(const GameClock& clock) : clock_(&clock) {
   // Room for a busy scene up front, so early frames do not grow the pool either.
-  entries_.reserve(64);
+  entries_.Reserve(64);
   heap_.reserve(64);
   pending_.reserve(64);
 }
@@ -64,76 +66,46 @@ Subscription Scheduler::Schedule(double delay_seconds, double period_seconds, in
   if (std::isnan(delay_seconds)) delay_seconds = 0.0;
   if (!(period_seconds > 0.0)) period_seconds = 0.0;
 
-  const uint32_t index = Allocate();
-  Entry& entry = entries_[index];
+  const SlotId id = entries_.Allocate();  // a fresh Entry: unbound, nothing ticked yet
+  Entry& entry = entries_[id.index];
   entry.on_fire = std::move(on_fire);
   entry.on_tick = std::move(on_tick);
   entry.due = clock_->Time() + delay_seconds;
   entry.period = period_seconds;
-  entry.next_tick = 0;
   entry.remaining = count;
   entry.order = next_order_++;
-  entry.bound = false;
-  entry.bound_scene = nullptr;
-  entry.bound_object = ObjectId{};
   entry.one_shot = one_shot;
   if (updating_) {
     entry.state = EntryState::Pending;
-    pending_.push_back(index);
+    pending_.push_back(id.index);
   } else {
-    HeapPush(index);
+    HeapPush(id.index);
   }
-  return Subscription(this, index, entry.generation);
+  return Subscription(this, id);
 }
 
 // [Pool] -------------------------------------------------------------------------------
-
-uint32_t Scheduler::Allocate() {
-  uint32_t index = free_head_;
-  if (index != kNoEntry) {
-    free_head_ = entries_[index].link;
-  } else {
-    index = static_cast<uint32_t>(entries_.size());
-    entries_.emplace_back();
-  }
-  ++live_count_;
-  return index;
-}
 
 void Scheduler::Release(uint32_t index) {
   Entry& entry = entries_[index];
   entry.on_fire.Reset();
   entry.on_tick.Reset();
-  entry.state = EntryState::Free;
-  ++entry.generation;  // every subscription to it now reads as ended
-  entry.link = free_head_;
-  free_head_ = index;
-  --live_count_;
+  entries_.Free(index);  // every subscription to it now reads as ended
 }
 
-Scheduler::Entry* Scheduler::Find(uint32_t index, uint32_t generation) {
-  if (index >= entries_.size()) return nullptr;
-  Entry& entry = entries_[index];
-  return entry.generation == generation && entry.state != EntryState::Free ? &entry : nullptr;
-}
-
-const Scheduler::Entry* Scheduler::Find(uint32_t index, uint32_t generation) const {
-  return const_cast<Scheduler*>(this)->Find(index, generation);
-}
-
-void Scheduler::Dispose(uint32_t index, uint32_t generation) {
-  Entry* entry = Find(index, generation);
+void Scheduler::Dispose(SlotId id) {
+  Entry* entry = entries_.Find(id);
   if (entry == nullptr) return;
-  // Pending entries stay listed in pending_; the merge skips whatever is no longer Pending.
-  if (entry->state == EntryState::Scheduled) HeapRemove(entry->link);
-  Release(index);
+  // A pending entry stays listed in pending_; the merge skips it once it is no longer live.
+  if (entry->state == EntryState::Scheduled) HeapRemove(entry->heap_position);
+  Release(id.index);
 }
 
 bool Scheduler::BoundObjectGone(const Entry& entry) const {
   return entry.bound && ResolveObject(entry.bound_scene, entry.bound_object) == nullptr;
 }
 
-size_t Scheduler::ActiveCount() const { return live_count_; }
+size_t Scheduler::ActiveCount() const { return entries_.LiveCount(); }
 
 // [Update] -----------------------------------------------------------------------------
 
@@ -163,13 +135,13 @@ void Scheduler::Update(double now) {
       on_tick(tick);
       continue;
     }
-    const uint32_t generation = entry.generation;
+    const SlotId id = entries_.IdAt(index);
     entry.state = EntryState::Running;
     on_tick(tick);
 
     // The callback may have grown the pool (moving entries) or disposed this one.
+    if (!entries_.Holds(id)) continue;
     Entry& after = entries_[index];
-    if (after.generation != generation || after.state != EntryState::Running) continue;
     after.on_tick = std::move(on_tick);
     const double next_due = after.due + after.period;
     if (next_due > after.due) {
@@ -186,7 +158,7 @@ void Scheduler::Update(double now) {
   updating_ = false;
 
   for (const uint32_t index : pending_) {
-    if (entries_[index].state == EntryState::Pending) HeapPush(index);
+    if (entries_.LiveAt(index) && entries_[index].state == EntryState::Pending) HeapPush(index);
   }
   pending_.clear();
 }
@@ -202,7 +174,7 @@ bool Scheduler::Earlier(uint32_t a, uint32_t b) const {
 
 void Scheduler::HeapPlace(uint32_t position, uint32_t index) {
   heap_[position] = index;
-  entries_[index].link = position;
+  entries_[index].heap_position = position;
 }
 
 void Scheduler::HeapPush(uint32_t index) {
@@ -219,7 +191,7 @@ void Scheduler::HeapRemove(uint32_t position) {
   if (position == heap_.size()) return;  // it was the last one
   HeapPlace(position, last);
   SiftUp(position);
-  SiftDown(entries_[last].link);
+  SiftDown(entries_[last].heap_position);
 }
 
 void Scheduler::SiftUp(uint32_t position) {

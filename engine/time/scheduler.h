@@ -1,7 +1,7 @@
 // Scheduler: one-shot timers, intervals and periodic timers limited to N ticks, all in
 // game time. Due entries run in the timer phase of the frame, oldest due time first; an
 // entry created during that phase with no delay waits for the next frame's phase.
-// Entries live in a pool; a Subscription is a generational handle to one, so a stale
+// Entries live in a slot pool; a Subscription is a generational handle to one, so a stale
 // subscription is harmless. An entry bound to a component does nothing, and ends, once
 // that component's object is gone.
 #pragma once
@@ -11,7 +11,10 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/inplace_function.h"
+#include "engine/base/pool_handle.h"
+#include "engine/base/slot_pool.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/scene_system.h"
 
 namespace lagoon {
 
@@ -20,7 +23,7 @@ class Scheduler;
 using TickCallback = InplaceFunction<void(int64_t tick), 48>;  // tick counts from 0
 
 // A subscription must not outlive its scheduler (the scene's timers live as long as it).
-class Subscription {
+class Subscription : public PoolHandle<Scheduler> {
  public:
   Subscription() = default;
   void Dispose();                                               // stops it; safe to repeat
@@ -32,14 +35,11 @@ class Subscription {
 
  private:
   friend class Scheduler;
-  Subscription(Scheduler* scheduler, uint32_t index, uint32_t generation)
-      : scheduler_(scheduler), index_(index), generation_(generation) {}
-  Scheduler* scheduler_ = nullptr;
-  uint32_t index_ = 0;
-  uint32_t generation_ = 0;
+  Subscription(Scheduler* scheduler, SlotId id) : PoolHandle(scheduler, id) {}
 };
 
-class Scheduler {
+// The scene's timers (Scene::Timers()) tick in the timer slot of the frame.
+class Scheduler : public SceneSystem {
  public:
   // Due times this close to `now` count as reached: frame deltas summed in floating point
   // land a hair short of round times (30 steps of 1/60 s sum to just under 0.5 s).
@@ -61,14 +61,15 @@ class Scheduler {
   // Runs every entry due at or before `now`, oldest due time first (an interval behind by
   // several periods catches up tick by tick). A callback calling Update again is ignored.
   void Update(double now);
+  void Tick(const GameClock& clock) override { Update(clock.Time()); }
   // Live entries; one bound to a destroyed object counts until its due time comes.
   size_t ActiveCount() const;
 
  private:
   friend class Subscription;
+  friend class PoolHandle<Scheduler>;
 
   enum class EntryState : uint8_t {
-    Free,       // in the free list
     Scheduled,  // in the due-time heap
     Pending,    // created during Update; joins the heap when it ends
     Running,    // its callback is running (moved out of the entry meanwhile)
@@ -84,22 +85,17 @@ class Scheduler {
     uint64_t order = 0;     // creation order, breaks due-time ties
     const Scene* bound_scene = nullptr;
     ObjectId bound_object{};
-    uint32_t generation = 0;
-    uint32_t link = 0;      // heap position while Scheduled, next free entry while Free
-    EntryState state = EntryState::Free;
+    uint32_t heap_position = 0;  // while Scheduled
+    EntryState state = EntryState::Pending;
     bool one_shot = false;
     bool bound = false;
   };
 
-  static constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
-
   Subscription Schedule(double delay_seconds, double period_seconds, int64_t count, bool one_shot,
                         Callback on_fire, TickCallback on_tick);
-  uint32_t Allocate();
+  bool Holds(SlotId id) const { return entries_.Holds(id); }
   void Release(uint32_t index);
-  Entry* Find(uint32_t index, uint32_t generation);
-  const Entry* Find(uint32_t index, uint32_t generation) const;
-  void Dispose(uint32_t index, uint32_t generation);
+  void Dispose(SlotId id);
   bool BoundObjectGone(const Entry& entry) const;
 
   // Min-heap of entry indices keyed by (due, order); entries know their position.
@@ -111,12 +107,10 @@ class Scheduler {
   void HeapPlace(uint32_t position, uint32_t index);
 
   const GameClock* clock_;
-  std::vector<Entry> entries_;
+  SlotPool<Entry> entries_;
   std::vector<uint32_t> heap_;
   std::vector<uint32_t> pending_;  // entry indices created during Update
-  uint32_t free_head_ = kNoEntry;
   uint64_t next_order_ = 0;
-  size_t live_count_ = 0;
   bool updating_ = false;
 };
 

@@ -1,16 +1,15 @@
 // The pooled records behind tween handles. Internal to the tween system: the per-frame
-// fields of every tween sit together in one contiguous array; callbacks, rotation data and
-// sequence timelines live in fixed-size chunks so their addresses never move while a
+// fields of every tween sit together in one contiguous slot pool; callbacks, rotation data
+// and sequence timelines live in fixed-size chunks so their addresses never move while a
 // callback stored in them is running.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <limits>
-#include <memory>
 #include <vector>
 
 #include "engine/base/inplace_function.h"
+#include "engine/base/slot_pool.h"
 #include "engine/base/vec.h"
 #include "engine/scene/handle.h"
 #include "engine/tween/easing.h"
@@ -24,19 +23,19 @@ enum class Kind : uint8_t {
 
 inline bool NeedsTarget(Kind kind) { return kind != Kind::Float && kind != Kind::Sequence; }
 
+// Whether a record is alive is its slot's business (SlotPool::Holds); these are the rest.
 enum Flag : uint16_t {
-  kAlive = 1 << 0,
-  kPaused = 1 << 1,
-  kCaptured = 1 << 2,           // start value read (tweens) or timeline begun (sequences)
-  kOwned = 1 << 3,              // placed in a sequence, which drives it
-  kLinked = 1 << 4,             // has a link object to watch
-  kLocked = 1 << 5,             // sequence layout fixed: it has started
-  kBusy = 1 << 6,               // sequence timeline is being walked right now
-  kInCallback = 1 << 7,         // its OnComplete is running
-  kCompleteRequested = 1 << 8,  // Kill(true) arrived while busy
+  kPaused = 1 << 0,
+  kCaptured = 1 << 1,           // start value read (tweens) or timeline begun (sequences)
+  kOwned = 1 << 2,              // placed in a sequence, which drives it
+  kLinked = 1 << 3,             // has a link object to watch
+  kLocked = 1 << 4,             // sequence layout fixed: it has started
+  kBusy = 1 << 5,               // sequence timeline is being walked right now
+  kInCallback = 1 << 6,         // its OnComplete is running
+  kCompleteRequested = 1 << 7,  // Kill(true) arrived while busy
 };
 
-constexpr uint32_t kNoRecord = std::numeric_limits<uint32_t>::max();
+constexpr uint32_t kNoRecord = SlotId::kNoIndex;
 // A sequence position (or a child's local time) before anything has been reached.
 constexpr double kBefore = -1.0;
 
@@ -50,7 +49,6 @@ struct HotRecord {
   float duration = 0.0f;
   float inverse_duration = 0.0f;
   int32_t loops = 1;     // -1: endless
-  uint32_t generation = 0;
   uint16_t flags = 0;
   Kind kind = Kind::Move;
   uint8_t axis = 0;      // MoveAxis: 0 x, 1 y, 2 z
@@ -63,8 +61,7 @@ struct SequenceItem {
   double start = 0.0;
   double length = 0.0;     // child placement (delay + cycles), fixed when the sequence locks
   double local = kBefore;  // the child's last applied local time
-  uint32_t index = kNoRecord;
-  uint32_t generation = 0;
+  SlotId child{};          // the placed tween; unused for a callback
   bool is_callback = false;
   Callback callback;
 };
@@ -73,7 +70,7 @@ struct ColdRecord {
   Callback on_complete;
   FloatSetter setter;
   Handle<GameObject> link;
-  RectTransform* rect = nullptr;  // AnchorPos; lives as long as the target object
+  Handle<RectTransform> rect;     // AnchorPos
   Quat rotation_from{1.0f, 0.0f, 0.0f, 0.0f};
   Quat rotation_to{1.0f, 0.0f, 0.0f, 0.0f};
   float power = 0.0f;
@@ -94,11 +91,6 @@ constexpr uint32_t kChunkMask = kChunkSize - 1;
 
 struct ColdChunk {
   std::array<ColdRecord, kChunkSize> records;
-};
-
-struct ActiveEntry {
-  uint32_t index;
-  uint32_t generation;
 };
 
 }  // namespace lagoon::tween_detail

@@ -1,16 +1,18 @@
 // Tweens: timed changes of a transform (move, one-axis move, local move, rotate, scale,
 // jump), of a UI anchored position or of a plain float, with easing, delays, loops and
 // callbacks; sequences that place tweens and callbacks on one timeline. Tweens come from a
-// pool and are addressed through generational handles; a tween whose target object is
+// slot pool and are addressed through generational handles; a tween whose target object is
 // destroyed is killed, never run on freed memory. Tweens update in creation order.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/base/inplace_function.h"
+#include "engine/base/pool_handle.h"
 #include "engine/base/vec.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/scene_system.h"
 #include "engine/tween/easing.h"
 
 namespace lagoon {
@@ -18,6 +20,9 @@ namespace lagoon {
 class GameObject;
 class RectTransform;
 class TweenSystem;
+namespace tween_detail {
+struct HotRecord;
+}
 
 enum class LoopType { Restart, Yoyo, Incremental };
 enum class RotateMode {
@@ -28,7 +33,7 @@ enum class RotateMode {
 using FloatSetter = InplaceFunction<void(float), 48>;
 
 // Handle to a tween or a sequence. Every call on a dead handle does nothing.
-class Tween {
+class Tween : public PoolHandle<TweenSystem> {
  public:
   Tween() = default;
 
@@ -59,14 +64,13 @@ class Tween {
 
  private:
   friend class TweenSystem;
-  Tween(TweenSystem* system, uint32_t index, uint32_t generation)
-      : system_(system), index_(index), generation_(generation) {}
-  TweenSystem* system_ = nullptr;
-  uint32_t index_ = 0;
-  uint32_t generation_ = 0;
+  Tween(TweenSystem* system, SlotId id) : PoolHandle(system, id) {}
+  tween_detail::HotRecord* Record() const;                      // the live record, or nullptr
+  tween_detail::HotRecord* OpenSequence() const;                // a live sequence still taking placements
 };
 
-class TweenSystem {
+// The scene's tweens (Scene::Tweens()) tick in the tween slot of the frame.
+class TweenSystem : public SceneSystem {
  public:
   TweenSystem();
   TweenSystem(const TweenSystem&) = delete;
@@ -95,13 +99,16 @@ class TweenSystem {
 
   // Advances every playing tween, in creation order; tweens created meanwhile start next time.
   void Update(float delta_seconds);
+  void Tick(const GameClock& clock) override { Update(static_cast<float>(clock.Delta())); }
   // Live tweens and sequences; a sequence counts once, the tweens placed in it do not.
   size_t ActiveCount() const;
 
  private:
   friend class Tween;
-  struct Impl;  // pooled tween records; see tween_system.cpp
-  Impl* impl_;
+  friend class PoolHandle<TweenSystem>;
+  struct Impl;  // the record pool and its stepping; see tween_impl.h
+  bool Holds(SlotId id) const;
+  std::unique_ptr<Impl> impl_;
   Ease default_ease_ = Ease::OutQuad;
 };
 

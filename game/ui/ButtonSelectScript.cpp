@@ -2,6 +2,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 

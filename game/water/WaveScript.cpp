@@ -4,6 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween_system.h"
 #include "tests/engine/physics_fixture.h"
 
 namespace lagoon::physics_test {

@@ -7,6 +7,7 @@
 #include "engine/data/state_dump.h"
 #include "engine/register.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
