@@ -6,11 +6,11 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/base/slot_pool.h"
 #include "engine/physics/physics_id.h"
 
 namespace lagoon::physics_detail {
@@ -19,25 +19,16 @@ template <class Entry, class Id>
 class EntryTable {
  public:
   Id Add(std::unique_ptr<Entry> entry) {
-    uint32_t index = 0;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
+    const SlotId slot = slots_.Allocate();
     ordered_.push_back(entry.get());
-    slot.entry = std::move(entry);
-    return Id{index, slot.generation};
+    slots_[slot.index] = std::move(entry);
+    return Id{slot.index, slot.generation};
   }
 
   // The entry `id` names, or nullptr once it has left.
   Entry* Find(Id id) const {
-    if (id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.entry.get() : nullptr;
+    const std::unique_ptr<Entry>* entry = slots_.Find(SlotId{id.index, id.generation});
+    return entry != nullptr ? entry->get() : nullptr;
   }
 
   // Destroys the entry; false if `id` had already left.
@@ -45,22 +36,15 @@ class EntryTable {
     Entry* entry = Find(id);
     if (entry == nullptr) return false;
     ordered_.erase(std::find(ordered_.begin(), ordered_.end(), entry));
-    Slot& slot = slots_[id.index];
-    ++slot.generation;
-    slot.entry.reset();
-    free_.push_back(id.index);
+    slots_[id.index].reset();
+    slots_.Free(id.index);
     return true;
   }
 
   const std::vector<Entry*>& InOrder() const { return ordered_; }
 
  private:
-  struct Slot {
-    uint32_t generation = 0;
-    std::unique_ptr<Entry> entry;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotPool<std::unique_ptr<Entry>> slots_;
   std::vector<Entry*> ordered_;  // by time of adding
 };
 
