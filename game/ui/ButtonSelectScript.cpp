@@ -1,11 +1,8 @@
 #include "game/ui/ButtonSelectScript.h"
 
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
-
-void ButtonSelectScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "ButtonSelect", ButtonSelect); }
 
 void ButtonSelectScript::OnEnable() {
   GameObject* highlight = ButtonSelect.Get();

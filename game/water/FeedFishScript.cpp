@@ -3,7 +3,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
@@ -14,14 +13,6 @@ namespace {
 bool IsLandingPlace(const GameObject& other) { return other.Name() == "WaterSurface" || other.Name() == "Dolphin"; }
 
 }  // namespace
-
-void FeedFishScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms, FieldKind::State);
-  fields.Int("fishstate", fishstate, FieldKind::State);
-  ReferenceField(fields, "rb", rb, FieldKind::State);
-  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
-  ReferenceField(fields, "audiosource", audiosource);
-}
 
 void FeedFishScript::Start() {
   fishstate = 0;

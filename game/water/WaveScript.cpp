@@ -2,15 +2,9 @@
 #include "game/water/WaveScript.h"
 
 #include "engine/audio/audio.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
-
-void WaveScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "audiosource", audiosource);
-  fields.String("se_wave", se_wave, FieldKind::Setting);
-}
 
 void WaveScript::MoveWave(int32_t sound_flag) {
   GameObject& wave = Owner();
