@@ -32,13 +32,16 @@ void FeedFishScript::WaterHit() {
   if (fishstate != 0) return;
   fishstate = 1;
 
+  // Landed, whatever it touched first (the dolphin may come before the water): the throw
+  // stops carrying it, and it lies at the water height where it is.
+  Scene& scene = GetScene();
   GameObject& fish = Owner();
+  scene.Tweens().KillTarget(fish);
   Vec3 position = fish.Position();
   position.y = WaterSurfaceY;
   fish.SetPosition(position);
 
   // Rolled onto one side or the other, with a random heading.
-  Scene& scene = GetScene();
   const int side = scene.Rng().Range(0, 2);
   const int heading = scene.Rng().Range(-45, 45);
   const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);
