@@ -7,6 +7,12 @@
 namespace lagoon {
 
 void RegisterGameComponents(ComponentRegistry& registry);
-void RegisterWaterComponents(ComponentRegistry& registry);  // game/water
+
+// Each folder's own components and their field lists, in its register.cpp.
+void RegisterGameCoreComponents(ComponentRegistry& registry);     // game/core
+void RegisterGameDolphinComponents(ComponentRegistry& registry);  // game/dolphin
+void RegisterGameWaterComponents(ComponentRegistry& registry);    // game/water
+void RegisterGameUiComponents(ComponentRegistry& registry);       // game/ui
+void RegisterGameAdsComponents(ComponentRegistry& registry);      // game/ads
 
 }  // namespace lagoon

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/result.h"
 #include "engine/scene/component.h"
 
 namespace lagoon {
@@ -62,8 +63,10 @@ bool ParseArgument(const std::string& text, T& out) {
   }
 }
 
-template <class T, class... Args, size_t... I>
-std::string Invoke(T& component, void (T::*method)(Args...), std::string_view name,
+// Parses the text arguments, calls `method` and returns "" or the reason it failed: a
+// wrong argument count, an argument it cannot read, or the failure a Status method reports.
+template <class T, class R, class... Args, size_t... I>
+std::string Invoke(T& component, R (T::*method)(Args...), std::string_view name,
                    std::span<const std::string> args, std::index_sequence<I...>) {
   if (args.size() != sizeof...(Args)) {
     return std::string(name) + " takes " + std::to_string(sizeof...(Args)) + " argument(s), got " +
@@ -80,19 +83,27 @@ std::string Invoke(T& component, void (T::*method)(Args...), std::string_view na
   (parse_one(std::get<I>(values), I), ...);
   (void)parse_one;  // unused for operations without arguments
   if (!error.empty()) return error;
-  (component.*method)(std::get<I>(values)...);
+  if constexpr (std::is_void_v<R>) {
+    (component.*method)(std::get<I>(values)...);
+  } else {
+    const Status status = (component.*method)(std::get<I>(values)...);
+    // An empty message would read as success: the caller must still learn that it failed.
+    if (!status) return status.Error().empty() ? std::string(name) + " failed" : status.Error();
+  }
   return {};
 }
 
 }  // namespace detail
 
-// Fluent declaration of one component type's operations.
+// Fluent declaration of one component type's operations. A method returns nothing, or a
+// Status whose failure becomes the call's error.
 template <class T>
 class ComponentTypeBuilder {
  public:
   explicit ComponentTypeBuilder(ComponentType& type) : type_(&type) {}
-  template <class... Args>
-  ComponentTypeBuilder& Operation(std::string name, void (T::*method)(Args...)) {
+  template <class R, class... Args>
+  ComponentTypeBuilder& Operation(std::string name, R (T::*method)(Args...)) {
+    static_assert(std::is_void_v<R> || std::is_same_v<R, Status>, "an operation returns nothing or a Status");
     std::string label = name;
     type_->operations[std::move(name)] = OperationInfo{
         [method, label](Component& c, std::span<const std::string> args) {

@@ -17,16 +17,13 @@ constexpr double kCountUpStep = 0.05;
 
 }  // namespace
 
-
-
 void ManagerScript::AddFriendPoint(Vec3 pos, int32_t point) {
   const int32_t old_point = friend_point;
   const int32_t new_point = static_cast<int32_t>(static_cast<uint32_t>(friend_point) + static_cast<uint32_t>(point));
   Scene& scene = GetScene();
-  Handle<ManagerScript> self(this);
-  scene.Timers().Timer(kCountUpDelay, [self, old_point, new_point] {
-    if (ManagerScript* manager = self.Get()) manager->AddFriendPointViewUpdate(old_point, new_point);
-  });
+  scene.Timers()
+      .Timer(kCountUpDelay, [this, old_point, new_point] { AddFriendPointViewUpdate(old_point, new_point); })
+      .AddTo(*this);
   friend_point = new_point;
 
   const Vec3 screen = MainCamera->GetComponent<Camera>()->WorldToScreenPoint(pos);
@@ -59,14 +56,12 @@ void ManagerScript::AddFriendPointViewUpdate(int32_t old_point, int32_t new_poin
   disposer.Dispose();
   const int64_t ticks = static_cast<int64_t>(new_point) - old_point;
   if (ticks <= 0) return;
-  Handle<ManagerScript> self(this);
-  disposer = GetScene().Timers().Periodic(0.0, kCountUpStep, static_cast<int>(std::min<int64_t>(ticks, INT32_MAX)),
-                                           [self, old_point](int64_t k) {
-                                             // Counted in 64 bits and not capped: the count runs on to the real total.
-                                             if (ManagerScript* manager = self.Get()) {
-                                               manager->ShowPointText(static_cast<int64_t>(old_point) + k + 1);
-                                             }
-                                           });
+  // Counted in 64 bits and not capped: the count runs on to the real total.
+  auto count_up = [this, old_point](int64_t k) { ShowPointText(static_cast<int64_t>(old_point) + k + 1); };
+  disposer = GetScene()
+                 .Timers()
+                 .Periodic(0.0, kCountUpStep, static_cast<int>(std::min<int64_t>(ticks, INT32_MAX)), count_up)
+                 .AddTo(*this);
 }
 
 }  // namespace lagoon

@@ -1,15 +1,12 @@
-// The manager's start-up, frame step, food meter and persistence.
+// The manager's start-up, frame step, food meter and lifecycle (its save is ManagerSaveData.cpp).
 #include "game/core/ManagerScript.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "engine/ads/ads_sdk.h"
 #include "engine/audio/audio.h"
-#include "engine/prefs/prefs_store.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
@@ -19,7 +16,6 @@
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/water/PointManagerScript.h"
-#include "game/util/EmberExtension.h"
 
 namespace lagoon {
 
@@ -29,61 +25,9 @@ constexpr double kReturnCheckSeconds = 10 * 60;    // away longer than this: the
 constexpr double kFullRefillSeconds = 600.0;        // an empty meter refills in ten minutes offline
 constexpr size_t kHeartCount = 5;
 
-std::string ConditionsKey(int i) { return "ConditionsFlag_" + std::to_string(i); }
-std::string TutorialKey(int i) { return "TutorialFlag_" + std::to_string(i); }
-
 }  // namespace
 
 ManagerScript::ManagerScript() : MoveHeartObj(kHeartCount), ThrowPointSprite(3) {}
-
-void ManagerScript::DescribeFields(FieldVisitor& fields) {
-  fields.Int("friend_point", friend_point, FieldKind::State);
-  float meter = FoodMeter.Value();
-  fields.Float("FoodMeter", meter, FieldKind::Setting);  // the scene sets the initial value
-  FoodMeter.SetValue(meter);
-  fields.Int("SoundMuteFlag", SoundMuteFlag, FieldKind::State);
-  fields.Int("SettingLang", SettingLang, FieldKind::State);
-  fields.BoolArray("ConditionsFlag", ConditionsFlag, FieldKind::State);
-  fields.BoolArray("TutorialFlag", TutorialFlag, FieldKind::State);
-  fields.Int("TotalFood", TotalFood, FieldKind::State);
-  fields.Int("TotalTouch", TotalTouch, FieldKind::State);
-  fields.Int("TotalBall", TotalBall, FieldKind::State);
-  fields.Int("TotalSwimring", TotalSwimring, FieldKind::State);
-  fields.Int("TotalWave", TotalWave, FieldKind::State);
-  for (size_t i = 0; i < TotalWhistle.size(); ++i) {
-    fields.Int("TotalWhistle" + std::to_string(i), TotalWhistle[i], FieldKind::State);
-  }
-  fields.Int("TotalAppLaunch", TotalAppLaunch, FieldKind::State);
-  fields.Int("FoodRunout", FoodRunout, FieldKind::State);
-  EnumField(fields, "SelectMenu", SelectMenu, FieldKind::State);
-  EnumField(fields, "ThrowState", ThrowState, FieldKind::State);
-  EnumField(fields, "ThrowType", ThrowType, FieldKind::State);
-  fields.Vector3("ThrowPos3d", ThrowPos3d, FieldKind::State);
-  fields.Bool("save_check_flag", save_check_flag, FieldKind::State);
-  fields.Bool("_isground", _isground, FieldKind::State);
-
-  ReferenceField(fields, "dolphin", dolphin);
-  ReferenceField(fields, "MainCamera", MainCamera);
-  ReferenceField(fields, "PointObj", PointObj);
-  ReferenceField(fields, "PointIconObj", PointIconObj);
-  ReferenceListField(fields, "MoveHeartObj", MoveHeartObj);
-  ReferenceField(fields, "Banner", Banner);
-  ReferenceField(fields, "canvas", canvas);
-  ReferenceField(fields, "ThrowPointObj", ThrowPointObj);
-  StringListField(fields, "ThrowPointSprite", ThrowPointSprite);
-  ReferenceField(fields, "ToyParent", ToyParent);
-  ReferenceField(fields, "ButtonSelect", ButtonSelect);
-  ReferenceField(fields, "ButtonToySub", ButtonToySub);
-  ReferenceField(fields, "Point", Point);
-  ReferenceField(fields, "Tutorial", Tutorial);
-  ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
-  ReferenceField(fields, "audiosource", audiosource);
-  fields.String("se_throw", se_throw, FieldKind::Setting);
-  fields.String("se_button", se_button, FieldKind::Setting);
-  ReferenceField(fields, "BackgroundSound", BackgroundSound);
-}
-
-PrefsStore& ManagerScript::Store() const { return *GetScene().GetServices().prefs; }
 
 // [Start-up and frame] -----------------------------------------------------------------
 
@@ -165,94 +109,6 @@ void ManagerScript::ReturnSleep(LocalDateTime outtime, LocalDateTime intime) {
 
 // The refill offer arrives with the rewarded ads.
 void ManagerScript::ViewAdFoodMeterWindow() {}
-
-// [Persistence] ------------------------------------------------------------------------
-
-void ManagerScript::SetFirstLaunchDefaults() {
-  const DeviceLanguage language = EmberExtension::LanguageFromCode(GetScene().GetServices().platform.language_code);
-  SettingLang = language == DeviceLanguage::Japanese ? 0 : 1;
-  FoodMeter.SetValue(1.0f);
-  SoundMuteFlag = 0;
-  ConditionsFlag.fill(false);
-  TutorialFlag.fill(false);
-  TotalFood = TotalTouch = TotalBall = TotalSwimring = TotalWave = 0;
-  TotalWhistle.fill(0);
-  TotalAppLaunch = 0;
-  FoodRunout = 0;
-}
-
-// The stored time has no fraction of a second; measure from a "now" without one too.
-LocalDateTime ManagerScript::NowToTheSecond() const {
-  return LocalDateTime{static_cast<double>(GetScene().Wall().Now().WholeSeconds())};
-}
-
-std::optional<LocalDateTime> ManagerScript::StoredLastTime() const {
-  const PrefsStore& store = Store();
-  if (!store.HasKey("LastTime")) return std::nullopt;
-  return LocalDateTime::Parse(store.GetString("LastTime"));
-}
-
-void ManagerScript::DataLoad() {
-  PrefsStore& store = Store();
-  if (!store.HasKey("save")) {
-    SetFirstLaunchDefaults();
-    return;
-  }
-  auto load_int = [&store](const char* key, int32_t& field) {
-    if (store.HasKey(key)) field = store.GetInt(key);
-  };
-  load_int("FriendPoint", friend_point);
-  if (store.HasKey("FoodMeter")) {
-    // A meter that is not a number would fail every later comparison: keep the scene's value.
-    const float stored = store.GetFloat("FoodMeter", std::nanf(""));
-    if (std::isfinite(stored)) FoodMeter.SetValue(stored);
-  }
-  // Unreadable or missing: no offline refill rather than a guess.
-  if (const std::optional<LocalDateTime> last = StoredLastTime()) ReturnSleep(*last, NowToTheSecond());
-  load_int("SoundMuteFlag", SoundMuteFlag);
-  load_int("SettingLang", SettingLang);
-  for (int i = 0; i < kConditionsCount; ++i) {
-    const std::string key = ConditionsKey(i);
-    if (store.HasKey(key)) ConditionsFlag[static_cast<size_t>(i)] = store.GetInt(key) == 1;
-  }
-  for (int i = 0; i < kTutorialCount; ++i) {
-    const std::string key = TutorialKey(i);
-    if (store.HasKey(key)) TutorialFlag[static_cast<size_t>(i)] = store.GetInt(key) == 1;
-  }
-  load_int("TotalFood", TotalFood);
-  load_int("TotalTouch", TotalTouch);
-  load_int("TotalBall", TotalBall);
-  load_int("TotalSwimring", TotalSwimring);
-  load_int("TotalWave", TotalWave);
-  for (size_t i = 0; i < TotalWhistle.size(); ++i) {
-    load_int(("TotalWhistle" + std::to_string(i)).c_str(), TotalWhistle[i]);
-  }
-  load_int("TotalAppLaunch", TotalAppLaunch);
-  load_int("FoodRunout", FoodRunout);
-}
-
-void ManagerScript::DataSave() {
-  if (!save_check_flag) return;
-  PrefsStore& store = Store();
-  store.SetInt("save", 1);
-  store.SetInt("FriendPoint", friend_point);
-  store.SetFloat("FoodMeter", FoodMeter.Value());
-  store.SetString("LastTime", GetScene().Wall().Now().ToText());
-  store.SetInt("SettingLang", SettingLang);
-  store.SetInt("SoundMuteFlag", SoundMuteFlag);
-  for (int i = 0; i < kConditionsCount; ++i) store.SetInt(ConditionsKey(i), ConditionsFlag[static_cast<size_t>(i)] ? 1 : 0);
-  for (int i = 0; i < kTutorialCount; ++i) store.SetInt(TutorialKey(i), TutorialFlag[static_cast<size_t>(i)] ? 1 : 0);
-  store.SetInt("TotalFood", TotalFood);
-  store.SetInt("TotalTouch", TotalTouch);
-  store.SetInt("TotalBall", TotalBall);
-  store.SetInt("TotalSwimring", TotalSwimring);
-  store.SetInt("TotalWave", TotalWave);
-  for (size_t i = 0; i < TotalWhistle.size(); ++i) store.SetInt("TotalWhistle" + std::to_string(i), TotalWhistle[i]);
-  store.SetInt("TotalAppLaunch", TotalAppLaunch);
-  store.SetInt("FoodRunout", FoodRunout);
-  // A failed save is logged by the store and keeps the previous one; the next save retries.
-  static_cast<void>(store.Save());
-}
 
 // [Lifecycle] --------------------------------------------------------------------------
 

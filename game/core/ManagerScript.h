@@ -7,12 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/base/clock.h"
+#include "engine/base/result.h"
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/handle.h"
 #include "engine/time/reactive_property.h"
 #include "engine/time/scheduler.h"
@@ -88,11 +93,12 @@ class ManagerScript : public Component {
   int32_t GetTotalAppLaunch() const { return TotalAppLaunch; }
   int32_t GetFoodRunout() const { return FoodRunout; }
 
-  // [Flags] ids 0 to 15 (conditions) and 0 to 3 (tutorial).
-  void SetConditionsFlag(int32_t id, bool flag) { ConditionsFlag[static_cast<size_t>(id)] = flag; }
-  bool GetConditionsFlag(int32_t id) const { return ConditionsFlag[static_cast<size_t>(id)]; }
-  void SetTutorialFlag(int32_t id, bool flag) { TutorialFlag[static_cast<size_t>(id)] = flag; }
-  bool GetTutorialFlag(int32_t id) const { return TutorialFlag[static_cast<size_t>(id)]; }
+  // [Flags] ids 0 to 15 (conditions) and 0 to 3 (tutorial). Any other id is logged and
+  // changes nothing; the getters then return false.
+  Status SetConditionsFlag(int32_t id, bool flag);
+  bool GetConditionsFlag(int32_t id) const;
+  Status SetTutorialFlag(int32_t id, bool flag);
+  bool GetTutorialFlag(int32_t id) const;
 
   // [Settings]
   int32_t GetSoundMuteFlag() const { return SoundMuteFlag; }
@@ -108,7 +114,7 @@ class ManagerScript : public Component {
 
   // [Menu and throwing]
   void ClickMenuButton(SELECT_MENU type, Vec3 pos, int32_t size);
-  void ChangeThrowType(THROW_TYPE type);
+  Status ChangeThrowType(THROW_TYPE type);  // NON to SWIM_RING; any other value is logged
   SELECT_MENU GetSelectMenu() const { return SelectMenu; }
   void ThrowPoint();  // a press on the play area, and each move of it
   void ObjThrow();    // its release
@@ -153,6 +159,27 @@ class ManagerScript : public Component {
 
  private:
   friend struct ManagerTestAccess;  // tests place a throw target exactly, as no finger can
+
+  // One value of the save: its preference key and the member that holds it. The flag arrays
+  // are saved one key per entry, "<key>_<i>".
+  struct SaveMarker {};  // "save" = 1: a save exists
+  struct SaveTime {};    // "LastTime": the wall clock at the save, for the offline refill
+  struct SavedValue {
+    enum class FirstLaunch {
+      Reset,           // 0, false; the food meter full
+      Keep,            // as it is (friend points are program-wide)
+      DeviceLanguage,  // Japanese on a Japanese device, English otherwise
+    };
+    std::string_view key;
+    std::variant<SaveMarker, SaveTime, int32_t*, ReactiveFloat*, std::span<bool>> member;
+    std::string_view field = {};  // its name in the field list when that is not the key
+    FirstLaunch first_launch = FirstLaunch::Reset;
+    FieldKind kind = FieldKind::State;
+  };
+  // The whole save, in the order it is written; it also gives the field list, the
+  // first-launch defaults and the load.
+  std::vector<SavedValue> SavedState();
+  void DescribeSavedFields(FieldVisitor& fields);
 
   static void Add(int32_t& counter, int32_t addcount) {
     // Plain 32-bit wrap-around, without the undefined behaviour of signed overflow.

@@ -1,5 +1,6 @@
 // Touch input and throwing: the menu choice, the target on the water under the finger, and
 // the fish or toy thrown there on release.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,7 @@
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
 #include "game/ui/TutorialScript.h"
+#include "game/util/IndexCheck.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/ToyScript.h"
@@ -46,11 +48,16 @@ void ManagerScript::ClickMenuButton(SELECT_MENU type, Vec3 pos, int32_t size) {
   }
 }
 
-void ManagerScript::ChangeThrowType(THROW_TYPE type) {
+Status ManagerScript::ChangeThrowType(THROW_TYPE type) {
   const auto index = static_cast<int32_t>(type);
-  if (index < -1 || index > 2) return;
+  // NON picks no sprite; the others pick theirs, so the scene's list bounds them too.
+  const size_t throwables = std::min(ThrowPointSprite.size(), static_cast<size_t>(THROW_TYPE::MAX));
+  if (Status ok = CheckIndex(*this, "ChangeThrowType", index, -1, static_cast<int64_t>(throwables) - 1); !ok) {
+    return ok;
+  }
   ThrowType = type;
   if (index >= 0) ThrowPointObj->GetComponent<Image>()->sprite = ThrowPointSprite[static_cast<size_t>(index)];
+  return {};
 }
 
 // [Touch queries] ----------------------------------------------------------------------
@@ -193,10 +200,11 @@ void ManagerScript::ThrowFish(Vec3 target) {
     }
     if (eaten) {
       SetTotalFood(1);
-      GetScene().Timers().Timer(kEatSeconds, [self, fish_script, jump, mouth_position] {
+      auto eat = [this, fish_script, jump, mouth_position] {
         if (FeedFishScript* eaten_fish = fish_script.Get()) eaten_fish->EatFishEnd(jump);
-        if (ManagerScript* manager = self.Get()) manager->AddFriendPoint(mouth_position, kFishPoints);
-      });
+        AddFriendPoint(mouth_position, kFishPoints);
+      };
+      GetScene().Timers().Timer(kEatSeconds, eat).AddTo(*this);
     } else {
       // Past its flight time the tween has done its work; the fish's own landing takes over.
       GetScene().Timers().Timer(kJumpSeconds, [jump]() mutable { jump.Kill(false); });

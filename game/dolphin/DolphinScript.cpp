@@ -1,9 +1,10 @@
 #include "game/dolphin/DolphinScript.h"
 
+#include <utility>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/fx/particle_system.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 #include "game/ui/ButtonHandScript.h"
@@ -37,35 +38,6 @@ namespace {
 using A = DolphinScript::ACTION_TYPE;
 
 }  // namespace
-
-void DolphinScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms);
-  ReferenceField(fields, "handscript", handscript);
-  ReferenceField(fields, "SwimCenter0", SwimCenter0);
-  ReferenceField(fields, "SwimCenter1", SwimCenter1);
-  ReferenceField(fields, "MouthPos", MouthPos);
-  ReferenceField(fields, "HeartParticle", HeartParticle);
-  ReferenceField(fields, "commandsc", commandsc);
-  ReferenceField(fields, "point", point);
-  ReferenceField(fields, "LongParticle", LongParticle);
-  ReferenceField(fields, "ShortParticle", ShortParticle);
-  ReferenceField(fields, "DiveParticle", DiveParticle);
-  fields.Int("collection_id", collection_id, FieldKind::State);
-  ReferenceField(fields, "audiosource", audiosource);
-  fields.String("se_food", se_food, FieldKind::Setting);
-  fields.String("se_touch", se_touch, FieldKind::Setting);
-  fields.String("se_throw", se_throw, FieldKind::Setting);
-  fields.String("se_swim", se_swim, FieldKind::Setting);
-  fields.String("se_swim_end", se_swim_end, FieldKind::Setting);
-  fields.String("se_swimjump", se_swimjump, FieldKind::Setting);
-  ReferenceField(fields, "animator", animator, FieldKind::State);
-  fields.Vector3("init_position", init_position, FieldKind::State);
-  fields.Vector3("init_rotation", init_rotation, FieldKind::State);
-  fields.Bool("HandFlag", HandFlag, FieldKind::State);
-  fields.Float("stroke_time", stroke_time, FieldKind::State);
-  fields.Float("stroke_time_border", stroke_time_border, FieldKind::State);
-  EnumField(fields, "dolphin_state", dolphin_state, FieldKind::State);
-}
 
 void DolphinScript::Awake() { animator = Owner().GetComponent<Animator>(); }
 
@@ -124,32 +96,24 @@ void DolphinScript::StartTrick(const Trick& trick) {
   SetParticle(true, trick.particle, static_cast<float>(kMoveAt));
   if (trick.circles) Owner().SetParent(SwimCenter0.Object(), true);
 
-  // Everything is scheduled now and never cancelled, so the callbacks hold the dolphin by
-  // handle and read the table row through a pointer into static storage.
-  Scheduler& timers = GetScene().Timers();
-  const Handle<DolphinScript> self(this);
+  // Everything is scheduled now and never cancelled, so the steps end with the dolphin and
+  // read the table row through a pointer into static storage.
   const Trick* row = &trick;
-  timers.Timer(kStartSoundAt, [self] {
-    if (DolphinScript* d = self.Get(); d != nullptr && d->SoundOn()) d->PlaySe(d->se_swim);
+  After(kStartSoundAt, [this] {
+    if (SoundOn()) PlaySe(se_swim);
   });
-  timers.Timer(kMoveAt, [self, row] {
-    DolphinScript* d = self.Get();
-    if (d == nullptr) return;
-    GameObject* turned = row->circles ? d->SwimCenter0.Object() : &d->Owner();
+  After(kMoveAt, [this, row] {
+    GameObject* turned = row->circles ? SwimCenter0.Object() : &Owner();
     if (turned != nullptr) {
-      d->GetScene().Tweens().Rotate(*turned, Vec3(0.0f, row->yaw_to, 0.0f), row->turn_seconds,
-                                    RotateMode::FullTurn);
+      GetScene().Tweens().Rotate(*turned, Vec3(0.0f, row->yaw_to, 0.0f), row->turn_seconds, RotateMode::FullTurn);
     }
-    d->SetAnimatorString(row->flag);
+    SetAnimatorString(row->flag);
   });
 
   // The mute setting at the call decides whether these cues exist at all.
   const bool sound_on = SoundOn();
   auto schedule_sound = [&](double at, std::string DolphinScript::*clip) {
-    if (!sound_on) return;
-    timers.Timer(at, [self, clip] {
-      if (DolphinScript* d = self.Get()) d->PlaySe(d->*clip);
-    });
+    if (sound_on) After(at, [this, clip] { PlaySe(this->*clip); });
   };
   switch (trick.action) {
     case ACTION_TYPE::ROTATE_TYPE0:
@@ -161,20 +125,14 @@ void DolphinScript::StartTrick(const Trick& trick) {
       StartTreadWaterHeights();
       break;
     case ACTION_TYPE::JUMP_TYPE1:
-      timers.Timer(2.4, [self] {
-        if (DolphinScript* d = self.Get()) d->JumpSE0();
-      });
-      timers.Timer(3.1, [self] {
-        if (DolphinScript* d = self.Get()) d->JumpSE1();
-      });
+      After(2.4, [this] { JumpSE0(); });
+      After(3.1, [this] { JumpSE1(); });
       break;
     default:
       break;
   }
   if (trick.end_sound_at >= 0.0) schedule_sound(trick.end_sound_at, &DolphinScript::se_swim_end);
-  timers.Timer(trick.reset_at, [self] {
-    if (DolphinScript* d = self.Get()) d->ReSetAction();
-  });
+  After(trick.reset_at, [this] { ReSetAction(); });
 }
 
 void DolphinScript::StartTreadWaterHeights() {
@@ -216,24 +174,18 @@ void DolphinScript::SetAnimatorString(const std::string& value) {
 // flag true: stop all three now, then at `delay` play the one of `type` (0, 1, 2; others
 // none). flag false: at `delay` stop the one of `type` (others: nothing).
 void DolphinScript::SetParticle(bool flag, int32_t type, float delay) {
-  Scheduler& timers = GetScene().Timers();
-  const Handle<DolphinScript> self(this);
   if (type == -1) {
-    timers.Timer(delay, [self] {
-      DolphinScript* d = self.Get();
-      if (d == nullptr) return;
-      d->StopAllParticles();
-      if (GameObject* splash = d->ShortParticle.Object()) splash->SetLocalPosition(kShortParticleHome);
+    After(delay, [this] {
+      StopAllParticles();
+      if (GameObject* splash = ShortParticle.Object()) splash->SetLocalPosition(kShortParticleHome);
     });
     return;
   }
   const bool known = ParticleOfType(type) != nullptr;
   if (flag) StopAllParticles();
   if (!known) return;
-  timers.Timer(delay, [self, type, flag] {
-    DolphinScript* d = self.Get();
-    if (d == nullptr) return;
-    if (ParticleSystem* effect = d->ParticleOfType(type)->Get()) {
+  After(delay, [this, type, flag] {
+    if (ParticleSystem* effect = ParticleOfType(type)->Get()) {
       if (flag) {
         effect->Play();
       } else {
@@ -250,17 +202,15 @@ void DolphinScript::JumpSE0() {
 
 void DolphinScript::JumpSE1() {
   if (SoundOn()) PlaySe(se_swimjump);
-  Scheduler& timers = GetScene().Timers();
-  const Handle<DolphinScript> self(this);
-  timers.Timer(0.2, [self] {
-    if (DolphinScript* d = self.Get()) d->SetParticle(true, 2, 0.0f);
-  });
-  timers.Timer(0.4, [self] {
-    if (DolphinScript* d = self.Get()) d->SetParticle(true, 0, 0.0f);
-  });
+  After(0.2, [this] { SetParticle(true, 2, 0.0f); });
+  After(0.4, [this] { SetParticle(true, 0, 0.0f); });
 }
 
 // [Helpers] ----------------------------------------------------------------------------
+
+void DolphinScript::After(double seconds, Callback step) {
+  GetScene().Timers().Timer(seconds, std::move(step)).AddTo(*this);
+}
 
 bool DolphinScript::SoundOn() const {
   const ManagerScript* manager = ms.Get();

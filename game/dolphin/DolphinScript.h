@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/inplace_function.h"
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -93,6 +94,7 @@ class DolphinScript : public Component {
   struct Trick;
   void StartTrick(const Trick& trick);
   void StartTreadWaterHeights();
+  void After(double seconds, Callback step);  // a one-shot step that ends with the dolphin
   bool SoundOn() const;
   void PlaySe(const std::string& clip);
   Handle<ParticleSystem>* ParticleOfType(int32_t type);

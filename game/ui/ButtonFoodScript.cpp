@@ -1,6 +1,5 @@
 #include "game/ui/ButtonFoodScript.h"
 
-#include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/ads/FoodChargeAdScript.h"
@@ -13,14 +12,6 @@ namespace {
 constexpr int32_t kFoodHighlightSize = 304;
 }
 
-void ButtonFoodScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms);
-  ReferenceField(fields, "ButtonFood", ButtonFood);
-  ReferenceField(fields, "TimeRingImg", TimeRingImg);
-  ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
-  ReferenceField(fields, "commandsc", commandsc);
-}
-
 void ButtonFoodScript::Start() {
   // The meter delivers its current value at once, then every change, for the scene's life.
   ms->FoodMeter.Subscribe(*this, [this](const float&) { TimeRingUpdate(); });
@@ -28,7 +19,7 @@ void ButtonFoodScript::Start() {
 
 void ButtonFoodScript::ClickButtonFood() {
   ms->ClickMenuButton(ManagerScript::SELECT_MENU::FOOD, ButtonFood->Owner().Position(), kFoodHighlightSize);
-  ms->ChangeThrowType(ManagerScript::THROW_TYPE::FISH);
+  (void)ms->ChangeThrowType(ManagerScript::THROW_TYPE::FISH);  // in range: cannot fail
 }
 
 void ButtonFoodScript::TimeRingUpdate() {

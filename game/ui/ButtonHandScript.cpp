@@ -1,6 +1,5 @@
 #include "game/ui/ButtonHandScript.h"
 
-#include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/ManagerScript.h"
@@ -9,13 +8,6 @@ namespace lagoon {
 
 namespace {
 constexpr int32_t kHighlightSize = 256;
-}
-
-void ButtonHandScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms);
-  ReferenceField(fields, "ButtonHand", ButtonHand);
-  ReferenceField(fields, "HandObj", HandObj);
-  ReferenceField(fields, "canvas", canvas);
 }
 
 void ButtonHandScript::ClickButtonHand() {

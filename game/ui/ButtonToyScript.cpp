@@ -1,9 +1,11 @@
 #include "game/ui/ButtonToyScript.h"
 
-#include "engine/scene/fields.h"
+#include <algorithm>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/ManagerScript.h"
+#include "game/util/IndexCheck.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/WaveScript.h"
 
@@ -15,20 +17,9 @@ constexpr int32_t kHighlightSize = 256;
 
 ButtonToyScript::ButtonToyScript() : ButtonToySprite0(2), ButtonToySprite1(2), ButtonToySprite2(2) {}
 
-void ButtonToyScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms);
-  ReferenceField(fields, "ButtonToy", ButtonToy);
-  ReferenceField(fields, "ButtonToySub", ButtonToySub);
-  ReferenceField(fields, "Wave", Wave);
-  ReferenceField(fields, "Point", Point);
-  StringListField(fields, "ButtonToySprite0", ButtonToySprite0);
-  StringListField(fields, "ButtonToySprite1", ButtonToySprite1);
-  StringListField(fields, "ButtonToySprite2", ButtonToySprite2);
-  fields.Int("ToyType", ToyType, FieldKind::State);
-}
-
 void ButtonToyScript::ChangeThrowTypeForToy() {
-  ms->ChangeThrowType(ToyType == 0 ? ManagerScript::THROW_TYPE::BALL : ManagerScript::THROW_TYPE::SWIM_RING);
+  // Both are in range, so this cannot fail.
+  (void)ms->ChangeThrowType(ToyType == 0 ? ManagerScript::THROW_TYPE::BALL : ManagerScript::THROW_TYPE::SWIM_RING);
 }
 
 void ButtonToyScript::ClickButtonToy() {
@@ -43,8 +34,10 @@ void ButtonToyScript::ClickButtonToy() {
   }
 }
 
-void ButtonToyScript::ClickButtonToySub(int32_t type) {
-  if (type != 0 && type != 1) return;  // two toys, two sprite sets
+Status ButtonToyScript::ClickButtonToySub(int32_t type) {
+  // Two toys, and the scene's sprite sets bound them too.
+  const size_t toys = std::min({ButtonToySprite0.size(), ButtonToySprite1.size(), ButtonToySprite2.size(), size_t{2}});
+  if (Status ok = CheckIndex(*this, "ClickButtonToySub", type, 0, static_cast<int64_t>(toys) - 1); !ok) return ok;
   ToyType = type;
   ChangeThrowTypeForToy();
   const auto index = static_cast<size_t>(ToyType);
@@ -57,6 +50,7 @@ void ButtonToyScript::ClickButtonToySub(int32_t type) {
   }
   Point->SetPoint();
   ButtonToySub->SetActive(false);
+  return {};
 }
 
 void ButtonToyScript::ClickButtonWave() {

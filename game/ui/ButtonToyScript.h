@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -23,7 +24,7 @@ class ButtonToyScript : public Component {
   void DescribeFields(FieldVisitor& fields) override;
 
   void ClickButtonToy();
-  void ClickButtonToySub(int32_t type);  // 0 ball, 1 swim ring
+  Status ClickButtonToySub(int32_t type);  // 0 ball, 1 swim ring; any other type is logged
   void ClickButtonWave();
   void CloseToySub();
 

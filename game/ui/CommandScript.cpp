@@ -1,6 +1,6 @@
 #include "game/ui/CommandScript.h"
 
-#include "engine/scene/fields.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "game/ui/ButtonFoodScript.h"
 
@@ -15,17 +15,6 @@ void SetInteractable(const Handle<Button>& button, bool value) {
 }  // namespace
 
 CommandScript::CommandScript() : ButtonToySub(3), ButtonWhistleSub(6) {}
-
-void CommandScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ButtonFood", ButtonFood);
-  ReferenceField(fields, "ButtonHand", ButtonHand);
-  ReferenceField(fields, "ButtonToy", ButtonToy);
-  ReferenceListField(fields, "ButtonToySub", ButtonToySub);
-  ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
-  ReferenceListField(fields, "ButtonWhistleSub", ButtonWhistleSub);
-  ReferenceField(fields, "foodsc", foodsc);
-  fields.Bool("CommandState", CommandState, FieldKind::State);
-}
 
 void CommandScript::ButtonState(bool state, int32_t /*whistle_sub*/) {
   CommandState = state;

@@ -3,7 +3,6 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
@@ -14,14 +13,6 @@ namespace {
 bool IsLandingPlace(const GameObject& other) { return other.Name() == "WaterSurface" || other.Name() == "Dolphin"; }
 
 }  // namespace
-
-void FeedFishScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms, FieldKind::State);
-  fields.Int("fishstate", fishstate, FieldKind::State);
-  ReferenceField(fields, "rb", rb, FieldKind::State);
-  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
-  ReferenceField(fields, "audiosource", audiosource);
-}
 
 void FeedFishScript::Start() {
   fishstate = 0;
@@ -41,13 +32,16 @@ void FeedFishScript::WaterHit() {
   if (fishstate != 0) return;
   fishstate = 1;
 
+  // Landed, whatever it touched first (the dolphin may come before the water): the throw
+  // stops carrying it, and it lies at the water height where it is.
+  Scene& scene = GetScene();
   GameObject& fish = Owner();
+  scene.Tweens().KillTarget(fish);
   Vec3 position = fish.Position();
   position.y = WaterSurfaceY;
   fish.SetPosition(position);
 
   // Rolled onto one side or the other, with a random heading.
-  Scene& scene = GetScene();
   const int side = scene.Rng().Range(0, 2);
   const int heading = scene.Rng().Range(-45, 45);
   const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);

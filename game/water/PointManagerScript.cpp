@@ -2,15 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/scene/fields.h"
 
 namespace lagoon {
-
-void PointManagerScript::DescribeFields(FieldVisitor& fields) {
-  fields.Int("pointstate", pointstate, FieldKind::State);
-  fields.Float("LvTimer", LvTimer, FieldKind::State);
-  fields.Bool("shown", shown, FieldKind::State);
-}
 
 // The ring's look, its level steps and the toy it reports arrive with toy play.
 void PointManagerScript::SetPoint() { shown = true; }

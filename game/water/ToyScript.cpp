@@ -4,7 +4,6 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
@@ -24,14 +23,6 @@ const GameObject* FindMainCamera(const Scene& scene) {
 }
 
 }  // namespace
-
-void ToyScript::DescribeFields(FieldVisitor& fields) {
-  ReferenceField(fields, "ms", ms, FieldKind::State);
-  fields.Int("toystate", toystate, FieldKind::State);
-  ReferenceField(fields, "rb", rb, FieldKind::State);
-  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
-  ReferenceField(fields, "audiosource", audiosource);
-}
 
 void ToyScript::Start() {
   toystate = 0;

@@ -187,8 +187,8 @@ TEST_F(GameTest, ASaveWritesTheWholeStateAndTheTimeOfSaving) {
   ManagerScript& m = Manager();
   ManagerScript::friend_point = 77;
   m.SetFoodMeter(0.5f);
-  m.SetConditionsFlag(7, true);
-  m.SetTutorialFlag(2, true);
+  ASSERT_TRUE(m.SetConditionsFlag(7, true).Ok());
+  ASSERT_TRUE(m.SetTutorialFlag(2, true).Ok());
   m.SetTotalWhistle3(4);
   GetScene().Wall().Move(30);
   m.DataSave();

@@ -193,7 +193,7 @@ TEST_F(ThrowTest, MenuCallsOutsideTheirRangesChangeNothing) {
   ChooseFood();
   Manager().ClickMenuButton(SELECT_MENU::NON, Vec3(0.0f), 10);
   Manager().ClickMenuButton(SELECT_MENU::MAX, Vec3(0.0f), 10);
-  Manager().ChangeThrowType(THROW_TYPE::MAX);
+  EXPECT_FALSE(Manager().ChangeThrowType(THROW_TYPE::MAX).Ok());
   EXPECT_EQ(Manager().SelectMenu, SELECT_MENU::FOOD);
   EXPECT_EQ(Manager().ThrowType, THROW_TYPE::FISH);
 }

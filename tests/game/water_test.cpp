@@ -174,6 +174,35 @@ INSTANTIATE_TEST_SUITE_P(Objects, FishTouch,
                                            TouchCase{"Ball", false}),
                          [](const auto& test) { return std::string(test.param.other); });
 
+// A fish whose arc meets the dolphin's body before the water lands where it touched: at the
+// water height at once, and there it stays, neither flying on nor gliding down.
+TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
+  ASSERT_EQ(Game().Click("ButtonFood"), "");
+  // Aimed just in front of the dolphin, clear of its mouth: the arc comes down on its back.
+  Game().Press(Game().ScreenPointOf(Vec3(0.4f, kSurface, -10.2f)));
+  Game().Step();
+  Game().Release();
+  Game().Step();
+  FeedFishScript* fish = GetScene().FindComponent<FeedFishScript>();
+  ASSERT_NE(fish, nullptr);
+  const Handle<GameObject> object(&fish->Owner());
+  for (int frame = 0; frame < Frames(1.2) && fish->fishstate == 0; ++frame) Game().Step();
+  ASSERT_EQ(fish->fishstate, 1);
+  ASSERT_TRUE(Logged("Dolphin"));
+  ASSERT_FALSE(Logged("WaterSurface"));  // the dolphin came first
+
+  const Vec3 landed = object->Position();
+  EXPECT_NEAR(landed.y, kSurface, 1e-4f);
+  for (int frame = 0; frame < Frames(0.9); ++frame) {  // well past the end of the throw's flight
+    Game().Step();
+    ASSERT_TRUE(object);
+    EXPECT_NEAR(object->Position().y, kSurface, 1e-4f) << "frame " << frame;
+    EXPECT_NEAR(glm::distance(Vec2(object->Position().x, object->Position().z), Vec2(landed.x, landed.z)), 0.0f,
+                1e-4f)
+        << "frame " << frame;
+  }
+}
+
 TEST_F(WaterTest, AFishNobodyThrewLandsSilently) {
   GameObject& object = *GetScene().Instantiate("Fish");
   object.SetPosition(Vec3(0.0f, 5.0f, -8.0f));

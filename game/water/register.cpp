@@ -1,0 +1,57 @@
+// The components of the objects in the water: the thrown fish and toys, the wave and the
+// target ring, with their field lists and the operations controls and scenario scripts may
+// call.
+#include "engine/audio/audio.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/fields.h"
+#include "game/core/ManagerScript.h"
+#include "game/game_components.h"
+#include "game/water/FeedFishScript.h"
+#include "game/water/PointManagerScript.h"
+#include "game/water/ToyScript.h"
+#include "game/water/WaveScript.h"
+
+namespace lagoon {
+
+void FeedFishScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms, FieldKind::State);
+  fields.Int("fishstate", fishstate, FieldKind::State);
+  ReferenceField(fields, "rb", rb, FieldKind::State);
+  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
+  ReferenceField(fields, "audiosource", audiosource);
+}
+
+void ToyScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms, FieldKind::State);
+  fields.Int("toystate", toystate, FieldKind::State);
+  ReferenceField(fields, "rb", rb, FieldKind::State);
+  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
+  ReferenceField(fields, "audiosource", audiosource);
+}
+
+void WaveScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_wave", se_wave, FieldKind::Setting);
+}
+
+void PointManagerScript::DescribeFields(FieldVisitor& fields) {
+  fields.Int("pointstate", pointstate, FieldKind::State);
+  fields.Float("LvTimer", LvTimer, FieldKind::State);
+  fields.Bool("shown", shown, FieldKind::State);
+}
+
+void RegisterGameWaterComponents(ComponentRegistry& registry) {
+  // EatFishEnd takes a tween handle and setManagerScript a manager: code calls them, not scripts.
+  registry.Register<FeedFishScript>().Operation("WaterHit", &FeedFishScript::WaterHit);
+  registry.Register<ToyScript>()
+      .Operation("WaterHit", &ToyScript::WaterHit)
+      .Operation("CatchToy", &ToyScript::CatchToy)
+      .Operation("ReturnToy", &ToyScript::ReturnToy);
+  registry.Register<WaveScript>().Operation("MoveWave", &WaveScript::MoveWave);
+  registry.Register<PointManagerScript>()
+      .Operation("SetPoint", &PointManagerScript::SetPoint)
+      .Operation("HidePoint", &PointManagerScript::HidePoint)
+      .Operation("ReduceLvTimer", &PointManagerScript::ReduceLvTimer);
+}
+
+}  // namespace lagoon
