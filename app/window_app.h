@@ -1,6 +1,6 @@
-// The game in an SDL2 window: OpenGL 3.3 core context, the real-time frame loop, mouse and
-// touch input, lifecycle notifications, scenario scripts drawn frame by frame, screenshots
-// and frame statistics.
+// The game in an SDL2 window: the SDL window with its OpenGL 3.3 core context, the GL
+// renderer and SDL2_mixer sound, played by the window loop (window_loop.h). The one file a
+// port to another platform replaces.
 #pragma once
 
 #include <optional>

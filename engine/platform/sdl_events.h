@@ -8,42 +8,16 @@
 #include <optional>
 
 #include "engine/base/vec.h"
+#include "engine/platform/app_event.h"
+#include "engine/platform/window.h"
 
 namespace lagoon {
-
-// The window's size in window coordinates and its drawable (GL) size in pixels; they differ
-// on HiDPI screens.
-struct WindowMetrics {
-  int window_width = 1;
-  int window_height = 1;
-  int drawable_width = 1;
-  int drawable_height = 1;
-};
 
 // A point in window coordinates (origin top-left) as drawable pixels with the origin at the
 // bottom-left, at the pixel's centre.
 Vec2 WindowToScreenPixels(int x, int y, const WindowMetrics& metrics);
 // A finger's normalised position (0..1 across the window, origin top-left) as the same pixels.
 Vec2 FingerToScreenPixels(float x, float y, const WindowMetrics& metrics);
-
-enum class AppEventKind {
-  PointerDown,
-  PointerMove,
-  PointerUp,
-  PointerCancel,
-  FocusChanged,      // `value`: focused
-  PauseChanged,      // `value`: paused
-  Quit,
-  Resized,           // the drawable size must be read again
-  ToggleFullscreen,
-};
-
-struct AppEvent {
-  AppEventKind kind = AppEventKind::Quit;
-  Vec2 position{0.0f};  // pointer events
-  bool value = false;   // focus and pause
-  bool touch = false;   // pointer events from a touch screen
-};
 
 class SdlEventTranslator {
  public:

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_step_clock.h"
+#include "engine/platform/step_clock.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_frame_stats.h"
+#include "engine/platform/frame_stats.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,6 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/backends/scoped_env.h"
 
 namespace lagoon {
 namespace {
@@ -31,26 +32,6 @@ fs::path TempDir(const char* name) {
   fs::create_directories(dir);
   return dir;
 }
-
-// Sets an environment variable for one scope, putting the old value back after.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(UiFontTest, FindsTheOverrideOrTheFirstKnownFileAndNamesWhatItLookedFor) {
   const fs::path dir = TempDir("fonts");

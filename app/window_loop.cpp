@@ -1,0 +1,281 @@
+// The window loop: opening the game on a window, real-time and scripted frames, events,
+// presenting, screenshots and --stats.
+#include "app/window_loop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "app/scenario.h"
+#include "app/session.h"
+#include "engine/platform/frame_stats.h"
+#include "engine/platform/step_clock.h"
+
+namespace lagoon {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Initialised before main runs, so start-up time includes loading the program.
+const SteadyClock::time_point kProcessStart = SteadyClock::now();
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// A hidden window is looked at again this often, in milliseconds.
+constexpr int kHiddenWaitMs = 100;
+
+double SecondsSince(SteadyClock::time_point start) {
+  return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+// Thrown out of the frame hook when the window is closed while a script runs: the script
+// cannot go on without its window.
+struct WindowClosed {};
+
+class WindowApp {
+ public:
+  WindowApp(const Options& options, Window& window, const WindowBackends& backends)
+      : options_(options), window_(window), backends_(backends) {}
+  ~WindowApp();
+  int Run();
+
+ private:
+  bool Open(std::string& error);
+  int RunScript();
+  void RunRealTime();
+  void PumpEvents(bool scripted);
+  void Apply(const AppEvent& event, bool scripted);
+  void FollowDrawableSize();
+  void Present();
+  std::string Screenshot(const std::string& file);
+
+  const Options& options_;
+  Window& window_;
+  const WindowBackends& backends_;
+  Log audio_log_;
+  std::unique_ptr<AudioBackend> audio_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<Renderer> renderer_;
+  FrameStats stats_;
+  SteadyClock::time_point frame_start_ = SteadyClock::now();
+  int drawable_width_ = 0;
+  int drawable_height_ = 0;
+  bool scripted_ = false;  // a script drives the frames: each step is presented
+  bool quit_ = false;
+  bool presented_ = false;
+};
+
+WindowApp::~WindowApp() {
+  // What draws goes while the window's context lives; the scene before the sound it plays.
+  renderer_.reset();
+  session_.reset();
+  audio_.reset();
+}
+
+bool WindowApp::Open(std::string& error) {
+  if (backends_.open_audio) {
+    // The session's log does not exist yet; what the sound device says goes to the terminal.
+    audio_log_.EchoTo(stderr);
+    audio_ = backends_.open_audio(options_.session.assets_dir, audio_log_);
+  }
+
+  const WindowMetrics metrics = window_.Metrics();
+  drawable_width_ = metrics.drawable_width;
+  drawable_height_ = metrics.drawable_height;
+  SessionOptions session_options = options_.session;
+  if (drawable_width_ > 0 && drawable_height_ > 0) {
+    session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
+  }
+  session_options.audio = audio_.get();
+  session_options.echo_log = true;  // a player at a terminal sees what the game reports
+  session_ = Session::Create(session_options, error);
+  if (!session_) return false;
+  if (backends_.create_renderer) {
+    renderer_ = backends_.create_renderer(options_.session.assets_dir, session_->GetLog(), error);
+    if (!renderer_) return false;
+  } else {
+    renderer_ = std::make_unique<NullRenderer>();
+  }
+  renderer_->Resize(drawable_width_, drawable_height_);
+
+  session_->SetAfterFrame([this] {
+    if (!scripted_) return;  // real-time play presents once after all of a frame's steps
+    PumpEvents(true);
+    if (quit_) throw WindowClosed{};
+    Present();
+  });
+  session_->SetScreenshot([this](const std::string& file) { return Screenshot(file); });
+  return true;
+}
+
+void WindowApp::FollowDrawableSize() {
+  const WindowMetrics metrics = window_.Metrics();
+  const int width = metrics.drawable_width;
+  const int height = metrics.drawable_height;
+  // A minimised window may report nothing; the last real size stays.
+  if (width < 1 || height < 1 || (width == drawable_width_ && height == drawable_height_)) return;
+  drawable_width_ = width;
+  drawable_height_ = height;
+  renderer_->Resize(width, height);
+  session_->GetScene().GetServices().platform.screen_size = Vec2(static_cast<float>(width), static_cast<float>(height));
+}
+
+void WindowApp::Apply(const AppEvent& event, bool scripted) {
+  Input& input = session_->GetInput();
+  switch (event.kind) {
+    case AppEventKind::Quit:
+      quit_ = true;
+      session_->GetScene().NotifyQuit();
+      return;
+    case AppEventKind::Resized:
+      FollowDrawableSize();
+      return;
+    case AppEventKind::ToggleFullscreen:
+      window_.ToggleFullscreen();
+      FollowDrawableSize();
+      return;
+    default:
+      break;
+  }
+  // A script plays the pointer and the lifecycle itself; the user's would make it unrepeatable.
+  if (scripted) return;
+  switch (event.kind) {
+    case AppEventKind::PointerDown:
+      if (event.touch) input.SetTouchScreen(true);
+      input.PointerDown(event.position);
+      break;
+    case AppEventKind::PointerMove:
+      input.PointerMove(event.position);
+      break;
+    case AppEventKind::PointerUp:
+      input.PointerUp(event.position);
+      break;
+    case AppEventKind::PointerCancel:
+      input.PointerCancel();
+      break;
+    case AppEventKind::FocusChanged:
+      if (!event.value && window_.CancelPointer()) input.PointerCancel();
+      session_->GetScene().NotifyFocus(event.value);
+      break;
+    case AppEventKind::PauseChanged:
+      session_->GetScene().NotifyPause(event.value);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowApp::PumpEvents(bool scripted) {
+  while (const std::optional<AppEvent> event = window_.PollEvent()) {
+    Apply(*event, scripted);
+    if (quit_) return;
+  }
+}
+
+void WindowApp::Present() {
+  FollowDrawableSize();
+  renderer_->Render(session_->GetScene());
+  const double cpu_seconds = SecondsSince(frame_start_);
+  window_.Present();
+  stats_.AddFrame(cpu_seconds, renderer_->DrawCalls());
+  if (!presented_) {
+    presented_ = true;
+    stats_.SetStartup(SecondsSince(kProcessStart));
+  }
+  frame_start_ = SteadyClock::now();
+}
+
+std::string WindowApp::Screenshot(const std::string& file) {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  if (!renderer_->ReadPixels(width, height, rgba) || !HoldsRgbaImage(width, height, rgba)) {
+    return "cannot write \"" + file + "\": no frame has been drawn to read";
+  }
+  const std::string error = window_.WritePng(file, width, height, rgba);
+  // Writing the file is no frame's work.
+  frame_start_ = SteadyClock::now();
+  if (!error.empty()) return "cannot write \"" + file + "\": " + error;
+  return {};
+}
+
+int WindowApp::RunScript() {
+  std::string error;
+  Scenario scenario;
+  if (!LoadScenario(*options_.script, session_->Registry(), scenario, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kExitUsage;
+  }
+  scripted_ = true;
+  frame_start_ = SteadyClock::now();
+  ScenarioOutcome outcome;
+  try {
+    outcome = RunScenario(*session_, scenario);
+  } catch (const WindowClosed&) {
+    scripted_ = false;
+    return kExitOk;  // closing saved already
+  }
+  scripted_ = false;
+  if (!outcome.ok) {
+    std::fprintf(stderr, "%s\n", outcome.error.c_str());
+    return kExitUsage;
+  }
+  if (options_.dump && !WriteDump(*session_, *options_.dump, error)) {
+    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  if (outcome.quit) quit_ = true;
+  return kExitOk;
+}
+
+void WindowApp::RunRealTime() {
+  StepClock clock(Session::kFrameSeconds);
+  SteadyClock::time_point last = SteadyClock::now();
+  while (!quit_) {
+    frame_start_ = SteadyClock::now();
+    const double real_seconds = std::chrono::duration<double>(frame_start_ - last).count();
+    last = frame_start_;
+    PumpEvents(false);
+    if (quit_) break;
+    if (!window_.Shown()) {
+      // Nothing to show: sleep until something happens, and let no game time pile up.
+      window_.WaitEvent(kHiddenWaitMs);
+      clock.Reset();
+      continue;
+    }
+    const int steps = options_.fixed_step ? 1 : clock.Advance(real_seconds);
+    for (int i = 0; i < steps; ++i) session_->Step();
+    Present();
+  }
+}
+
+int WindowApp::Run() {
+  std::string error;
+  if (!Open(error)) {
+    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  int code = kExitOk;
+  if (options_.script) {
+    code = RunScript();
+    // The end of a script closes the window without quitting, as a headless run ends.
+    if (code == kExitOk && options_.stay && !quit_) RunRealTime();
+  } else {
+    RunRealTime();
+  }
+  if (options_.stats) std::fputs(stats_.Report().c_str(), stdout);
+  return code;
+}
+
+}  // namespace
+
+int RunWindowLoop(const Options& options, Window& window, const WindowBackends& backends) {
+  WindowApp app(options, window, backends);
+  return app.Run();
+}
+
+}  // namespace lagoon

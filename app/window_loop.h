@@ -1,0 +1,33 @@
+// The game in a window, on whichever window, renderer and sound device the platform gives:
+// the real-time frame loop (or one step per frame with --fixed-step), pointer and lifecycle
+// events, scenario scripts drawn frame by frame, screenshots and frame statistics.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+
+namespace lagoon {
+
+// What the platform makes once the window is open.
+struct WindowBackends {
+  // The sound device, reporting to `log`; unset: the session's recording null backend.
+  std::function<std::unique_ptr<AudioBackend>(const std::filesystem::path& assets_dir, Log& log)> open_audio;
+  // The renderer for the window's drawing context, nullptr with `error` when it cannot be
+  // made; unset: one that draws nothing.
+  std::function<std::unique_ptr<Renderer>(const std::filesystem::path& assets_dir, Log& log, std::string& error)>
+      create_renderer;
+};
+
+// Plays in `window` until it is closed (or the script ends) and returns the exit code. The
+// window must outlive the call: what draws into it goes first.
+int RunWindowLoop(const Options& options, Window& window, const WindowBackends& backends);
+
+}  // namespace lagoon

@@ -1,0 +1,28 @@
+// What the platform tells the game between frames: the first touch in bottom-left screen
+// pixels, focus and pause changes, quit, a new drawable size and the fullscreen key.
+#pragma once
+
+#include "engine/base/vec.h"
+
+namespace lagoon {
+
+enum class AppEventKind {
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  PointerCancel,
+  FocusChanged,      // `value`: focused
+  PauseChanged,      // `value`: paused
+  Quit,
+  Resized,           // the drawable size must be read again
+  ToggleFullscreen,
+};
+
+struct AppEvent {
+  AppEventKind kind = AppEventKind::Quit;
+  Vec2 position{0.0f};  // pointer events
+  bool value = false;   // focus and pause
+  bool touch = false;   // pointer events from a touch screen
+};
+
+}  // namespace lagoon

@@ -1,0 +1,87 @@
+# Fails when a headless file includes an SDL, epoxy or GL header (or the header of one of
+# our SDL files), or a headless target links anything of SDL or GL.
+#   SOURCE_ROOT     the project's folder
+#   ROOTS           folders under it to read; every .cpp and .h in them is headless unless...
+#   SDL_FILES_LIST  ...it is named in this file (one path a line): the SDL libraries' files
+#   LINKS_LIST      one line per headless target: "TARGET: every library it links"
+cmake_minimum_required(VERSION 3.25)
+set(forbidden_header "^(SDL|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/)")
+# Of a library's name in lower case: ours (lagoon_engine_sdl), a package's target or a file.
+set(forbidden_library "sdl|epoxy|(^|/|::)(lib)?(gl|glx|egl|opengl|gles[a-z0-9]*)([.:]|$)")
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"]")
+
+file(STRINGS ${SDL_FILES_LIST} sdl_files)
+set(problems "")
+
+# The header named by each #include line of `file`, into `out`.
+function(included_headers file out)
+  file(STRINGS ${file} lines REGEX "${include_line}")
+  set(headers "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${include_line}" matched "${line}")
+    list(APPEND headers "${CMAKE_MATCH_1}")
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# The patterns must know the backends' own includes, or the check below proves nothing.
+set(recognised 0)
+foreach(file IN LISTS sdl_files)
+  if(NOT EXISTS ${file})
+    string(APPEND problems "  ${file}: listed as an SDL library file, but missing\n")
+    continue()
+  endif()
+  included_headers(${file} headers)
+  foreach(header IN LISTS headers)
+    if(header MATCHES "${forbidden_header}")
+      math(EXPR recognised "${recognised} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(recognised EQUAL 0)
+  string(APPEND problems "  no SDL or GL include recognised even in the SDL libraries' files\n")
+endif()
+
+set(scanned 0)
+foreach(root IN LISTS ROOTS)
+  file(GLOB_RECURSE files ${SOURCE_ROOT}/${root}/*.cpp ${SOURCE_ROOT}/${root}/*.h)
+  foreach(file IN LISTS files)
+    if(file IN_LIST sdl_files)
+      continue()
+    endif()
+    math(EXPR scanned "${scanned} + 1")
+    included_headers(${file} headers)
+    foreach(header IN LISTS headers)
+      if(header MATCHES "${forbidden_header}" OR "${SOURCE_ROOT}/${header}" IN_LIST sdl_files)
+        file(RELATIVE_PATH shown ${SOURCE_ROOT} ${file})
+        string(APPEND problems "  ${shown} includes ${header}\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(scanned EQUAL 0)
+  string(APPEND problems "  no headless file found under ${ROOTS}\n")
+endif()
+
+file(STRINGS ${LINKS_LIST} link_lines)
+if(link_lines STREQUAL "")
+  string(APPEND problems "  ${LINKS_LIST} names no headless target\n")
+endif()
+foreach(line IN LISTS link_lines)
+  string(REGEX MATCH "^([^:]*): *(.*)$" matched "${line}")
+  set(target "${CMAKE_MATCH_1}")
+  string(REPLACE " " ";" links "${CMAKE_MATCH_2}")
+  foreach(library IN LISTS links)
+    string(TOLOWER "${library}" lower)
+    if(lower MATCHES "${forbidden_library}")
+      string(APPEND problems "  ${target} links ${library}\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(NOT problems STREQUAL "")
+  message(FATAL_ERROR "the headless build reaches for SDL or GL:\n${problems}")
+endif()
+list(LENGTH link_lines targets)
+message("${scanned} headless files include no SDL or GL header (${recognised} such includes in the SDL "
+        "libraries' files); ${targets} headless targets link nothing of SDL or GL")
