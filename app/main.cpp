@@ -44,12 +44,13 @@ int RunGame(lagoon::Options options, const char* argv0) {
     if (!options.dump) options.dump = "-";
   }
 
-  std::string error;
-  std::unique_ptr<lagoon::Session> session = lagoon::Session::Create(options.session, error);
-  if (!session) {
-    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+  lagoon::Result<std::unique_ptr<lagoon::Session>> created = lagoon::Session::Create(options.session);
+  if (!created) {
+    std::fprintf(stderr, "lagoon: %s\n", created.Error().c_str());
     return kExitFailure;
   }
+  std::unique_ptr<lagoon::Session> session = std::move(*created);
+  std::string error;
   if (options.script) {
     lagoon::Scenario scenario;
     if (!lagoon::LoadScenario(*options.script, session->Registry(), scenario, error)) {

@@ -13,7 +13,7 @@
 
 namespace lagoon {
 
-std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::string& error) {
+Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) {
   std::unique_ptr<Session> session(new Session());
   if (options.echo_log) session->log_.EchoTo(stderr);
   RegisterEngineComponents(session->registry_);
@@ -42,15 +42,11 @@ std::unique_ptr<Session> Session::Create(const SessionOptions& options, std::str
   scene.SetPhaseHook(FramePhase::Input, [raw] { raw->router_->Route(); });
 
   auto templates = std::make_unique<JsonTemplateLibrary>(session->registry_);
-  if (Status loaded = templates->LoadFolder(options.assets_dir / "templates"); !loaded) {
-    error = loaded.Error();
-    return nullptr;
-  }
+  if (Status loaded = templates->LoadFolder(options.assets_dir / "templates"); !loaded) return Fail(loaded.Error());
   scene.SetTemplates(std::move(templates));
   if (Status loaded = LoadSceneFile(scene, session->registry_, options.assets_dir / "scenes" / "main.json");
       !loaded) {
-    error = loaded.Error();
-    return nullptr;
+    return Fail(loaded.Error());
   }
   return session;
 }

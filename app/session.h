@@ -16,6 +16,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/result.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
@@ -40,8 +41,8 @@ class Session {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-  // Loads the scene; on failure returns nullptr and sets `error` (file, object, field named).
-  static std::unique_ptr<Session> Create(const SessionOptions& options, std::string& error);
+  // Loads the scene; the failure names the file, object and field.
+  static Result<std::unique_ptr<Session>> Create(const SessionOptions& options);
   ~Session();
 
   void Step();                          // one fixed frame

@@ -38,11 +38,11 @@ std::optional<int> RunWindowed(const Options& options) {
   backends.open_audio = [](const std::filesystem::path& assets_dir, Log& log) {
     return CreateSdlMixerBackend(assets_dir, log);
   };
-  backends.create_renderer = [](const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+  backends.create_renderer = [](const std::filesystem::path& assets_dir, Log& log) {
     MeshLibrary meshes;  // uploaded by the renderer as it starts; needed no longer
     RegisterEngineMeshes(meshes);
     RegisterGameMeshes(meshes);
-    return CreateGlRenderer(assets_dir, meshes, log, error);
+    return CreateGlRenderer(assets_dir, meshes, log);
   };
   return RunWindowLoop(options, *opening.window, backends);
 }

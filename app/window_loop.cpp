@@ -92,11 +92,19 @@ bool WindowApp::Open(std::string& error) {
   }
   session_options.audio = audio_.get();
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
-  session_ = Session::Create(session_options, error);
-  if (!session_) return false;
+  Result<std::unique_ptr<Session>> session = Session::Create(session_options);
+  if (!session) {
+    error = session.Error();
+    return false;
+  }
+  session_ = std::move(*session);
   if (backends_.create_renderer) {
-    renderer_ = backends_.create_renderer(options_.session.assets_dir, session_->GetLog(), error);
-    if (!renderer_) return false;
+    Result<std::unique_ptr<Renderer>> renderer = backends_.create_renderer(options_.session.assets_dir, session_->GetLog());
+    if (!renderer) {
+      error = renderer.Error();
+      return false;
+    }
+    renderer_ = std::move(*renderer);
   } else {
     renderer_ = std::make_unique<NullRenderer>();
   }

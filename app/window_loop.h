@@ -20,10 +20,9 @@ namespace lagoon {
 struct WindowBackends {
   // The sound device, reporting to `log`; unset: the session's recording null backend.
   std::function<std::unique_ptr<AudioBackend>(const std::filesystem::path& assets_dir, Log& log)> open_audio;
-  // The renderer for the window's drawing context, nullptr with `error` when it cannot be
-  // made; unset: one that draws nothing.
-  std::function<std::unique_ptr<Renderer>(const std::filesystem::path& assets_dir, Log& log, std::string& error)>
-      create_renderer;
+  // The renderer for the window's drawing context, or why it cannot be made; unset: one
+  // that draws nothing.
+  std::function<Result<std::unique_ptr<Renderer>>(const std::filesystem::path& assets_dir, Log& log)> create_renderer;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The

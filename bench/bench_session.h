@@ -17,10 +17,9 @@ inline std::unique_ptr<Session> MakeSession() {
   options.data_dir = std::filesystem::temp_directory_path() / ("lagoon-bench-" + std::to_string(::getpid()));
   options.clock = LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);
   options.language_code = "en";
-  std::string error;
-  auto session = Session::Create(options, error);
-  if (!session) throw std::runtime_error(error);
-  return session;
+  Result<std::unique_ptr<Session>> session = Session::Create(options);
+  if (!session) throw std::runtime_error(session.Error());
+  return std::move(*session);
 }
 
 }  // namespace lagoon::bench

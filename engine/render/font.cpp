@@ -27,29 +27,27 @@ std::span<const std::filesystem::path> KnownUiFontPaths() {
   return kPaths;
 }
 
-std::optional<std::filesystem::path> FindUiFont(std::string& error) {
+Result<std::filesystem::path> FindUiFont() {
   const char* override_path = std::getenv("LAGOON_FONT");
-  return FindUiFontIn(override_path != nullptr ? override_path : "", KnownUiFontPaths(), error);
+  return FindUiFontIn(override_path != nullptr ? override_path : "", KnownUiFontPaths());
 }
 
-std::optional<std::filesystem::path> FindUiFontIn(const std::string& override_path,
-                                                  std::span<const std::filesystem::path> candidates,
-                                                  std::string& error) {
+Result<std::filesystem::path> FindUiFontIn(const std::string& override_path,
+                                           std::span<const std::filesystem::path> candidates) {
   if (!override_path.empty()) {
     // An explicit choice that is wrong is an error, not a reason to quietly pick another.
     if (IsFile(override_path)) return std::filesystem::path(override_path);
-    error = "UI font: LAGOON_FONT is \"" + override_path + "\", which is not a font file";
-    return std::nullopt;
+    return Fail("UI font: LAGOON_FONT is \"" + override_path + "\", which is not a font file");
   }
   for (const std::filesystem::path& candidate : candidates) {
     if (IsFile(candidate)) return candidate;
   }
-  error = "UI font: no font with Latin and Japanese glyphs found; looked for";
+  std::string error = "UI font: no font with Latin and Japanese glyphs found; looked for";
   for (size_t i = 0; i < candidates.size(); ++i) {
     error += (i == 0 ? " " : ", ") + candidates[i].string();
   }
   error += " (install fonts-motoya-l-maruberi, or set LAGOON_FONT to a .ttf file)";
-  return std::nullopt;
+  return Fail(std::move(error));
 }
 
 }  // namespace lagoon

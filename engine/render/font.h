@@ -3,9 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
+
+#include "engine/base/result.h"
 
 namespace lagoon {
 
@@ -13,12 +14,11 @@ namespace lagoon {
 std::span<const std::filesystem::path> KnownUiFontPaths();
 
 // The UI font: the file named by LAGOON_FONT when set, else the first known path that is a
-// file. On failure returns nothing and `error` names every place looked at.
-std::optional<std::filesystem::path> FindUiFont(std::string& error);
+// file. The failure names every place looked at.
+Result<std::filesystem::path> FindUiFont();
 
 // The same search with the override (empty: none) and the candidates given.
-std::optional<std::filesystem::path> FindUiFontIn(const std::string& override_path,
-                                                  std::span<const std::filesystem::path> candidates,
-                                                  std::string& error);
+Result<std::filesystem::path> FindUiFontIn(const std::string& override_path,
+                                           std::span<const std::filesystem::path> candidates);
 
 }  // namespace lagoon

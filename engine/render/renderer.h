@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/result.h"
+
 namespace lagoon {
 
 class Log;
@@ -34,8 +36,8 @@ class NullRenderer final : public Renderer {
 
 // The OpenGL 3.3 core renderer; needs a current GL context. Uploads every mesh of `meshes`
 // once (the library need not outlive the renderer) and loads its sprites and fonts from
-// `assets_dir`; on failure returns nullptr with `error` naming the file or the reason.
-std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
-                                           std::string& error);
+// `assets_dir`. The failure names the file or the reason.
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes,
+                                                   Log& log);
 
 }  // namespace lagoon

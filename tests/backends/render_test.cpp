@@ -83,9 +83,9 @@ TEST(ParticleSimTest, RingSpreadsFlatAroundItsCentre) {
 
 TEST(GlRendererTest, RefusesWithoutAContext) {
   Log log;
-  std::string error;
-  EXPECT_EQ(CreateGlRenderer(fs::temp_directory_path(), MeshLibrary(), log, error), nullptr);
-  EXPECT_NE(error.find("context"), std::string::npos) << error;
+  const Result<std::unique_ptr<Renderer>> renderer = CreateGlRenderer(fs::temp_directory_path(), MeshLibrary(), log);
+  EXPECT_FALSE(renderer);
+  EXPECT_NE(renderer.Error().find("context"), std::string::npos) << renderer.Error();
 }
 
 // Opens a hidden window with a GL 3.3 core context if this machine can; skips otherwise.
@@ -128,15 +128,15 @@ class GlFrameTest : public ::testing::Test {
 };
 
 TEST_F(GlFrameTest, MissingAssetsFolderIsNamed) {
-  std::string error;
-  EXPECT_EQ(CreateGlRenderer(assets_ / "nowhere", meshes_, log_, error), nullptr);
-  EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+  const Result<std::unique_ptr<Renderer>> renderer = CreateGlRenderer(assets_ / "nowhere", meshes_, log_);
+  EXPECT_FALSE(renderer);
+  EXPECT_NE(renderer.Error().find("nowhere"), std::string::npos) << renderer.Error();
 }
 
 TEST_F(GlFrameTest, DrawsSkyMeshesAndWaterAndReadsThemBackTopRowFirst) {
-  std::string error;
-  std::unique_ptr<Renderer> renderer = CreateGlRenderer(assets_, meshes_, log_, error);
-  ASSERT_NE(renderer, nullptr) << error;
+  Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  std::unique_ptr<Renderer> renderer = std::move(*started);
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   EXPECT_FALSE(renderer->ReadPixels(width, height, rgba));  // nothing drawn yet

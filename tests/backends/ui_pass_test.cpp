@@ -42,35 +42,37 @@ TEST(UiFontTest, FindsTheOverrideOrTheFirstKnownFileAndNamesWhatItLookedFor) {
   const std::vector<fs::path> with_one = {missing_a, dir, present};  // a folder is not a font
   const std::vector<fs::path> with_none = {missing_a, missing_b};
 
-  std::string error;
-  EXPECT_EQ(FindUiFontIn("", with_one, error), present);
-  EXPECT_EQ(FindUiFontIn(present.string(), with_none, error), present);
+  EXPECT_EQ(*FindUiFontIn("", with_one), present);
+  EXPECT_EQ(*FindUiFontIn(present.string(), with_none), present);
 
-  error.clear();
-  EXPECT_EQ(FindUiFontIn("", with_none, error), std::nullopt);
+  Result<fs::path> found = FindUiFontIn("", with_none);
+  EXPECT_FALSE(found);
+  std::string error = found.Error();
   EXPECT_NE(error.find(missing_a.string()), std::string::npos) << error;
   EXPECT_NE(error.find(missing_b.string()), std::string::npos) << error;
   EXPECT_NE(error.find("fonts-motoya-l-maruberi"), std::string::npos) << error;
 
   // A wrong override is reported, not silently replaced by a known font.
-  error.clear();
-  EXPECT_EQ(FindUiFontIn(missing_a.string(), with_one, error), std::nullopt);
+  found = FindUiFontIn(missing_a.string(), with_one);
+  EXPECT_FALSE(found);
+  error = found.Error();
   EXPECT_NE(error.find("LAGOON_FONT"), std::string::npos) << error;
   EXPECT_NE(error.find(missing_a.string()), std::string::npos) << error;
 
   EXPECT_EQ(KnownUiFontPaths().front(), fs::path("/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf"));
   ScopedEnv env("LAGOON_FONT", present.string());
-  EXPECT_EQ(FindUiFont(error), present);
+  ASSERT_TRUE(FindUiFont());
+  EXPECT_EQ(*FindUiFont(), present);
 }
 
 TEST(UiFontTest, InitFailsWithTheFontErrorBeforeTouchingGl) {
   const fs::path missing = TempDir("fonts") / "nowhere.ttf";
   ScopedEnv env("LAGOON_FONT", missing.string());
   Log log;
-  std::string error;
   UiPass pass;
-  EXPECT_FALSE(pass.Init(TempDir("assets"), log, error));
-  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+  const Status started = pass.Init(TempDir("assets"), log);
+  EXPECT_FALSE(started);
+  EXPECT_NE(started.Error().find(missing.string()), std::string::npos) << started.Error();
 }
 
 // A 100 x 50 rectangle with its bottom-left corner at (10, 20).
@@ -323,8 +325,8 @@ class UiPassGlTest : public ::testing::Test {
 };
 
 TEST_F(UiPassGlTest, DrawsSpritesPlainQuadsButtonStatesAndTextInOrder) {
-  std::string error;
-  ASSERT_TRUE(pass_->Init(assets_, log_, error)) << error;
+  const Status started = pass_->Init(assets_, log_);
+  ASSERT_TRUE(started) << started.Error();
   AddImage("Green", Vec2(10, 10), "sprites/green.png");
   Image& missing = AddImage("Missing", Vec2(60, 10), "sprites/not_there.png");
   missing.color = Vec4(1.0f, 0.0f, 0.0f, 1.0f);
@@ -355,11 +357,11 @@ TEST_F(UiPassGlTest, DrawsSpritesPlainQuadsButtonStatesAndTextInOrder) {
 }
 
 TEST_F(UiPassGlTest, TextCacheRendersEachStringOnceAndEvictsTheLeastRecent) {
-  std::string error;
-  const auto font = FindUiFont(error);
-  ASSERT_TRUE(font.has_value()) << error;
+  const Result<fs::path> font = FindUiFont();
+  ASSERT_TRUE(font) << font.Error();
   TextCache cache;
-  ASSERT_TRUE(cache.Init(*font, error)) << error;
+  const Status opened = cache.Init(*font);
+  ASSERT_TRUE(opened) << opened.Error();
   EXPECT_EQ(cache.Get("", 40), nullptr);
   const TextTexture* first = cache.Get("0", 40);
   ASSERT_NE(first, nullptr);

@@ -43,10 +43,10 @@ class GameTest : public ::testing::Test {
     options.data_dir = data_dir_;
     options.clock = clock;
     options.language_code = lang;
-    std::string error;
-    session_ = Session::Create(options, error);
+    Result<std::unique_ptr<Session>> session = Session::Create(options);
     // A scene that does not load is a failed test, never a crash of the whole binary.
-    if (!session_) throw std::runtime_error("the scene did not load: " + error);
+    if (!session) throw std::runtime_error("the scene did not load: " + session.Error());
+    session_ = std::move(*session);
     return *session_;
   }
   // Launches and runs the first frame, so every component has started.

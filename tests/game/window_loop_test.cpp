@@ -60,8 +60,8 @@ class WindowLoopTest : public GameTest {
     options_.session.data_dir = data_dir_;
     options_.session.clock = kStartClock;
     options_.session.language_code = "en";
-    backends_.create_renderer = [this](const std::filesystem::path&, Log&, std::string&) {
-      return std::make_unique<RecordingRenderer>(render_log_);
+    backends_.create_renderer = [this](const std::filesystem::path&, Log&) -> Result<std::unique_ptr<Renderer>> {
+      return std::unique_ptr<Renderer>(std::make_unique<RecordingRenderer>(render_log_));
     };
   }
 
@@ -184,9 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScreenshotCase>& param_info) { return param_info.param.name; });
 
 TEST_F(WindowLoopTest, ARendererThatCannotStartIsOneLineAndExitCodeOne) {
-  backends_.create_renderer = [](const std::filesystem::path&, Log&, std::string& error) {
-    error = "no GL here";
-    return std::unique_ptr<Renderer>();
+  backends_.create_renderer = [](const std::filesystem::path&, Log&) -> Result<std::unique_ptr<Renderer>> {
+    return Fail("no GL here");
   };
   EXPECT_EQ(Run(), 1);
   EXPECT_NE(err_.find("lagoon: no GL here\n"), std::string::npos) << err_;

@@ -54,19 +54,17 @@ GlProgram::~GlProgram() {
   if (id_ != 0) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const std::string& name, std::initializer_list<const char*> vertex,
-                      std::initializer_list<const char*> fragment, std::string& error) {
+Status GlProgram::Build(const std::string& name, std::initializer_list<const char*> vertex,
+                        std::initializer_list<const char*> fragment) {
   std::string log;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
   if (vs == 0) {
-    error = "shader \"" + name + "\" (vertex): " + log;
-    return false;
+    return Fail("shader \"" + name + "\" (vertex): " + log);
   }
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
   if (fs == 0) {
     glDeleteShader(vs);
-    error = "shader \"" + name + "\" (fragment): " + log;
-    return false;
+    return Fail("shader \"" + name + "\" (fragment): " + log);
   }
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
@@ -77,17 +75,17 @@ bool GlProgram::Build(const std::string& name, std::initializer_list<const char*
   GLint ok = GL_FALSE;
   glGetProgramiv(id_, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = "shader \"" + name + "\" (link): " + InfoLog(id_, true);
+    std::string link_log = InfoLog(id_, true);
     glDeleteProgram(id_);
     id_ = 0;
-    return false;
+    return Fail("shader \"" + name + "\" (link): " + link_log);
   }
   const GLuint block = glGetUniformBlockIndex(id_, "Frame");
   if (block != GL_INVALID_INDEX) glUniformBlockBinding(id_, block, 0);
   glUseProgram(id_);
   if (const GLint sampler = glGetUniformLocation(id_, "u_scene_depth"); sampler >= 0) glUniform1i(sampler, 0);
   glUseProgram(0);
-  return true;
+  return {};
 }
 
 }  // namespace lagoon

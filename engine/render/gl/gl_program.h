@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/base/result.h"
+
 namespace lagoon {
 
 // The version line every shader starts with: GLSL 3.30 core, or ES 3.00 where that is the
@@ -20,10 +22,10 @@ class GlProgram {
   ~GlProgram();
 
   // Compiles the concatenated pieces of each stage and links them; binds the Frame block to
-  // binding 0 and the sampler u_scene_depth to unit 0. On failure `error` says which
-  // program and stage and why.
-  bool Build(const std::string& name, std::initializer_list<const char*> vertex,
-             std::initializer_list<const char*> fragment, std::string& error);
+  // binding 0 and the sampler u_scene_depth to unit 0. The failure says which program and
+  // stage and why.
+  Status Build(const std::string& name, std::initializer_list<const char*> vertex,
+               std::initializer_list<const char*> fragment);
   GLuint Id() const { return id_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 

@@ -56,25 +56,32 @@ GlRenderer::~GlRenderer() {
   if (depth_texture_ != 0) glDeleteTextures(1, &depth_texture_);
 }
 
-bool GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
-                      std::string& error) {
+Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log) {
   log_ = &log;
   const bool desktop = epoxy_is_desktop_gl();
   const int version = epoxy_gl_version();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
-    error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
-            " is too old: the renderer needs 3.3 core or ES 3.0";
-    return false;
+    return Fail("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                " is too old: the renderer needs 3.3 core or ES 3.0");
   }
   const char* header = ShaderHeader();
   using namespace gl_shaders;
-  if (!lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment}, error) ||
-      !water_.Build("water", {header, kFrameBlock, kWaterVertex}, {header, kFrameBlock, kSceneDepth, kWaterFragment},
-                    error) ||
-      !sky_.Build("sky", {header, kFrameBlock, kSkyVertex}, {header, kFrameBlock, kSkyFragment}, error) ||
-      !particles_.Build("particles", {header, kFrameBlock, kParticleVertex},
-                        {header, kFrameBlock, kSceneDepth, kParticleFragment}, error)) {
-    return false;
+  if (Status built = lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment});
+      !built) {
+    return built;
+  }
+  if (Status built = water_.Build("water", {header, kFrameBlock, kWaterVertex},
+                                  {header, kFrameBlock, kSceneDepth, kWaterFragment});
+      !built) {
+    return built;
+  }
+  if (Status built = sky_.Build("sky", {header, kFrameBlock, kSkyVertex}, {header, kFrameBlock, kSkyFragment}); !built) {
+    return built;
+  }
+  if (Status built = particles_.Build("particles", {header, kFrameBlock, kParticleVertex},
+                                      {header, kFrameBlock, kSceneDepth, kParticleFragment});
+      !built) {
+    return built;
   }
   lit_model_ = lit_.Uniform("u_model");
   lit_deform_ = lit_.Uniform("u_deform");
@@ -107,27 +114,25 @@ bool GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary
   glBindVertexArray(0);
   instances_.resize(kMaxParticles);
 
-  if (!BuildMeshes(meshes, error)) return false;
+  if (Status built = BuildMeshes(meshes); !built) return built;
   opaque_.reserve(64);
   water_items_.reserve(8);
   particle_items_.reserve(32);
   tracks_.reserve(32);
-  if (!ui_.Init(assets_dir, log, error)) return false;
+  if (Status ui = ui_.Init(assets_dir, log); !ui) return ui;
   if (const GLenum gl_error = glGetError(); gl_error != GL_NO_ERROR) {
-    error = "OpenGL error " + std::to_string(gl_error) + " while setting up the renderer";
-    return false;
+    return Fail("OpenGL error " + std::to_string(gl_error) + " while setting up the renderer");
   }
-  return true;
+  return {};
 }
 
-bool GlRenderer::BuildMeshes(const MeshLibrary& library, std::string& error) {
+Status GlRenderer::BuildMeshes(const MeshLibrary& library) {
   static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
                 "the particle shader reads position and size as one vec4");
   MeshData data;
   for (std::string_view name : library.Names()) {
     if (!library.Build(name, data)) {
-      error = "mesh \"" + std::string(name) + "\" could not be built";
-      return false;
+      return Fail("mesh \"" + std::string(name) + "\" could not be built");
     }
     GpuMesh mesh;
     mesh.name = std::string(name);
@@ -154,7 +159,7 @@ bool GlRenderer::BuildMeshes(const MeshLibrary& library, std::string& error) {
     glBindVertexArray(0);
     meshes_.push_back(mesh);
   }
-  return true;
+  return {};
 }
 
 void GlRenderer::Resize(int width, int height) {
@@ -381,20 +386,14 @@ bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba)
   return true;
 }
 
-std::unique_ptr<Renderer> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log,
-                                           std::string& error) {
-  if (SDL_GL_GetCurrentContext() == nullptr) {
-    error = "no current OpenGL context for the renderer";
-    return nullptr;
-  }
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const std::filesystem::path& assets_dir, const MeshLibrary& meshes,
+                                                   Log& log) {
+  if (SDL_GL_GetCurrentContext() == nullptr) return Fail("no current OpenGL context for the renderer");
   std::error_code ec;
-  if (!std::filesystem::is_directory(assets_dir, ec)) {
-    error = "assets folder not found: " + assets_dir.string();
-    return nullptr;
-  }
+  if (!std::filesystem::is_directory(assets_dir, ec)) return Fail("assets folder not found: " + assets_dir.string());
   auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Init(assets_dir, meshes, log, error)) return nullptr;
-  return renderer;
+  if (Status started = renderer->Init(assets_dir, meshes, log); !started) return Fail(started.Error());
+  return std::unique_ptr<Renderer>(std::move(renderer));
 }
 
 }  // namespace lagoon

@@ -33,7 +33,7 @@ class GlRenderer final : public Renderer {
   ~GlRenderer() override;
 
   // Uploads every mesh of `meshes` (which need not outlive the renderer) and builds the shaders.
-  bool Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log, std::string& error);
+  Status Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log);
 
   void Resize(int width, int height) override;
   void Render(Scene& scene) override;
@@ -63,7 +63,7 @@ class GlRenderer final : public Renderer {
     float age = 0.0f;
   };
 
-  bool BuildMeshes(const MeshLibrary& library, std::string& error);
+  Status BuildMeshes(const MeshLibrary& library);
   bool EnsureTarget();
   void Collect(GameObject& object, double now);
   const GpuMesh* FindMesh(std::string_view name) const;

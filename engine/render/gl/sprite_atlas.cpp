@@ -43,21 +43,19 @@ SpriteAtlas::~SpriteAtlas() {
   }
 }
 
-bool SpriteAtlas::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+Status SpriteAtlas::Init(const std::filesystem::path& assets_dir, Log& log) {
   assets_dir_ = assets_dir;
   log_ = &log;
   GLint max_size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
   if (max_size < kFirstPageSize) {
-    error = "UI sprites: the GL texture size limit (" + std::to_string(max_size) + ") is too small";
-    return false;
+    return Fail("UI sprites: the GL texture size limit (" + std::to_string(max_size) + ") is too small");
   }
   max_page_size_ = std::min(2048, static_cast<int>(max_size));
   // A small white block on the first page: plain quads batch with the sprites.
   white_ = Allocate(4, 4);
   if (white_.page < 0) {
-    error = "UI sprites: could not create the atlas";
-    return false;
+    return Fail("UI sprites: could not create the atlas");
   }
   Page& page = *pages_[0];
   const int stride = page.packer.Width() * 4;
@@ -66,7 +64,7 @@ bool SpriteAtlas::Init(const std::filesystem::path& assets_dir, Log& log, std::s
                 static_cast<size_t>((white_.w + 2 * kPadding) * 4));
   }
   Upload(page, white_.x - kPadding, white_.y - kPadding, white_.w + 2 * kPadding, white_.h + 2 * kPadding);
-  return true;
+  return {};
 }
 
 SpriteRef SpriteAtlas::White() const {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/base/vec.h"
 
 namespace lagoon {
@@ -69,7 +70,7 @@ class SpriteAtlas {
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
   ~SpriteAtlas();
 
-  bool Init(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+  Status Init(const std::filesystem::path& assets_dir, Log& log);
   // The sprite `name` (relative to the assets folder), loaded on first sight. An empty name
   // gives a plain white texel; so does a file that cannot be loaded, logged once.
   SpriteRef Find(std::string_view name);

@@ -27,11 +27,10 @@ TextCache::~TextCache() {
   if (ttf_started_) TTF_Quit();
 }
 
-bool TextCache::Init(const std::filesystem::path& font_file, std::string& error) {
+Status TextCache::Init(const std::filesystem::path& font_file) {
   if (!ttf_started_) {
     if (TTF_Init() != 0) {
-      error = std::string("UI text: SDL_ttf could not start: ") + TTF_GetError();
-      return false;
+      return Fail(std::string("UI text: SDL_ttf could not start: ") + TTF_GetError());
     }
     ttf_started_ = true;
   }
@@ -39,13 +38,12 @@ bool TextCache::Init(const std::filesystem::path& font_file, std::string& error)
   fill_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
   outline_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
   if (fill_ == nullptr || outline_ == nullptr) {
-    error = "UI text: could not open the font " + font_file.string() + ": " + TTF_GetError();
-    return false;
+    return Fail("UI text: could not open the font " + font_file.string() + ": " + TTF_GetError());
   }
   TTF_SetFontHinting(fill_, TTF_HINTING_LIGHT);
   TTF_SetFontHinting(outline_, TTF_HINTING_LIGHT);
   entries_.reserve(kCapacity);
-  return true;
+  return {};
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixel_size) {

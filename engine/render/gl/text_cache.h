@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/result.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace lagoon {
@@ -29,7 +31,7 @@ class TextCache {
   ~TextCache();
 
   // Opens the font; needs a current GL context for what follows.
-  bool Init(const std::filesystem::path& font_file, std::string& error);
+  Status Init(const std::filesystem::path& font_file);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
   int Renders() const { return renders_; }  // misses so far

@@ -139,23 +139,22 @@ UiCorners PlaceText(const UiCorners& rect, Vec2 text_size, bool left_aligned) {
   return UiCorners{at(left, bottom), at(left, bottom + h), at(left + w, bottom + h), at(left + w, bottom)};
 }
 
-bool UiPass::Init(const std::filesystem::path& assets_dir, Log& log, std::string& error) {
+Status UiPass::Init(const std::filesystem::path& assets_dir, Log& log) {
   log_ = &log;
-  const auto font = FindUiFont(error);
-  if (!font) return false;
-  if (!texts_.Init(*font, error)) return false;
-  if (!atlas_.Init(assets_dir, log, error)) return false;
+  const Result<std::filesystem::path> font = FindUiFont();
+  if (!font) return Fail(font.Error());
+  if (Status texts = texts_.Init(*font); !texts) return texts;
+  if (Status atlas = atlas_.Init(assets_dir, log); !atlas) return atlas;
   const char* header = ShaderHeader();
-  if (!program_.Build("ui", {header, kVertexShader}, {header, kFragmentShader}, error)) {
-    error = "UI pass: " + error;
-    return false;
+  if (Status built = program_.Build("ui", {header, kVertexShader}, {header, kFragmentShader}); !built) {
+    return Fail("UI pass: " + built.Error());
   }
   screen_uniform_ = program_.Uniform("u_screen");
   glUseProgram(program_.Id());
   glUniform1i(program_.Uniform("u_texture"), 0);
   CreateGl();
   ready_ = true;
-  return true;
+  return {};
 }
 
 void UiPass::CreateGl() {

@@ -68,9 +68,9 @@ UiCorners PlaceText(const UiCorners& rect, Vec2 text_size, bool left_aligned);
 
 class UiPass {
  public:
-  // Needs a current GL 3.3 core (or GLES 3) context. Fails when the UI font is missing, with
-  // `error` naming where it was looked for.
-  bool Init(const std::filesystem::path& assets_dir, Log& log, std::string& error);
+  // Needs a current GL 3.3 core (or GLES 3) context. Fails when the UI font is missing,
+  // naming where it was looked for.
+  Status Init(const std::filesystem::path& assets_dir, Log& log);
   // Draws into the current framebuffer, `width` x `height` pixels; adds its draw calls to
   // `draw_calls`. Leaves blending on, depth test and face culling off.
   void Draw(Scene& scene, int width, int height, int& draw_calls);
