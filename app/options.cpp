@@ -1,3 +1,4 @@
+// The command line: options and their checks, the usage text.
 #include "app/options.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The save store tool (`lagoon prefs list|get|set|delete`).
 #include "app/prefs_tool.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Scenario scripts: reading a script whole, then running it against a session.
 #include "app/scenario.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// A session: the scene with its services, loaded from the assets, and its fixed-step frames.
 #include "app/session.h"
 
 #include <cmath>

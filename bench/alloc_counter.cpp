@@ -1,3 +1,4 @@
+// Counts heap allocations process-wide, for the benchmarks that assert none.
 #include "alloc_counter.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// AudioSource and the null audio backend that records every clip played.
 #include "engine/audio/audio.h"
 
 #include "engine/scene/fields.h"

@@ -1,3 +1,4 @@
+// The diagnostic log: kept lines, optionally echoed.
 #include "engine/base/log.h"
 
 namespace lagoon {

@@ -1,3 +1,4 @@
+// The state dump: every object of a scene and each component's fields, as JSON.
 #include "engine/data/state_dump.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Frame statistics: CPU frame-time percentiles, draw calls, start-up time.
 #include "engine/platform/frame_stats.h"
 
 #include <algorithm>

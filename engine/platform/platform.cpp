@@ -1,3 +1,4 @@
+// The device's language and operating system, read from the environment.
 #include "engine/platform/platform.h"
 
 #include <sys/utsname.h>

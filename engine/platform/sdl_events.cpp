@@ -1,3 +1,4 @@
+// SDL events turned into the engine's application events (pointer, lifecycle, keys).
 #include "engine/platform/sdl_events.h"
 
 #include <algorithm>

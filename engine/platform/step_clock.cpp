@@ -1,3 +1,4 @@
+// The fixed-step accumulator that turns real time into 1/60 s game steps.
 #include "engine/platform/step_clock.h"
 
 #include <cmath>

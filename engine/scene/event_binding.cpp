@@ -1,3 +1,4 @@
+// Event bindings: operations named in scene data, called when something happens.
 #include "engine/scene/event_binding.h"
 
 #include "engine/scene/game_object.h"

@@ -1,3 +1,4 @@
+// GameObject: hierarchy, activity, transform and components.
 #include "engine/scene/game_object.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// AdBanner: whether the game wants the banner shown.
 #include "game/ads/AdBanner.h"
 
 

@@ -1,3 +1,4 @@
+// FoodChargeAdScript: the food refill offer's window.
 #include "game/ads/FoodChargeAdScript.h"
 
 

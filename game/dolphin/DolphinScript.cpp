@@ -1,3 +1,4 @@
+// DolphinScript: the dolphin's actions, their choreography and its animator flags.
 #include "game/dolphin/DolphinScript.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// ButtonFoodScript: the food command and its refill time ring.
 #include "game/ui/ButtonFoodScript.h"
 
 #include "engine/ui/button.h"

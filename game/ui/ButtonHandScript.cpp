@@ -1,3 +1,4 @@
+// ButtonHandScript: the hand command and the hand cursor.
 #include "game/ui/ButtonHandScript.h"
 
 #include "engine/ui/canvas.h"

@@ -1,3 +1,4 @@
+// ButtonSelectScript: the highlight behind the selected command.
 #include "game/ui/ButtonSelectScript.h"
 
 #include "engine/scene/scene.h"

@@ -1,3 +1,4 @@
+// ButtonToyScript: the toy command, its sub-menu and the toy choice.
 #include "game/ui/ButtonToyScript.h"
 
 #include <algorithm>

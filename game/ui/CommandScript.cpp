@@ -1,3 +1,4 @@
+// CommandScript: the command bar's buttons, interactive or not together.
 #include "game/ui/CommandScript.h"
 
 #include "engine/scene/game_object.h"

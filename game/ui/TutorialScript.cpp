@@ -1,3 +1,4 @@
+// TutorialScript: the tutorial's steps as the game advances them.
 #include "game/ui/TutorialScript.h"
 
 

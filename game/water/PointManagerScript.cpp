@@ -1,3 +1,4 @@
+// PointManagerScript: the target ring for toys.
 #include "game/water/PointManagerScript.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 
 #include "engine/tween/tween_system.h"
 #include "tests/engine/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace lagoon::physics_test {
 namespace {
@@ -134,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MoverCase{"dynamic body teleported each frame", true, false, nullptr, nullptr, 1},
                       MoverCase{"kinematic body through a quad", true, true, nullptr, "Quad", 1},
                       MoverCase{"flat ring through a quad", true, true, "Quad", "Quad", 1},
-                      MoverCase{"no body: static against static", false, false, nullptr, nullptr, 0}));
+                      MoverCase{"no body: static against static", false, false, nullptr, nullptr, 0}),
+    testing_support::LabelName());
 
 TEST_F(PhysicsTest, StaticOverlapsNeverReport) {
   Box(Make("a", Vec3(0.0f)), Vec3(2.0f), true);

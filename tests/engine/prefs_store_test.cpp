@@ -1,3 +1,4 @@
+// Prefs store tests: typed values, saving, bad and unwritable files, moving aside.
 #include "engine/prefs/prefs_store.h"
 
 #include <gtest/gtest.h>

@@ -14,6 +14,7 @@
 #include "engine/fx/particle_system.h"
 #include "game/ui/CommandScript.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace lagoon::testing {
 namespace {
@@ -46,14 +47,6 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
   EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
   EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
-
-// Test names from the table rows.
-struct CaseName {
-  template <class Row>
-  std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-    return row.param.name;
-  }
-};
 
 class DolphinTest : public GameTest {
  protected:
@@ -222,7 +215,7 @@ TEST_P(TrickTimeline, IsSilentWhenSoundIsOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tricks, TrickTimeline, ::testing::ValuesIn(kTricks),
-                         CaseName());
+                         testing_support::LabelName());
 
 TEST_F(DolphinTest, CirclesAgainOnTheNextTrick) {
   // The pivot ends a trick one whole turn on; the next trick must still take it round.
@@ -265,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MuteSwitchCase{"SwitchedOnBeforeTheStartSound", true, 0.1, 0, {kSeSwim}},
                       MuteSwitchCase{"MutedBeforeTheStartSound", false, 0.1, 1, {kSeSwimEnd}},
                       MuteSwitchCase{"MutedBeforeTheEndSound", false, 1.0, 1, {kSeSwim, kSeSwimEnd}}),
-    CaseName());
+    testing_support::LabelName());
 
 // [Tread water and the high jump] ------------------------------------------------------
 
@@ -445,7 +438,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ParticleCase{false, 0, 0.3f, kAll, "Short,Dive", false},
                       ParticleCase{false, 2, 0.0f, kAll, "Long,Short", false},
                       ParticleCase{true, -1, 0.3f, kAll, "", true}, ParticleCase{false, -1, 0.0f, kAll, "", true},
-                      ParticleCase{true, 3, 0.0f, "", "", false}, ParticleCase{false, 3, 0.0f, kAll, kAll, false}));
+                      ParticleCase{true, 3, 0.0f, "", "", false}, ParticleCase{false, 3, 0.0f, kAll, kAll, false}),
+    [](const ::testing::TestParamInfo<ParticleCase>& row) {
+      const ParticleCase& c = row.param;
+      return std::string(c.flag ? "Start" : "Stop") + (c.type < 0 ? "All" : "Type" + std::to_string(c.type)) +
+             "After" + std::to_string(static_cast<int>(std::lround(c.delay * 1000))) + "ms";
+    });
 
 struct FlagCase {
   const char* value;
@@ -465,7 +463,10 @@ TEST_P(AnimatorString, ClearsEveryFlagThenRaisesOne) {
 INSTANTIATE_TEST_SUITE_P(Table, AnimatorString,
                          ::testing::Values(FlagCase{"Idle", ""}, FlagCase{"isJump", "isJump"},
                                            FlagCase{"isPassCollection", "isPassCollection"},
-                                           FlagCase{"isReturnToy", "isReturnToy"}, FlagCase{"noSuchFlag", ""}));
+                                           FlagCase{"isReturnToy", "isReturnToy"}, FlagCase{"noSuchFlag", ""}),
+                         [](const ::testing::TestParamInfo<FlagCase>& row) {
+                           return testing_support::CaseIdentifier(row.param.value);
+                         });
 
 }  // namespace
 }  // namespace lagoon::testing

@@ -11,6 +11,7 @@
 
 #include "engine/ui/text.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace lagoon::testing {
 namespace {
@@ -50,7 +51,10 @@ TEST_P(FirstLaunch, SetsDefaultsAndWritesNothingUntilTheAppLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstLaunch,
                          ::testing::Values(LanguageCase{"ja", 0}, LanguageCase{"en", 1}, LanguageCase{"fr", 1},
-                                           LanguageCase{"zz", 1}, LanguageCase{"jam", 1}));
+                                           LanguageCase{"zz", 1}, LanguageCase{"jam", 1}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& row) {
+                           return "Device" + testing_support::CaseIdentifier(row.param.lang);
+                         });
 
 TEST_F(GameTest, LoadsEveryKeyOfAnEarlierSave) {
   WriteStore([](PrefsStore& s) {

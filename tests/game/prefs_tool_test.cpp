@@ -1,3 +1,4 @@
+// The save store tool, run in-process: each command, bad values and usage, file trouble.
 #include "app/prefs_tool.h"
 
 #include <gtest/gtest.h>
