@@ -11,7 +11,7 @@ void RegisterAudioComponents(ComponentRegistry& registry);    // AudioSource
 void RegisterFxComponents(ComponentRegistry& registry);       // ParticleSystem
 void RegisterInputComponents(ComponentRegistry& registry);    // PointerHandler, PlayArea
 void RegisterPhysicsComponents(ComponentRegistry& registry);  // colliders, rigid bodies
-void RegisterRenderComponents(ComponentRegistry& registry);   // Camera, MeshRenderer, ParticleLook
+void RegisterRenderComponents(ComponentRegistry& registry);   // Camera, MeshRenderer, ParticleLook, SpriteRenderer
 void RegisterUiComponents(ComponentRegistry& registry);       // Canvas, RectTransform, Image, Button, Text
 
 // Every component type the engine provides.

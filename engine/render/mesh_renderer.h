@@ -12,7 +12,6 @@
 
 namespace lagoon {
 
-
 // The fraction of the way an exponential ease covers in `delta_seconds` at `rate` per second
 // (frame-rate independent): 1 - exp(-rate * dt), 0 for a non-positive step. For whoever eases
 // a deformation from one shape to the next.

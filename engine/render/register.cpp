@@ -1,7 +1,9 @@
-// The render module's components and their field lists: MeshRenderer, ParticleLook, Camera.
+// The render module's components and their field lists: MeshRenderer, ParticleLook,
+// SpriteRenderer, Camera.
 #include "engine/register.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
 
@@ -33,6 +35,16 @@ void ParticleLook::DescribeFields(FieldVisitor& fields) {
   fields.Float("gravity", gravity, FieldKind::Setting);
 }
 
+void SpriteRenderer::DescribeFields(FieldVisitor& fields) {
+  fields.String("sprite", sprite, FieldKind::Setting);
+  // Fields come in two and three components: the tint is its colour and its alpha.
+  Vec3 rgb(color);
+  fields.Vector3("color", rgb, FieldKind::Setting);
+  fields.Float("alpha", color.w, FieldKind::Setting);
+  color = Vec4(rgb, color.w);
+  fields.Float("size", size, FieldKind::Setting);
+}
+
 void Camera::DescribeFields(FieldVisitor& fields) {
   fields.Float("field_of_view", field_of_view, FieldKind::Setting);
   fields.Float("near_clip", near_clip, FieldKind::Setting);
@@ -43,6 +55,7 @@ void Camera::DescribeFields(FieldVisitor& fields) {
 void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>();
   registry.Register<ParticleLook>();
+  registry.Register<SpriteRenderer>();
   registry.Register<Camera>();
 }
 
