@@ -1,5 +1,7 @@
 # Runs COMMAND (a list; "@WORK@" stands for a fresh work folder, "THEN" separates commands
 # run one after another) and checks the last one's exit code and its combined output.
+# "@WORK@" must stay a literal for the replacement below, not an old-style variable reference.
+cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REPLACE "@WORK@" "${WORK}" COMMAND "${COMMAND}")

@@ -1,7 +1,7 @@
 # Runs the smoke scenario in a window on a virtual X server, then checks its screenshot.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data")
-execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x2400x24" ${LAGOON} --window 540x1170 --fixed-step
+execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/Xauthority" -s "-screen 0 1280x2400x24" ${LAGOON} --window 540x1170 --fixed-step
                         --script ${SCENARIO} --data-dir ${WORK}/data
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL "0")
