@@ -37,11 +37,7 @@ void ParticleLook::DescribeFields(FieldVisitor& fields) {
 
 void SpriteRenderer::DescribeFields(FieldVisitor& fields) {
   fields.String("sprite", sprite, FieldKind::Setting);
-  // Fields come in two and three components: the tint is its colour and its alpha.
-  Vec3 rgb(color);
-  fields.Vector3("color", rgb, FieldKind::Setting);
-  fields.Float("alpha", color.w, FieldKind::Setting);
-  color = Vec4(rgb, color.w);
+  ColorField(fields, color, FieldKind::Setting);
   fields.Float("size", size, FieldKind::Setting);
 }
 

@@ -72,6 +72,15 @@ void EnumField(FieldVisitor& fields, std::string_view name, E& value, FieldKind 
   value = static_cast<E>(raw);
 }
 
+// A tint as two fields, since field vectors have two or three components: "color" (RGB)
+// and "alpha".
+inline void ColorField(FieldVisitor& fields, Vec4& color, FieldKind kind) {
+  Vec3 rgb(color);
+  fields.Vector3("color", rgb, kind);
+  fields.Float("alpha", color.w, kind);
+  color = Vec4(rgb, color.w);
+}
+
 template <class T>
 class HandleSlot final : public ReferenceSlot {
  public:

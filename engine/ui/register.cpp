@@ -44,11 +44,7 @@ void Canvas::DescribeFields(FieldVisitor& fields) {
 void Image::DescribeFields(FieldVisitor& fields) {
   fields.String("sprite", sprite, FieldKind::Setting);
   fields.Float("fill_amount", fill_amount, FieldKind::Setting);
-  // Fields come in two and three components: the tint is its colour and its alpha.
-  Vec3 rgb(color);
-  fields.Vector3("color", rgb, FieldKind::Setting);
-  fields.Float("alpha", color.w, FieldKind::Setting);
-  color = Vec4(rgb, color.w);
+  ColorField(fields, color, FieldKind::Setting);
   fields.Bool("raycast_target", raycast_target, FieldKind::Setting);
 }
 
