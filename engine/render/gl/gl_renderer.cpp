@@ -13,6 +13,7 @@
 #include "engine/render/gl/shader_sources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -119,7 +120,9 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   water_items_.reserve(8);
   particle_items_.reserve(32);
   tracks_.reserve(32);
+  sprite_items_.reserve(16);
   if (Status ui = ui_.Init(assets_dir, log); !ui) return ui;
+  if (Status sprites = world_sprites_.Init(); !sprites) return sprites;
   if (const GLenum gl_error = glGetError(); gl_error != GL_NO_ERROR) {
     return Fail("OpenGL error " + std::to_string(gl_error) + " while setting up the renderer");
   }
@@ -234,6 +237,8 @@ void GlRenderer::Collect(GameObject& object, double now) {
       }
       track->seen_frame = frame_;
       particle_items_.push_back({look, object.Position(), Vec3(0.0f, 1.0f, 0.0f), static_cast<float>(now - track->started)});
+    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+      sprite_items_.push_back(sprite);
     }
   }
   for (GameObject* child : object.Children()) Collect(*child, now);
@@ -257,6 +262,7 @@ void GlRenderer::Render(Scene& scene) {
   opaque_.clear();
   water_items_.clear();
   particle_items_.clear();
+  sprite_items_.clear();
   for (GameObject* root : scene.Roots()) Collect(*root, now);
   // Systems that stopped start afresh when they play again.
   std::erase_if(tracks_, [this](const ParticleTrack& t) { return t.seen_frame != frame_; });
@@ -334,6 +340,12 @@ void GlRenderer::Render(Scene& scene) {
       }
     }
     DrawParticles();
+    // Back in the target with the depth attachment: the opaque scene hides what is behind
+    // it, and the sprites, which write no depth, do not hide each other.
+    if (!sprite_items_.empty()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      world_sprites_.Draw(sprite_items_, ui_.Atlas(), block.view, draw_calls_);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);

@@ -1,6 +1,7 @@
 // GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes into an offscreen
 // target whose depth is a texture; then the water and the particles on top, both shaded by
-// how much scene lies behind them; the picture is copied to the window; then the UI.
+// how much scene lies behind them; the world sprites over those, depth-tested against the
+// opaque meshes; the picture is copied to the window; then the UI.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/gl/ui_pass.h"
+#include "engine/render/gl/world_sprite_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/handle.h"
 
@@ -24,6 +26,7 @@ class GameObject;
 class MeshLibrary;
 class MeshRenderer;
 class ParticleLook;
+class SpriteRenderer;
 
 class GlRenderer final : public Renderer {
  public:
@@ -72,6 +75,7 @@ class GlRenderer final : public Renderer {
 
   Log* log_ = nullptr;
   UiPass ui_;
+  WorldSpritePass world_sprites_;
   int width_ = 0, height_ = 0;
   int target_width_ = 0, target_height_ = 0;
   bool target_ok_ = false;  // the offscreen target of that size is complete
@@ -90,6 +94,7 @@ class GlRenderer final : public Renderer {
   std::vector<GpuMesh> meshes_;
   std::vector<DrawItem> opaque_, water_items_;
   std::vector<ParticleItem> particle_items_;
+  std::vector<const SpriteRenderer*> sprite_items_;
   std::vector<ParticleTrack> tracks_;
   std::vector<ParticleInstance> instances_;
   std::vector<std::string> warned_meshes_;  // unknown mesh names already logged

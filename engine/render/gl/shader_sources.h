@@ -234,4 +234,33 @@ void main() {
 }
 )";
 
+// A SpriteRenderer's square: centred on its object, facing the camera like the particles.
+inline constexpr const char* kWorldSpriteVertex = R"(
+layout(location = 0) in vec3 a_center;
+layout(location = 1) in vec2 a_size;
+layout(location = 2) in vec4 a_uv;     // min.xy (top row), max.xy
+layout(location = 3) in vec4 a_color;  // premultiplied
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
+  vec3 right = vec3(u_view[0][0], u_view[1][0], u_view[2][0]);
+  vec3 up = vec3(u_view[0][1], u_view[1][1], u_view[2][1]);
+  vec2 offset = (corner - 0.5) * a_size;
+  vec3 world = a_center + right * offset.x + up * offset.y;
+  // Texture rows run top down, the square bottom up.
+  v_uv = vec2(mix(a_uv.x, a_uv.z, corner.x), mix(a_uv.w, a_uv.y, corner.y));
+  v_color = a_color;
+  gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kWorldSpriteFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
 }  // namespace lagoon::gl_shaders

@@ -1,4 +1,4 @@
-// Sprite atlas: loading, packing, growing and uploading the UI sprites.
+// Sprite atlas: loading, packing, growing and uploading the UI and world sprites.
 #include "engine/render/gl/sprite_atlas.h"
 
 #include <SDL2/SDL.h>
@@ -94,13 +94,13 @@ SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
   const std::filesystem::path path = assets_dir_ / std::filesystem::path(std::string(name));
   SDL_Surface* loaded = IMG_Load(path.string().c_str());
   if (loaded == nullptr) {
-    log_->Write("UI sprite " + path.string() + " could not be loaded (" + IMG_GetError() + "); drawn plain");
+    log_->Write("sprite " + path.string() + " could not be loaded (" + IMG_GetError() + "); drawn plain");
     return Placed{};
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (rgba == nullptr) {
-    log_->Write("UI sprite " + path.string() + " could not be converted (" + SDL_GetError() + "); drawn plain");
+    log_->Write("sprite " + path.string() + " could not be converted (" + SDL_GetError() + "); drawn plain");
     return Placed{};
   }
   // Larger than a page: shrunk to fit, since it cannot be drawn at full size anyway.
@@ -120,7 +120,7 @@ SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
   }
   Placed placed = Allocate(rgba->w, rgba->h);
   if (placed.page < 0) {
-    log_->Write("UI sprite " + path.string() + " does not fit the atlas; drawn plain");
+    log_->Write("sprite " + path.string() + " does not fit the atlas; drawn plain");
     SDL_FreeSurface(rgba);
     return Placed{};
   }

@@ -1,6 +1,7 @@
-// SpriteAtlas: every UI sprite packed into a few large textures ("pages"), so that a whole
-// screen of sprites draws in one call. Sprites are loaded the first time they are asked
-// for; a page grows (doubling) before a new one is opened. Needs a current GL context.
+// SpriteAtlas: every sprite (UI images and world sprites) packed into a few large textures
+// ("pages"), so that a whole screen of sprites draws in one call. Sprites are loaded the first
+// time they are asked for; a page grows (doubling) before a new one is opened. Needs a
+// current GL context.
 #pragma once
 
 #include <filesystem>

@@ -9,6 +9,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/font.h"
+#include "engine/render/gl/stream_buffer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -228,11 +229,7 @@ void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = vertices.size() * sizeof(UiVertex);
-  // Orphaning the buffer each frame lets the driver hand out fresh memory, no stall.
-  if (bytes > vbo_capacity_) vbo_capacity_ = std::max(bytes, vbo_capacity_ * 2);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbo_capacity_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  StreamArrayBuffer(vertices.data(), vertices.size() * sizeof(UiVertex), vbo_capacity_);
   for (const UiDrawRun& run : batch_.Runs()) {
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
