@@ -27,6 +27,9 @@ constexpr float kSwimInDegrees = 90.0f;  // the quarter circle of the entrance
 constexpr float kSwimInSeconds = 2.0f;
 constexpr float kRewardFlightSeconds = 1.0f;
 constexpr float kRewardFlightDepth = 3.0f;  // in front of the camera, under the collection button
+// Nearing the camera, the picture shrinks as much as it comes closer: it keeps the size it
+// had at the mouth and ends about as big as the button.
+constexpr float kRewardFlightEndScale = 0.3f;
 constexpr float kFirstStrokeReward = 1.0f;  // seconds of stroking, then
 constexpr float kNextStrokeReward = 3.0f;   // for every reward after the first since DolphinInit
 
@@ -108,7 +111,12 @@ void DolphinScript::GetCollection() {
   const Vec3 button = ButtonCollection->Position();
   const Camera& camera = *ms->MainCamera->GetComponent<Camera>();
   const Vec3 target = camera.ScreenToWorldPoint(Vec3(button.x, button.y, kRewardFlightDepth));
-  GetScene().Tweens().Move(effect, target, kRewardFlightSeconds).SetEase(Ease::InQuart).SetLink(effect);
+  TweenSystem& tweens = GetScene().Tweens();
+  tweens.Move(effect, target, kRewardFlightSeconds).SetEase(Ease::InQuart).SetLink(effect);
+  if (GameObject* picture = GetCollectionParticleItem.Get()) {
+    picture->SetLocalScale(Vec3(1.0f));
+    tweens.Scale(*picture, Vec3(kRewardFlightEndScale), kRewardFlightSeconds).SetEase(Ease::InQuart).SetLink(*picture);
+  }
 
   commandsc->ButtonState(true);
   if (collection_id != -1) (void)Collection->GetCollection(collection_id);  // an id the check gave: in range

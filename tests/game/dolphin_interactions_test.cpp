@@ -69,9 +69,9 @@ class DolphinInteractionTest : public GameTest {
   GameObject& Object(const char* path) { return *GetScene().FindByPath(path); }
   // Below the dolphin, which rides a pivot during its swims.
   GameObject& Part(const char* path) { return *Body().FindChild(path); }
-  GameObject& CarriedItem() { return Part("MouthPos/CollectionItem"); }
+  GameObject& CarriedItem() { return Part("MouthPos/RewardHold/CollectionItem"); }
   GameObject& RewardControl() { return Part("GetCollectionObj"); }
-  GameObject& RewardEffect() { return Part("MouthPos/GetCollectionParticle"); }
+  GameObject& RewardEffect() { return Part("MouthPos/RewardHold/GetCollectionParticle"); }
   GameObject& Hand() { return Object("Canvas/HandObj"); }
   GameObject& Hearts() { return Part("HeartParticle"); }
   CommandScript& Command() { return *GetScene().FindComponent<CommandScript>(); }
@@ -171,8 +171,8 @@ TEST_P(Entrance, SwimsAQuarterCircleHomeThenBringsWhatIsDue) {
   EXPECT_FALSE(RewardControl().ActiveSelf());
   if (c.carries) {
     const std::string picture = GetScene().FindComponent<CollectionScript>()->GetCollectionSprite(c.collection_id);
-    EXPECT_EQ(SpriteOf("MouthPos/CollectionItem"), picture);
-    EXPECT_EQ(SpriteOf("MouthPos/GetCollectionParticle/GetCollectionParticleItem"), picture);
+    EXPECT_EQ(SpriteOf("MouthPos/RewardHold/CollectionItem"), picture);
+    EXPECT_EQ(SpriteOf("MouthPos/RewardHold/GetCollectionParticle/GetCollectionParticleItem"), picture);
   }
 
   // A quarter of a circle round the pivot, ending at home.
@@ -235,7 +235,7 @@ TEST_F(DolphinInteractionTest, TappingThePresentedRewardTakesIt) {
 TEST_F(DolphinInteractionTest, TheRewardFliesToTheCollectionButtonAndGoes) {
   LaunchWith({.tutorial_complete = true});
   Game().Wait(2.5);
-  const Vec3 from = Part("MouthPos").Position();
+  const Vec3 from = Part("MouthPos/RewardHold").Position();
   const Vec3 button = Object("Canvas/ButtonCollection").Position();
   const Camera& camera = *Object("Main Camera").GetComponent<Camera>();
   const Vec3 to = camera.ScreenToWorldPoint(Vec3(button.x, button.y, 3.0f));
@@ -247,10 +247,16 @@ TEST_F(DolphinInteractionTest, TheRewardFliesToTheCollectionButtonAndGoes) {
   GameObject& effect = RewardEffect();
   ExpectNear(effect.LocalPosition(), Vec3(0.0f), 1e-6f, "start");
   auto covered = [&] { return glm::dot(effect.Position() - from, to - from) / glm::dot(to - from, to - from); };
+  // The picture keeps about the size it had at the mouth as it comes closer to the camera.
+  GameObject& picture = *effect.FindChild("GetCollectionParticleItem");
+  auto apparent = [&] { return picture.LocalScale().x / camera.WorldToScreenPoint(picture.Position()).z; };
+  const float at_the_mouth = 1.0f / camera.WorldToScreenPoint(from).z;
   RunTo(0.5);
   EXPECT_NEAR(covered(), std::pow(0.5f, 4.0f), 0.01f);  // quartic ease-in: slow away, fast at the end
+  EXPECT_NEAR(apparent() / at_the_mouth, 1.0f, 0.1f);
   RunTo(0.9);
   EXPECT_NEAR(covered(), std::pow(0.9f, 4.0f), 0.03f);
+  EXPECT_NEAR(apparent() / at_the_mouth, 1.0f, 0.1f);
   EXPECT_TRUE(effect.ActiveSelf());
   RunTo(1.0);
   EXPECT_FALSE(effect.ActiveSelf());
@@ -398,7 +404,7 @@ TEST_P(ReturnFromBackground, ArrivesAnewWithTheNextRewardOnlyAfterMoreThanTenMin
   EXPECT_EQ(Body().Parent(), c.arrives_anew ? &Pivot() : nullptr);
   EXPECT_EQ(Command().GetCommandState(), !c.arrives_anew);
   if (!c.arrives_anew) return;
-  EXPECT_EQ(SpriteOf("MouthPos/CollectionItem"), "sprites/collection_08.png");
+  EXPECT_EQ(SpriteOf("MouthPos/RewardHold/CollectionItem"), "sprites/collection_08.png");
   RunTo(kEntrance);
   EXPECT_TRUE(RewardControl().ActiveSelf());
   ASSERT_EQ(Game().Tap("GetCollectionObj"), "");
