@@ -95,6 +95,8 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "click") {
     if (a.size() != 1) return "click takes the name of a UI object";
+  } else if (c.verb == "tap") {
+    if (a.size() != 1) return "tap takes the name of a scene object";
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
@@ -221,6 +223,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       if (std::string problem = session.Screenshot(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "click") {
       if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
+    } else if (c.verb == "tap") {
+      if (std::string problem = session.Tap(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "throw-water") {
       double x = 0;
       double z = 0;

@@ -6,6 +6,8 @@
 //   dump FILE                                    write a state dump now ('-': standard output)
 //   press X Y | drag X Y | release               the first touch, in screen pixels (origin bottom-left)
 //   click NAME                                   press and release on the first active UI object NAME
+//   tap NAME                                     press and release on the screen point of the first
+//                                                active scene object NAME (its world position)
 //   throw-water X Z                              press on the water at world (X, Z), release a frame later
 //   stroke SECONDS                               press on the dolphin, stroke it that long, release
 //   screenshot FILE.png                          a picture of the window (windowed runs only)

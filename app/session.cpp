@@ -89,6 +89,22 @@ std::string Session::Click(std::string_view name) {
   return {};
 }
 
+std::string Session::Tap(std::string_view name) {
+  const GameObject* target = nullptr;
+  for (const GameObject* object : scene_->AllObjects()) {
+    if (object->Name() == name && object->ActiveInHierarchy()) {
+      target = object;
+      break;
+    }
+  }
+  if (target == nullptr) return "no active object named \"" + std::string(name) + "\"";
+  Press(ScreenPointOf(target->Position()));
+  Step();
+  Release();
+  Step();
+  return {};
+}
+
 Vec2 Session::ScreenPointOf(Vec3 world) const {
   const Camera* camera = Camera::Main(*scene_);
   return camera != nullptr ? Vec2(camera->WorldToScreenPoint(world)) : Vec2(0.0f);

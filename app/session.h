@@ -60,6 +60,9 @@ class Session {
   // Presses and releases on the centre of the first active UI object named `name`, one frame
   // each; "" or the reason it could not (no such object).
   std::string Click(std::string_view name);
+  // Presses and releases on the screen point of the first active object named `name` (its
+  // world position), one frame each; "" or the reason it could not (no such object).
+  std::string Tap(std::string_view name);
   // Where a world point appears on the screen, in pixels.
   Vec2 ScreenPointOf(Vec3 world) const;
 

@@ -44,12 +44,6 @@ void DolphinScript::Awake() { animator = Owner().GetComponent<Animator>(); }
 
 void DolphinScript::Start() { DolphinInit(); }
 
-void DolphinScript::DolphinInit() {
-  // The opening swim and the collection reward join this entrance with their features; the
-  // dolphin is at rest when the set-up returns, whatever it was doing.
-  dolphin_state = ACTION_TYPE::IDLE;
-}
-
 // [Actions] ----------------------------------------------------------------------------
 
 void DolphinScript::SetActionMove(ACTION_TYPE action_type) {

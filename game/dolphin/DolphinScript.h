@@ -17,6 +17,7 @@ namespace lagoon {
 class Animator;
 class AudioSource;
 class ButtonHandScript;
+class CollectionScript;
 class CommandScript;
 class GameObject;
 class ManagerScript;
@@ -57,8 +58,22 @@ class DolphinScript : public Component {
   // Cues of the high jump: the take-off silences the source, the splash dives.
   void JumpSE0();
   void JumpSE1();
-  // Sets the dolphin up for its entrance; it is at rest (IDLE) when this returns.
+
+  // [Interactions] the entrance, strokes and collection rewards (DolphinInteractions.cpp).
+  void Update() override;  // a lifted finger ends the stroke
+  // Sets the dolphin up and starts its entrance, a quarter circle under SwimCenter1 that
+  // ends at home 2 s later; it is at rest (IDLE) when this returns.
   void DolphinInit();
+  void CollectionEvent();  // presents the reward it carries
+  void GetCollection();    // the reward is taken: it flies to the collection button
+  void DolphinTap();       // a touch on the dolphin begins (hand command only)
+  void DolphinStroke();    // and goes on, one frame a call
+  Handle<CollectionScript> Collection;
+  Handle<GameObject> CollectionItem;  // the picture at the mouth, with a SpriteRenderer
+  Handle<GameObject> GetCollectionObj;
+  Handle<GameObject> GetCollectionParticle;
+  Handle<GameObject> ButtonCollection;
+  Handle<GameObject> GetCollectionParticleItem;  // the picture in that effect, with a SpriteRenderer
 
   // Scene references.
   Handle<ManagerScript> ms;

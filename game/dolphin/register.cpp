@@ -10,6 +10,7 @@
 #include "game/dolphin/DolphinScript.h"
 #include "game/game_components.h"
 #include "game/ui/ButtonHandScript.h"
+#include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/water/PointManagerScript.h"
 
@@ -27,6 +28,12 @@ void DolphinScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "LongParticle", LongParticle);
   ReferenceField(fields, "ShortParticle", ShortParticle);
   ReferenceField(fields, "DiveParticle", DiveParticle);
+  ReferenceField(fields, "Collection", Collection);
+  ReferenceField(fields, "CollectionItem", CollectionItem);
+  ReferenceField(fields, "GetCollectionObj", GetCollectionObj);
+  ReferenceField(fields, "GetCollectionParticle", GetCollectionParticle);
+  ReferenceField(fields, "ButtonCollection", ButtonCollection);
+  ReferenceField(fields, "GetCollectionParticleItem", GetCollectionParticleItem);
   fields.Int("collection_id", collection_id, FieldKind::State);
   ReferenceField(fields, "audiosource", audiosource);
   fields.String("se_food", se_food, FieldKind::Setting);
@@ -47,6 +54,10 @@ void DolphinScript::DescribeFields(FieldVisitor& fields) {
 void RegisterGameDolphinComponents(ComponentRegistry& registry) {
   registry.Register<DolphinScript>()
       .Operation("DolphinInit", &DolphinScript::DolphinInit)
+      .Operation("CollectionEvent", &DolphinScript::CollectionEvent)
+      .Operation("GetCollection", &DolphinScript::GetCollection)
+      .Operation("DolphinTap", &DolphinScript::DolphinTap)
+      .Operation("DolphinStroke", &DolphinScript::DolphinStroke)
       .Operation("SetActionMove", &DolphinScript::SetActionMove)
       .Operation("ReSetAction", &DolphinScript::ReSetAction)
       .Operation("SetAnimatorString", &DolphinScript::SetAnimatorString)

@@ -1,5 +1,5 @@
-// The command menu's components and the tutorial, with their field lists and the
-// operations the buttons and scenario scripts may call.
+// The command menu's components, the collection book and the tutorial, with their field
+// lists and the operations the buttons and scenario scripts may call.
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -11,6 +11,8 @@
 #include "game/ui/ButtonHandScript.h"
 #include "game/ui/ButtonSelectScript.h"
 #include "game/ui/ButtonToyScript.h"
+#include "game/ui/CollectionItemScript.h"
+#include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/water/PointManagerScript.h"
@@ -58,7 +60,21 @@ void ButtonToyScript::DescribeFields(FieldVisitor& fields) {
 
 void ButtonSelectScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "ButtonSelect", ButtonSelect); }
 
-void TutorialScript::DescribeFields(FieldVisitor& fields) { fields.Int("last_step", last_step, FieldKind::State); }
+void CollectionScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "ButtonCollection", ButtonCollection);
+  ReferenceField(fields, "CollectionObj", CollectionObj);
+  ReferenceListField(fields, "Item", Item);
+  fields.Int("NewCollection", NewCollection, FieldKind::State);
+}
+
+void CollectionItemScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "Question", Question); }
+
+void TutorialScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "commandsc", commandsc);
+  fields.Int("last_step", last_step, FieldKind::State);
+}
 
 void RegisterGameUiComponents(ComponentRegistry& registry) {
   registry.Register<CommandScript>().Operation("ButtonState", &CommandScript::ButtonState);
@@ -75,6 +91,11 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("ClickButtonWave", &ButtonToyScript::ClickButtonWave)
       .Operation("CloseToySub", &ButtonToyScript::CloseToySub);
   registry.Register<ButtonSelectScript>();
+  registry.Register<CollectionScript>()
+      .Operation("GetCollection", &CollectionScript::GetCollection)
+      .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)
+      .Operation("PushCollectionCloseButton", &CollectionScript::PushCollectionCloseButton);
+  registry.Register<CollectionItemScript>();
   registry.Register<TutorialScript>().Operation("AdvanceTutorial", &TutorialScript::AdvanceTutorial);
 }
 

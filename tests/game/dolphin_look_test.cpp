@@ -73,6 +73,7 @@ class DolphinLookTest : public GameTest {
 
 TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOver) {
   LaunchAndStart();
+  Game().Wait(2.5);  // past the dolphin's entrance, whose end lowers every flag
   ASSERT_NE(Dolphin().Owner().GetComponent<MeshRenderer>(), nullptr);
   ASSERT_NO_FATAL_FAILURE(Hold("isEating"));
   EXPECT_NEAR(Body().deform.hinge_open, 1.0f, 1e-3f);

@@ -107,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "ClickButtonToySub: index -1000000 is outside 0 to 1"),
         Rejected("ToyAtSize", "ButtonToyScript", "ClickButtonToySub", {"2"},
                  "ClickButtonToySub: index 2 is outside 0 to 1"),
-        Accepted("ToySwimRing", "ButtonToyScript", "ClickButtonToySub", {"1"}, "/ToyType", 1)),
+        Accepted("ToySwimRing", "ButtonToyScript", "ClickButtonToySub", {"1"}, "/ToyType", 1),
+        Rejected("CollectionBelow", "CollectionScript", "GetCollection", {"-1"},
+                 "GetCollection: index -1 is outside 0 to 15"),
+        Rejected("CollectionFarBelow", "CollectionScript", "GetCollection", {"-1000000"},
+                 "GetCollection: index -1000000 is outside 0 to 15"),
+        Rejected("CollectionAtSize", "CollectionScript", "GetCollection", {"16"},
+                 "GetCollection: index 16 is outside 0 to 15")),
     [](const auto& test) { return std::string(test.param.name); });
 
 // [Getters] ----------------------------------------------------------------------------
@@ -155,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 // toy stays the one chosen before.
 TEST_F(GameTest, AButtonWithAnIndexOutOfRangeLogsTheLineAndChangesNothing) {
   LaunchAndStart();
+  Game().Wait(2.5);  // past the dolphin's entrance, when the command buttons come on
   ASSERT_EQ(Game().Click("ButtonToy"), "");  // opens the toy choice
   auto* swim_ring = GetScene().FindByName("ButtonSwimRing")->GetComponent<Button>();
   ASSERT_EQ(swim_ring->on_click.calls.size(), 1u);

@@ -169,6 +169,7 @@ TEST_F(GameTest, EachLaunchCountsOnceAndAnUnsavedLaunchIsLost) {
 
 TEST_F(GameTest, CameraFollowsTheDolphinExceptDuringTheToyAction) {
   LaunchAndStart();
+  Game().Wait(2.5);  // past the dolphin's entrance, so it holds still between frames
   GameObject& camera = *GetScene().FindByName("Main Camera");
   GameObject& dolphin = Dolphin().Owner();
   auto facing = [&] { return glm::dot(camera.Forward(), glm::normalize(dolphin.Position() - camera.Position())); };

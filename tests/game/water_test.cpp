@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, FishTouch,
 // A fish whose arc meets the dolphin's body before the water lands where it touched: at the
 // water height at once, and there it stays, neither flying on nor gliding down.
 TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
+  Game().Wait(2.5);  // past the dolphin's entrance, when the command buttons come on
   ASSERT_EQ(Game().Click("ButtonFood"), "");
   // Aimed just in front of the dolphin, clear of its mouth: the arc comes down on its back.
   Game().Press(Game().ScreenPointOf(Vec3(0.4f, kSurface, -10.2f)));

@@ -1,0 +1,19 @@
+// CollectionItemScript: marks one slot of the collection book. The slot's picture is the
+// Image on the same object; the component itself has no behaviour.
+#pragma once
+
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace lagoon {
+
+class CollectionItemScript : public Component {
+  LAGOON_COMPONENT(CollectionItemScript)
+
+ public:
+  void DescribeFields(FieldVisitor& fields) override;
+
+  Handle<GameObject> Question;  // the slot's placeholder; nothing shows or hides it
+};
+
+}  // namespace lagoon

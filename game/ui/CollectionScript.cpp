@@ -1,0 +1,94 @@
+// CollectionScript: the unlocking rules, the next item due, and opening and closing the book.
+#include "game/ui/CollectionScript.h"
+
+#include <iterator>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "game/core/ManagerScript.h"
+#include "game/ui/CollectionItemScript.h"
+#include "game/util/IndexCheck.h"
+
+namespace lagoon {
+
+namespace {
+
+constexpr int32_t kTutorialCompleteFlag = 3;  // item 0 is the tutorial's reward
+const Vec4 kOwnedColor{1.0f, 1.0f, 1.0f, 1.0f};       // the picture in its own colours
+const Vec4 kSilhouetteColor{0.0f, 0.0f, 0.0f, 0.5f};  // a dark shape of it
+
+// An item earned by a play counter reaching a threshold.
+struct CounterCondition {
+  int32_t (ManagerScript::*counter)() const;
+  int32_t at_least;
+};
+
+// Items 1 to 15, tested in this order after item 0.
+constexpr CounterCondition kCounterConditions[] = {
+    {&ManagerScript::GetFoodRunout, 11},  // more than 10 run-outs
+    {&ManagerScript::GetTotalFood, 100},
+    {&ManagerScript::GetTotalFood, 500},
+    {&ManagerScript::GetTotalFood, 1000},
+    {&ManagerScript::GetTotalTouch, 100},
+    {&ManagerScript::GetTotalBall, 100},
+    {&ManagerScript::GetTotalSwimring, 100},
+    {&ManagerScript::GetTotalWave, 100},
+    {&ManagerScript::GetTotalWhistle0, 100},
+    {&ManagerScript::GetTotalWhistle1, 100},
+    {&ManagerScript::GetTotalWhistle2, 100},
+    {&ManagerScript::GetTotalWhistle3, 100},
+    {&ManagerScript::GetTotalWhistle4, 100},
+    {&ManagerScript::GetTotalWhistle5, 100},
+    {&ManagerScript::GetTotalAppLaunch, 100},
+};
+static_assert(std::size(kCounterConditions) == CollectionScript::kItemCount - 1);
+
+// The picture of slot `id` (0 to 15), or nullptr when the scene gives it none.
+Image* PictureOf(const std::vector<Handle<CollectionItemScript>>& items, int32_t id) {
+  const auto index = static_cast<size_t>(id);
+  const CollectionItemScript* slot = index < items.size() ? items[index].Get() : nullptr;
+  return slot != nullptr ? slot->Owner().GetComponent<Image>() : nullptr;
+}
+
+}  // namespace
+
+CollectionScript::CollectionScript() : Item(kItemCount) {}
+
+int32_t CollectionScript::ConditionsCheck() {
+  NewCollection = -1;
+  const ManagerScript& manager = *ms;
+  if (manager.GetTutorialFlag(kTutorialCompleteFlag) && !manager.GetConditionsFlag(0)) {
+    NewCollection = 0;  // always first once earned, whatever else is due
+    return NewCollection;
+  }
+  for (int32_t id = 1; id < kItemCount; ++id) {
+    const CounterCondition& condition = kCounterConditions[id - 1];
+    if ((manager.*condition.counter)() >= condition.at_least && !manager.GetConditionsFlag(id)) {
+      NewCollection = id;
+      break;
+    }
+  }
+  return NewCollection;
+}
+
+Status CollectionScript::GetCollection(int32_t id) {
+  if (Status ok = CheckIndex(*this, "GetCollection", id, 0, kItemCount - 1); !ok) return ok;
+  return ms->SetConditionsFlag(id, true);
+}
+
+std::string CollectionScript::GetCollectionSprite(int32_t id) const {
+  if (!CheckIndex(*this, "GetCollectionSprite", id, 0, kItemCount - 1)) return {};
+  const Image* picture = PictureOf(Item, id);
+  return picture != nullptr ? picture->sprite : std::string();
+}
+
+void CollectionScript::PushCollectionButton() {
+  for (int32_t id = 0; id < kItemCount; ++id) {
+    if (Image* picture = PictureOf(Item, id)) picture->color = ms->GetConditionsFlag(id) ? kOwnedColor : kSilhouetteColor;
+  }
+  CollectionObj->SetActive(true);
+}
+
+void CollectionScript::PushCollectionCloseButton() { CollectionObj->SetActive(false); }
+
+}  // namespace lagoon
