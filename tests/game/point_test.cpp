@@ -225,6 +225,7 @@ TEST_P(ThroughTheRing, StartsTheFetchOnceAndTheNextToyMissesTheHiddenRing) {
   EXPECT_EQ(Successes(), 1);
   const auto& played = Game().Audio().History().back();
   EXPECT_EQ(played.source, "TargetPoint");
+  const SlotId fetch = Dolphin().sequence.Id();
 
   ThrowAt(ring);  // while the dolphin fetches: the ring stays hidden
   ToyScript* second = Toys().back();
@@ -232,6 +233,7 @@ TEST_P(ThroughTheRing, StartsTheFetchOnceAndTheNextToyMissesTheHiddenRing) {
   Game().Wait(1.5);
   EXPECT_EQ(second->toystate, 1);  // landed and floats
   EXPECT_EQ(Successes(), 1);
+  EXPECT_EQ(Dolphin().sequence.Id(), fetch);  // no second fetch
   EXPECT_EQ(Ring().hit_toy.Get(), first);
   EXPECT_FALSE(RingObject().ActiveSelf());
 }
