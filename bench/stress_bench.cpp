@@ -1,11 +1,13 @@
-// A busy water: 200 fish and 50 toys floating, five hearts flying. Cost per frame and heap
-// allocations per frame once it is all in motion.
+// A busy water: 200 fish and 50 toys floating, five hearts flying; then the same with toy
+// play on top: the ring shown and ten toys thrown through it, one a second, the dolphin
+// fetching. Cost per frame and heap allocations per frame once it is all in motion.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
 #include "bench_session.h"
 #include "game/core/ManagerScript.h"
 #include "game/water/FeedFishScript.h"
+#include "game/water/PointManagerScript.h"
 #include "game/water/ToyScript.h"
 
 namespace lagoon::bench {
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kFish = 200;
 constexpr int kToys = 50;
+constexpr int kRingToys = 10;
+constexpr int kFramesPerThrow = 60;
 
 std::unique_ptr<Session> BusyWater() {
   auto session = MakeSession();
@@ -52,6 +56,45 @@ void BM_StressFrame(benchmark::State& state) {
 }
 // Fish bob for 40 s before they sink: stay well inside that.
 BENCHMARK(BM_StressFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The busy water with the toy command chosen and the ring shown. Each throw is one toy
+// target on the water under the ring (a press, a drag onto where the ring is now, since the
+// press may place it anew, and the release), so every frame of the run is a frame of play.
+void BM_StressFrameRingPlay(benchmark::State& state) {
+  auto session = BusyWater();
+  session->Click("ButtonToy");
+  session->Click("ButtonBall");
+  Scene& scene = session->GetScene();
+  const auto* ring = scene.FindComponent<PointManagerScript>();
+  const float water_y = scene.FindByName("WaterSurface")->Position().y;
+  auto under_ring = [&] {
+    const Vec3 at = ring->Point->Position();
+    return session->ScreenPointOf(Vec3(at.x, water_y, at.z));
+  };
+  uint64_t allocations = 0;
+  uint64_t between_throws = 0;  // frames without a touch: no toy is made in them
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const int64_t beat = frames % kFramesPerThrow;
+    if (beat == 0) session->Press(under_ring());
+    if (beat == 1) session->Drag(under_ring());
+    if (beat == 2) session->Release();
+    const uint64_t before = AllocationCount();
+    session->Step();
+    const uint64_t made = AllocationCount() - before;
+    allocations += made;
+    if (beat > 2) between_throws += made;
+    ++frames;
+  }
+  const int64_t quiet_frames = frames - 3 * ((frames + kFramesPerThrow - 1) / kFramesPerThrow);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs_between_throws"] = static_cast<double>(between_throws) / static_cast<double>(quiet_frames);
+  // The ring hides while its toy is fetched, so only some of the ten go in: each hit rings.
+  int hits = 0;
+  for (const auto& played : session->Audio().History()) hits += played.clip == ring->se_success ? 1 : 0;
+  state.counters["ring_hits"] = hits;
+}
+BENCHMARK(BM_StressFrameRingPlay)->Iterations(kRingToys * kFramesPerThrow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lagoon::bench

@@ -164,6 +164,16 @@ def se_button():
     return buf
 
 
+def se_success():
+    # A bright rising chime, C6 E6 G6 C7, bell-like partials ringing over each other.
+    buf = samples(1.0)
+    for k, note in enumerate((1046.5, 1318.5, 1568.0, 2093.0)):
+        add_tone(buf, k * 0.07, 0.85 - k * 0.1, note, 0.45, attack=0.002, curve=2.2,
+                 harmonics=(1.0, 0.0, 0.25, 0.0, 0.1))
+    add_noise(buf, 0.0, 0.35, 0.08, 81, 10000.0, 7000.0, attack=0.005)
+    return buf
+
+
 def generic(name):
     # A soft two-note blip: audible, unmistakably a placeholder.
     buf = samples(0.3)
@@ -183,6 +193,7 @@ EFFECTS = {
     "se_swimjump": lambda: splash(29, 1.0, body_gain=1.4),
     "se_wave": se_wave,
     "se_button": se_button,
+    "se_success": se_success,
 }
 
 

@@ -69,8 +69,7 @@ void DolphinScript::SetActionMove(ACTION_TYPE action_type) {
       if (SoundOn()) PlaySe(se_food);
       return;
     case ACTION_TYPE::TOY:
-      // The fetch itself arrives with toy play.
-      dolphin_state = ACTION_TYPE::TOY;
+      StartToyFetch();
       return;
     case ACTION_TYPE::TOUCH_STROKE:
     case ACTION_TYPE::START:

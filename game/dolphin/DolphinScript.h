@@ -11,6 +11,7 @@
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 
@@ -114,6 +115,17 @@ class DolphinScript : public Component {
   void PlaySe(const std::string& clip);
   Handle<ParticleSystem>* ParticleOfType(int32_t type);
   void StopAllParticles();
+
+  // [Toy fetch] DolphinToyFetch.cpp: the TOY action, one sequence of four timed steps.
+ public:
+  Tween sequence;  // the latest fetch; never killed, a new fetch replaces the handle only
+
+ private:
+  void StartToyFetch();
+  void ToyDolphinMove1();  // 1.0 s: to three units beyond the toy, deep
+  void ToyDolphinMove2();  // 1.5 s: to the toy, head-on
+  void ToyDolphinMove3();  // 2.0 s: the toy into the mouth, home
+  void ToyDolphinMove4();  // 2.5 s: the toy thrown back
 };
 
 }  // namespace lagoon

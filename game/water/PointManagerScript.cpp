@@ -1,15 +1,153 @@
-// PointManagerScript: the target ring for toys.
+// PointManagerScript: the target ring's place, its level timer and scale, and the toy that
+// went through it.
 #include "game/water/PointManagerScript.h"
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene.h"
+#include "engine/time/scheduler.h"
+#include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/water/ToyScript.h"
 
 namespace lagoon {
 
-// The ring's look, its level steps and the toy it reports arrive with toy play.
-void PointManagerScript::SetPoint() { shown = true; }
-void PointManagerScript::HidePoint() { shown = false; }
-void PointManagerScript::ReduceLvTimer() { LvTimer = std::max(0.0f, LvTimer - 0.1f); }
-void PointManagerScript::HideAvoidArea() {}
+namespace {
+
+constexpr Vec3 kToyInMouth(-0.2f, 0.0f, 0.0f);  // relative to the mouth marker
+constexpr auto kSetPointStep = static_cast<TutorialScript::TUTORIAL_STEP>(5);  // "throw through the ring"
+
+bool StartsWith(const std::string& name, std::string_view prefix) { return name.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+void PointManagerScript::Start() {
+  hit_toy = {};
+  pointstate = 0;
+  lv = 0;
+  LvTimer = 1.0f;
+  GetScene().Timers().Interval(kRefillSeconds, [this](int64_t) { LevelTick(); }).AddTo(*this);
+}
+
+// [Level timer] ------------------------------------------------------------------------
+
+void PointManagerScript::LevelTick() {
+  RefillLvTimer();
+  PointScaleUpdate();
+}
+
+void PointManagerScript::ReduceLvTimer() { LvTimer = std::max(0.0f, LvTimer - kThrowCost); }
+
+void PointManagerScript::RefillLvTimer() { LvTimer = std::min(1.0f, LvTimer + kRefillStep); }
+
+void PointManagerScript::PointScaleUpdate() {
+  if (LvTimer > kLargeAbove) {
+    lv = 0;
+    scale = lv_scale[0];
+  } else if (LvTimer <= kSmallAtOrBelow) {
+    lv = 2;
+    scale = lv_scale[2];
+  } else {
+    // A straight ramp over the middle third, from the small scale up to nearly the large one.
+    lv = 1;
+    scale = lv_scale[2] + (LvTimer - kSmallAtOrBelow) * 3.0f * (lv_scale[0] - lv_scale[2]);
+  }
+  Point->SetLocalScale(Vec3(scale, scale, 1.0f));
+  PointParticle->SetLocalScale(Vec3(scale * 0.5f, 1.0f, scale * 0.5f));
+}
+
+// [Showing the ring] -------------------------------------------------------------------
+
+void PointManagerScript::SetPoint() {
+  GameObject& ring = *Point;
+  if (!ring.ActiveInHierarchy()) {
+    // Placed anew: unarmed until a toy is thrown, with its marker showing.
+    Random& random = GetScene().Rng();
+    const float x = random.RangeInclusive(-kHalfWidth, kHalfWidth);
+    const float z = random.RangeInclusive(kNearZ, kFarZ);
+    ring.SetPosition(Vec3(x, kHeight, z));
+    HitCollider->SetEnabled(false);
+    AvoidArea->SetActive(true);
+  }
+  PointScaleUpdate();
+  ring.SetActive(true);
+  shown = true;
+  pointstate = 1;
+  // The tutorial's arrow over the ring arrives with the tutorial itself.
+  ms->Tutorial->AdvanceTutorial(kSetPointStep);
+}
+
+void PointManagerScript::HidePoint() {
+  Point->SetActive(false);
+  shown = false;
+}
+
+void PointManagerScript::HideAvoidArea() {
+  HitCollider->SetEnabled(true);
+  AvoidArea->SetActive(false);
+}
+
+// [The toy that went through] ----------------------------------------------------------
+
+void PointManagerScript::HitToy(ToyScript& toy) {
+  hit_toy = &toy;
+  pointstate = 2;
+  BurstParticle();
+  HidePoint();
+  dolphin->SetActionMove(DolphinScript::ACTION_TYPE::TOY);
+  if (ms->GetSoundMuteFlag() == 0) audiosource->PlayOneShot(se_success);
+}
+
+void PointManagerScript::BurstParticle() {
+  // Where the ring was, for a moment: the ring itself is gone at once.
+  GameObject& effect = *PointParticle;
+  effect.SetPosition(Point->Position());
+  ParticleSystem* particles = effect.GetComponent<ParticleSystem>();
+  if (particles == nullptr) return;
+  particles->Play();
+  const Handle<ParticleSystem> burst(particles);
+  GetScene().Timers().Timer(kBurstSeconds, [burst] {
+    if (ParticleSystem* p = burst.Get()) p->Stop();
+  }).AddTo(*this);
+}
+
+bool PointManagerScript::GetToyFlag() const { return hit_toy.Get() != nullptr; }
+
+Vec3 PointManagerScript::GetToyPos() const {
+  const ToyScript* toy = hit_toy.Get();
+  return toy != nullptr ? toy->Owner().Position() : Vec3(0.0f);
+}
+
+void PointManagerScript::SetDolphinToy(GameObject& parentobj) {
+  ToyScript* toy = hit_toy.Get();
+  if (toy == nullptr) return;
+  GameObject& object = toy->Owner();
+  object.SetParent(&parentobj, true);
+  // Carried from now on: out of the simulation, and nothing it touches counts any more.
+  if (Rigidbody* body = object.GetComponent<Rigidbody>()) {
+    body->SetVelocity(Vec3(0.0f));
+    body->SetEnabled(false);
+  }
+  toy->CatchToy();
+  if (StartsWith(object.Name(), "Ball") && object.GetComponent<SphereCollider>() != nullptr) {
+    for (const auto& component : object.Components()) {
+      if (auto* sphere = dynamic_cast<SphereCollider*>(component.get())) sphere->SetEnabled(false);
+    }
+  } else if (StartsWith(object.Name(), "Swim_ring")) {
+    if (auto* mesh = object.GetComponent<MeshCollider>()) mesh->SetEnabled(false);
+  }
+  object.SetLocalPosition(kToyInMouth);
+}
+
+void PointManagerScript::ReturnToy() {
+  ToyScript* toy = hit_toy.Get();
+  if (toy == nullptr) return;
+  pointstate = 3;
+  toy->ReturnToy();
+}
 
 }  // namespace lagoon

@@ -47,12 +47,15 @@ void ToyScript::WaterHit() {
   if (ms && ms->GetSoundMuteFlag() == 0 && audiosource) audiosource->Play();
 
   toystate = 1;
+  // Landed, whatever it touched first (the dolphin may come before the water): the throw
+  // stops carrying it, and it floats at the water height where it is.
   GameObject& toy = Owner();
+  TweenSystem& tweens = GetScene().Tweens();
+  tweens.KillTarget(toy);
   Vec3 position = toy.Position();
   position.y = WaterSurfaceY;
   toy.SetPosition(position);
 
-  TweenSystem& tweens = GetScene().Tweens();
   sequence = tweens.NewSequence();
   sequence.Append(tweens.MoveY(toy, WaterSurfaceY, kSettleSeconds))
       .Append(tweens.MoveY(toy, WaterSurfaceY - kBobDepth, kBobSeconds).SetLoops(kBobLoops, LoopType::Yoyo));

@@ -1,4 +1,4 @@
-// The fish, ball, swim ring and wave models.
+// The fish, ball, swim ring, wave and target ring models.
 #include "game/water/WaterMeshes.h"
 
 #include <algorithm>
@@ -75,6 +75,23 @@ void BuildWaveMesh(MeshData& mesh) {
       [](Vec3 p, Vec3, float, float) {
         const float foam = std::clamp((p.y - 0.9f) / 0.6f, 0.0f, 1.0f);
         return glm::mix(Vec3(0.12f, 0.45f, 0.62f), Vec3(0.92f, 0.97f, 1.0f), foam);
+      });
+}
+
+// Bright orange and white blocks, like a lifebuoy: it reads against the blue water at any size.
+void BuildTargetRingMesh(MeshData& mesh) {
+  constexpr float kMajor = 0.66f, kWidth = 0.09f, kThickness = 0.045f;
+  constexpr int kBlocks = 12;
+  AddSurface(
+      mesh, 72, 12,
+      [](float u, float v) {
+        const float around = u * 2.0f * kPi, tube = v * 2.0f * kPi;
+        const float r = kMajor + kWidth * std::cos(tube);
+        return Vec3(std::cos(around) * r, std::sin(around) * r, kThickness * std::sin(tube));
+      },
+      [](Vec3, Vec3, float u, float) {
+        const auto block = static_cast<int>(u * static_cast<float>(kBlocks));
+        return block % 2 == 0 ? Vec3(1.0f, 0.45f, 0.08f) : Vec3(1.0f, 0.98f, 0.92f);
       });
 }
 

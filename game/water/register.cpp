@@ -5,9 +5,11 @@
 #include "engine/physics/physics.h"
 #include "engine/scene/fields.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
 #include "game/game_components.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/PointManagerScript.h"
+#include "game/water/PointScript.h"
 #include "game/water/ToyScript.h"
 #include "game/water/WaveScript.h"
 
@@ -36,9 +38,22 @@ void WaveScript::DescribeFields(FieldVisitor& fields) {
 
 void PointManagerScript::DescribeFields(FieldVisitor& fields) {
   fields.Int("pointstate", pointstate, FieldKind::State);
+  ReferenceField(fields, "hit_toy", hit_toy, FieldKind::State);
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "Point", Point);
+  ReferenceField(fields, "PointParticle", PointParticle);
+  ReferenceField(fields, "dolphin", dolphin);
+  ReferenceField(fields, "AvoidArea", AvoidArea);
+  ReferenceField(fields, "HitCollider", HitCollider);
+  fields.Int("lv", lv, FieldKind::State);
   fields.Float("LvTimer", LvTimer, FieldKind::State);
+  fields.Float("scale", scale, FieldKind::State);
   fields.Bool("shown", shown, FieldKind::State);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_success", se_success, FieldKind::Setting);
 }
+
+void PointScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "pms", pms); }
 
 void RegisterGameWaterComponents(ComponentRegistry& registry) {
   // EatFishEnd takes a tween handle and setManagerScript a manager: code calls them, not scripts.
@@ -48,10 +63,14 @@ void RegisterGameWaterComponents(ComponentRegistry& registry) {
       .Operation("CatchToy", &ToyScript::CatchToy)
       .Operation("ReturnToy", &ToyScript::ReturnToy);
   registry.Register<WaveScript>().Operation("MoveWave", &WaveScript::MoveWave);
+  // HitToy and SetDolphinToy take a toy and an object: the ring's trigger and the dolphin call them.
   registry.Register<PointManagerScript>()
       .Operation("SetPoint", &PointManagerScript::SetPoint)
       .Operation("HidePoint", &PointManagerScript::HidePoint)
-      .Operation("ReduceLvTimer", &PointManagerScript::ReduceLvTimer);
+      .Operation("HideAvoidArea", &PointManagerScript::HideAvoidArea)
+      .Operation("ReduceLvTimer", &PointManagerScript::ReduceLvTimer)
+      .Operation("ReturnToy", &PointManagerScript::ReturnToy);
+  registry.Register<PointScript>();
 }
 
 }  // namespace lagoon

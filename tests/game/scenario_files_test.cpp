@@ -5,8 +5,11 @@
 //   #store KEY int|float|string V  a save left by an earlier launch
 //   #expect TYPE.FIELD JSON        field of the first component of TYPE in the dump
 //   #expect-log TEXT               a log line
+//   #expect-audio CLIP             a clip played (in the dump's audio list)
+//   #expect-none TYPE              no component of TYPE left in the scene
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +61,8 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   LocalDateTime clock = kStartClock;
   std::vector<std::pair<std::string, std::string>> expects;
   std::vector<std::string> expected_logs;
+  std::vector<std::string> expected_clips;
+  std::vector<std::string> absent_types;
   std::string line;
   int number = 0;
   while (std::getline(text, line)) {
@@ -91,9 +96,14 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
       expects.emplace_back(rest.substr(0, space), rest.substr(space + 1));
     } else if (head == "#expect-log") {
       expected_logs.push_back(rest);
+    } else if (head == "#expect-audio") {
+      expected_clips.push_back(rest);
+    } else if (head == "#expect-none") {
+      absent_types.push_back(rest);
     }
   }
-  ASSERT_FALSE(expects.empty() && expected_logs.empty()) << GetParam() << " expects nothing";
+  ASSERT_FALSE(expects.empty() && expected_logs.empty() && expected_clips.empty() && absent_types.empty())
+      << GetParam() << " expects nothing";
 
   Session& session = Launch(lang, clock);
   Scenario scenario;
@@ -111,6 +121,17 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   }
   for (const std::string& log_line : expected_logs) {
     EXPECT_NE(std::find(dump["log"].begin(), dump["log"].end(), log_line), dump["log"].end()) << log_line;
+  }
+  for (const std::string& clip : expected_clips) {
+    const auto& audio = dump["audio"];
+    EXPECT_TRUE(std::any_of(audio.begin(), audio.end(), [&](const Json& played) { return played["clip"] == clip; }))
+        << clip << " was not played";
+  }
+  for (const std::string& type : absent_types) {
+    for (const Json& object : dump["objects"]) {
+      const auto components = object.find("components");
+      EXPECT_TRUE(components == object.end() || !components->contains(type)) << object["path"] << " has " << type;
+    }
   }
 }
 

@@ -70,6 +70,21 @@ class WaterTest : public GameTest {
     return object;
   }
 
+  // A thing that has just landed: at the water height, and there it stays, neither flying on
+  // with its throw nor gliding down, until well past the end of the throw's flight.
+  void ExpectStaysAtTheWaterHeight(const Handle<GameObject>& object) {
+    const Vec3 landed = object->Position();
+    EXPECT_NEAR(landed.y, kSurface, 1e-4f);
+    for (int frame = 0; frame < Frames(0.9); ++frame) {
+      Game().Step();
+      ASSERT_TRUE(object);
+      EXPECT_NEAR(object->Position().y, kSurface, 1e-4f) << "frame " << frame;
+      EXPECT_NEAR(glm::distance(Vec2(object->Position().x, object->Position().z), Vec2(landed.x, landed.z)), 0.0f,
+                  1e-4f)
+          << "frame " << frame;
+    }
+  }
+
   bool Logged(const std::string& line) {
     const std::vector<std::string>& lines = GetScene().GetLog().Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -192,16 +207,7 @@ TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
   ASSERT_TRUE(Logged("Dolphin"));
   ASSERT_FALSE(Logged("WaterSurface"));  // the dolphin came first
 
-  const Vec3 landed = object->Position();
-  EXPECT_NEAR(landed.y, kSurface, 1e-4f);
-  for (int frame = 0; frame < Frames(0.9); ++frame) {  // well past the end of the throw's flight
-    Game().Step();
-    ASSERT_TRUE(object);
-    EXPECT_NEAR(object->Position().y, kSurface, 1e-4f) << "frame " << frame;
-    EXPECT_NEAR(glm::distance(Vec2(object->Position().x, object->Position().z), Vec2(landed.x, landed.z)), 0.0f,
-                1e-4f)
-        << "frame " << frame;
-  }
+  ExpectStaysAtTheWaterHeight(object);
 }
 
 TEST_F(WaterTest, AFishNobodyThrewLandsSilently) {
@@ -310,6 +316,26 @@ INSTANTIATE_TEST_SUITE_P(Objects, ToyTouch,
                                            // the landing check still runs after the wave's
                                            ToyTouchCase{"WaterSurface", "Wave", 1, true}),
                          [](const auto& test) { return std::string(test.param.name) + "_" + test.param.tag; });
+
+// As with the fish: a toy whose arc meets the dolphin's body before the water lands where it
+// touched, at the water height at once, neither flying on nor gliding down.
+TEST_F(WaterTest, AToyThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
+  Game().Wait(2.5);  // the command buttons wake once the entrance is over
+  ASSERT_EQ(Game().Click("ButtonToy"), "");  // a ball; the ring stays hidden
+  Game().Press(Game().ScreenPointOf(Vec3(0.4f, kSurface, -10.2f)));
+  Game().Step();
+  Game().Release();
+  Game().Step();
+  ToyScript* toy = GetScene().FindComponent<ToyScript>();
+  ASSERT_NE(toy, nullptr);
+  const Handle<GameObject> object(&toy->Owner());
+  int frame = 0;
+  for (; frame < Frames(1.2) && toy->toystate == 0; ++frame) Game().Step();
+  ASSERT_EQ(toy->toystate, 1);
+  ASSERT_LT(frame, Frames(1.2) - 1);  // before the throw's end: the dolphin came first
+
+  ExpectStaysAtTheWaterHeight(object);
+}
 
 TEST_F(WaterTest, ALandedToyFloatsFor81SecondsThenRests) {
   ToyScript& toy = ThrowToy();
