@@ -280,6 +280,7 @@ TEST_F(GameTest, OfflineRefill) {
   };
   const Case cases[] = {
       {"2026-03-14 09:25:00", 0.3f, 0.8f},  // five minutes away
+      {"2026-03-14 09:22:30", 0.1f, 0.85f},  // seven and a half: added, not clamped
       {"2026-03-14 09:10:00", 0.3f, 1.0f},  // twenty minutes
       {"2026-03-14 09:20:00", 0.0f, 1.0f},  // exactly ten: the quotient is 1, not above it
       {"2026-03-14 10:30:00", 0.3f, 0.3f},  // saved an hour in the future: the clock went back
