@@ -285,6 +285,13 @@ TEST_F(ThrowTest, AnAwardFliesHeartsAndCountsUpASecondLater) {
   }
 }
 
+TEST_F(ThrowTest, AOnePointAwardFliesOnlyTheFirstHeart) {
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 1);
+  for (size_t i = 0; i < Manager().MoveHeartObj.size(); ++i) {
+    EXPECT_EQ(Manager().MoveHeartObj[i]->ActiveSelf(), i == 0) << "heart " << i;
+  }
+}
+
 TEST_F(ThrowTest, OverlappingAwardsEndOnTheTotalAndTheTextRunsPastTheCap) {
   ManagerScript::friend_point = 99995;
   std::vector<std::string> texts;
