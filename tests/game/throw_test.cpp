@@ -292,6 +292,22 @@ TEST_F(ThrowTest, AOnePointAwardFliesOnlyTheFirstHeart) {
   }
 }
 
+// A second before the first flight ends every heart is flying home and swelling; the new
+// award's flights only move them after their first pause of at least 0.1 seconds.
+TEST_F(ThrowTest, ANewAwardStopsTheHeartsEarlierFlights) {
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 10);
+  Game().Wait(1.0);
+  Manager().AddFriendPoint(Dolphin().Owner().Position() + Vec3(2.0f, 1.0f, 0.0f), 10);
+  std::vector<Vec3> restarted;
+  for (const auto& heart : Manager().MoveHeartObj) restarted.push_back(heart->Position());
+  Game().Frames(5);
+  for (size_t i = 0; i < Manager().MoveHeartObj.size(); ++i) {
+    const GameObject& heart = *Manager().MoveHeartObj[i];
+    EXPECT_EQ(heart.Position(), restarted[i]) << "heart " << i;
+    EXPECT_EQ(heart.LocalScale(), Vec3(1.0f)) << "heart " << i;
+  }
+}
+
 TEST_F(ThrowTest, OverlappingAwardsEndOnTheTotalAndTheTextRunsPastTheCap) {
   ManagerScript::friend_point = 99995;
   std::vector<std::string> texts;
