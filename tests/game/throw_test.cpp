@@ -270,14 +270,22 @@ TEST_F(ThrowTest, AnAwardFliesHeartsAndCountsUpASecondLater) {
   Game().Wait(0.99);
   EXPECT_NE(PointText(), "50");
   std::vector<std::string> texts;
+  int first_tick = -1;  // frames of the count's first and last step
+  int last_tick = -1;
   for (int frame = 0; frame < 40; ++frame) {
     Game().Step();
-    if (texts.empty() || texts.back() != PointText()) texts.push_back(PointText());
+    if (texts.empty() || texts.back() != PointText()) {
+      texts.push_back(PointText());
+      if (texts.back() == "41") first_tick = frame;
+      last_tick = frame;
+    }
   }
   // The total at once, then the count restarts at old + 1 and ends on the total.
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "50");
   EXPECT_THAT(texts, ::testing::Contains("41"));
+  // Ten steps 0.05 seconds apart.
+  EXPECT_NEAR((last_tick - first_tick) / 60.0, 0.45, 1.0 / 60);
   // Every heart ends its flight on the icon.
   Game().Wait(2.0);
   for (const auto& heart : Manager().MoveHeartObj) {
