@@ -408,17 +408,20 @@ TEST_F(PrefsStoreTest, EachCorruptFileKeepsItsOwnName) {
   EXPECT_EQ(ReadBytes(four), third);
 }
 
-// SQLite may itself consume a bad journal while judging the file, so only the database's own
-// bytes are kept exactly; what matters is that no old side file is left next to the new store.
+// SQLite may itself consume a bad journal while judging the file (it always takes a write-ahead
+// log), so only a journal it leaves alone, one whose header is zeroed, is kept exactly; what
+// matters most is that no old side file is left next to the new store.
 TEST_F(PrefsStoreTest, SideFilesDoNotStayWithTheFreshStore) {
   const std::string bad = RandomBytes(4096, 5);
+  const std::string journal = std::string(28, '\0') + RandomBytes(600, 6);
   WriteBytes(file_, bad);
-  WriteBytes(dir_ / "prefs.db-journal", RandomBytes(600, 6));
+  WriteBytes(dir_ / "prefs.db-journal", journal);
   WriteBytes(dir_ / "prefs.db-wal", RandomBytes(700, 7));
   Log log;
   auto store = OpenStore(log);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt-1"), bad);
+  EXPECT_TRUE(ReadBytes(dir_ / "prefs.db.corrupt-1-journal") == journal) << "the journal did not move with it";
   for (const char* side : {"prefs.db-journal", "prefs.db-wal", "prefs.db-shm"}) {
     EXPECT_FALSE(fs::exists(dir_ / side)) << side;
   }
