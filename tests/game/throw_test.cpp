@@ -119,6 +119,16 @@ TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
   EXPECT_NEAR(Manager().FoodMeter.Value(), left, 2e-3f);  // only refill ticks since
 }
 
+TEST_F(ThrowTest, WithATenthLeftAPressOnTheWaterPlacesNoTargetAndOpensTheOffer) {
+  ChooseFood();
+  Manager().SetFoodMeter(0.1f);
+  Game().Press(Water(2.0f, -7.0f));
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
+  EXPECT_FALSE(Manager().ThrowPointObj->ActiveSelf());
+  EXPECT_TRUE(GetScene().FindComponent<FoodChargeAdScript>()->open);
+}
+
 TEST_F(ThrowTest, ARefusedThrowKeepsTheHeldTarget) {
   ChooseFood();
   Game().Press(Water(2.0f, -7.0f));
