@@ -119,6 +119,15 @@ TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
   EXPECT_NEAR(Manager().FoodMeter.Value(), left, 2e-3f);  // only refill ticks since
 }
 
+TEST_F(ThrowTest, AThrowThatLeavesExactlyATenthCountsARunOut) {
+  ChooseFood();
+  Manager().SetFoodMeter(0.2f);
+  ManagerTestAccess::HoldTarget(Manager(), Vec3(-3.0f, WaterY(), -6.0f));
+  Manager().ObjThrow();
+  ASSERT_EQ(Manager().FoodMeter.Value(), 0.1f);
+  EXPECT_EQ(Manager().GetFoodRunout(), 1);
+}
+
 TEST_F(ThrowTest, WithATenthLeftAPressOnTheWaterPlacesNoTargetAndOpensTheOffer) {
   ChooseFood();
   Manager().SetFoodMeter(0.1f);
