@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "game/ads/AdBanner.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -153,7 +154,7 @@ TEST_F(GameTest, EveryStartResetsTheThrowMachineAndHidesTheHeartsAtTheIcon) {
     EXPECT_FALSE(heart->ActiveSelf());
     EXPECT_EQ(heart->Position(), icon);
   }
-  EXPECT_TRUE(GetScene().FindByPath("Ads/Banner") != nullptr);
+  EXPECT_TRUE(GetScene().FindByPath("Ads/Banner")->GetComponent<AdBanner>()->show);  // asked to show
   EXPECT_THAT(Game().GetLog().Lines(), Contains(::testing::StartsWith("JAVA_HOME=")));
 }
 
