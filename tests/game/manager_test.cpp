@@ -233,6 +233,8 @@ TEST_F(GameTest, PauseAndResumeBothSave) {
 
 TEST_F(GameTest, FocusTransitionsCountOnce) {
   LaunchAndStart();
+  Manager().SetFoodMeter(0.5f);
+  Dolphin().dolphin_state = ACTION::SWIM_TYPE0;
   GetScene().NotifyFocus(false);
   EXPECT_EQ(ReadStore()->GetString("LastTime"), "2026-03-14 09:30:00");
   GetScene().Wall().Move(60);
@@ -242,7 +244,9 @@ TEST_F(GameTest, FocusTransitionsCountOnce) {
   GetScene().NotifyFocus(true);
   GetScene().NotifyFocus(true);
   EXPECT_EQ(std::count(Game().GetLog().Lines().begin(), Game().GetLog().Lines().end(), kReturnLine), 1);
-  EXPECT_TRUE(Manager().ThrowState == ManagerScript::THROW_STATE::SELECT);
+  // A minute away: no refill (that is only for a closed game) and no new entrance.
+  EXPECT_EQ(Manager().FoodMeter.Value(), 0.5f);
+  EXPECT_EQ(Dolphin().dolphin_state, ACTION::SWIM_TYPE0);
 }
 
 TEST_F(GameTest, ReturningAfterMoreThanTenMinutesRestartsTheDolphin) {
