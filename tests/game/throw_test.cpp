@@ -59,6 +59,31 @@ class ThrowTest : public GameTest {
   std::string PointText() { return GetScene().FindByPath("Canvas/PointText")->GetComponent<Text>()->text; }
 };
 
+// The platform says whether the pointer is a finger: a finger held still reads Stationary and
+// a cancelled one Canceled, where a mouse button reads held (Moved) and released (Ended).
+TEST_F(ThrowTest, TouchPhasesFollowTheTouchScreenFlag) {
+  using TOUCH = ManagerScript::TouchInfo;
+  struct Case {
+    bool touch_screen;
+    TOUCH held;
+    TOUCH canceled;
+  };
+  for (const Case& c : {Case{false, TOUCH::Moved, TOUCH::Ended}, Case{true, TOUCH::Stationary, TOUCH::Canceled}}) {
+    SCOPED_TRACE(c.touch_screen ? "touch screen" : "mouse");
+    Game().GetInput().SetTouchScreen(c.touch_screen);
+    Game().Press(Vec2(540.0f, 2300.0f));  // the sky: nothing else takes it
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), TOUCH::Began);
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), c.held);
+    Game().GetInput().PointerCancel();
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), c.canceled);
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), TOUCH::None);
+  }
+}
+
 TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
   ChooseFood();
   // Aim 0.9 units beside the mouth, on the water.
