@@ -12,6 +12,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/mesh_library.h"
+#include "tests/support/require_all.h"
 
 namespace lagoon {
 
@@ -25,15 +26,15 @@ class GlFrameTest : public ::testing::Test {
     // normal build runs these, and the window smoke test runs the GL paths under it.
     GTEST_SKIP() << "GL driver under the address sanitizer";
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) LAGOON_SKIP_OR_FAIL("no video: " << SDL_GetError());
     video_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     window_ = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) GTEST_SKIP() << "no window: " << SDL_GetError();
+    if (window_ == nullptr) LAGOON_SKIP_OR_FAIL("no window: " << SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) GTEST_SKIP() << "no GL 3.3 context: " << SDL_GetError();
+    if (context_ == nullptr) LAGOON_SKIP_OR_FAIL("no GL 3.3 context: " << SDL_GetError());
     assets_ = std::filesystem::temp_directory_path() / ("lagoon_render_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets_);
     RegisterEngineMeshes(meshes_);

@@ -12,6 +12,7 @@
 
 #include "engine/platform/sdl_window.h"
 #include "tests/backends/scoped_env.h"
+#include "tests/support/require_all.h"
 
 namespace lagoon {
 namespace {
@@ -49,7 +50,7 @@ TEST(SdlWindowTest, OffscreenWindowHasItsSizeAndWritesWhatItIsGiven) {
 #endif
   ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   SdlWindowOpening opening = OpenSdlWindow(Small());
-  if (!opening.window) GTEST_SKIP() << opening.error;
+  if (!opening.window) LAGOON_SKIP_OR_FAIL(opening.error);
   Window& window = *opening.window;
   const WindowMetrics metrics = window.Metrics();
   EXPECT_EQ(metrics.window_width, 64);

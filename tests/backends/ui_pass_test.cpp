@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/backends/scoped_env.h"
+#include "tests/support/require_all.h"
 
 namespace lagoon {
 namespace {
@@ -268,7 +269,7 @@ class UiPassGlTest : public ::testing::Test {
 
   void SetUp() override {
     std::string why;
-    if (!MakeContext(why)) GTEST_SKIP() << why;
+    if (!MakeContext(why)) LAGOON_SKIP_OR_FAIL(why);
     assets_ = TempDir("gl_assets");
     fs::create_directories(assets_ / "sprites");
     WritePng("sprites/green.png", 0xff00ff00);

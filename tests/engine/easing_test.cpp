@@ -116,6 +116,8 @@ TEST(EasingShape, BackOvershootsByTenPercent) {
   // 1.70158 is the overshoot constant that makes the excursion exactly 10 %.
   EXPECT_NEAR(highest, 1.1f, 5e-4f);
   EXPECT_NEAR(lowest, -0.1f, 5e-4f);
+  // InOut overshoots with s = 1.70158 * 1.525: at t = 0.25, 0.5 * 0.5^2 * ((s + 1) * 0.5 - s).
+  EXPECT_NEAR(Evaluate(Ease::InOutBack, 0.25f), -0.0996818f, 1e-6f);
 }
 
 TEST(EasingShape, ElasticOscillatesAroundOneWithinADecayingEnvelope) {

@@ -140,13 +140,6 @@ TEST(InputTest, FloodsOfEventsKeepOneTransitionPerFrame) {
   EXPECT_FALSE(input.Touching());
 }
 
-TEST(InputTest, TouchScreenIsAFlagOfThePlatform) {
-  Input input;
-  EXPECT_FALSE(input.IsTouchScreen());
-  input.SetTouchScreen(true);
-  EXPECT_TRUE(input.IsTouchScreen());
-}
-
 // ---------------------------------------------------------------------------------------
 // Routing
 

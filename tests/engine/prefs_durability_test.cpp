@@ -102,7 +102,7 @@ TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delay_ms(0, 30);
 
-  int interrupted = 0;  // kills that left a journal behind, for the record
+  int interrupted = 0;  // kills that left a journal behind: saves really cut short
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     SCOPED_TRACE("iteration " + std::to_string(iteration));
     int pipe_fds[2];
@@ -138,6 +138,8 @@ TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
     ASSERT_TRUE(problem.empty()) << problem;
   }
   RecordProperty("kills_with_journal", interrupted);
+  // Without one, only finished saves were checked and nothing was rolled back.
+  EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a save";
   EXPECT_FALSE(fs::exists(fs::path(file.string() + ".corrupt-1")));
 }
 

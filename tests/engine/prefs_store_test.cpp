@@ -408,17 +408,20 @@ TEST_F(PrefsStoreTest, EachCorruptFileKeepsItsOwnName) {
   EXPECT_EQ(ReadBytes(four), third);
 }
 
-// SQLite may itself consume a bad journal while judging the file, so only the database's own
-// bytes are kept exactly; what matters is that no old side file is left next to the new store.
+// SQLite may itself consume a bad journal while judging the file (it always takes a write-ahead
+// log), so only a journal it leaves alone, one whose header is zeroed, is kept exactly; what
+// matters most is that no old side file is left next to the new store.
 TEST_F(PrefsStoreTest, SideFilesDoNotStayWithTheFreshStore) {
   const std::string bad = RandomBytes(4096, 5);
+  const std::string journal = std::string(28, '\0') + RandomBytes(600, 6);
   WriteBytes(file_, bad);
-  WriteBytes(dir_ / "prefs.db-journal", RandomBytes(600, 6));
+  WriteBytes(dir_ / "prefs.db-journal", journal);
   WriteBytes(dir_ / "prefs.db-wal", RandomBytes(700, 7));
   Log log;
   auto store = OpenStore(log);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt-1"), bad);
+  EXPECT_TRUE(ReadBytes(dir_ / "prefs.db.corrupt-1-journal") == journal) << "the journal did not move with it";
   for (const char* side : {"prefs.db-journal", "prefs.db-wal", "prefs.db-shm"}) {
     EXPECT_FALSE(fs::exists(dir_ / side)) << side;
   }
@@ -519,36 +522,49 @@ TEST_F(PrefsStoreTest, UnusableLocationKeepsWorkingInMemory) {
 }
 
 TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
-  Log log;
-  auto store = OpenStore(log);
-  store->SetInt("level", 1);
-  ASSERT_TRUE(store->Save());
+  struct Case {
+    const char* name;
+    const char* other_sql;  // what another connection holds during the save
+  };
+  // A writer stops the save at its BEGIN; a reader only at its COMMIT, with the transaction
+  // open, so the store must roll it back itself or never save again.
+  const Case cases[] = {{"writer holds the lock", "BEGIN IMMEDIATE"},
+                        {"reader holds the file", "BEGIN; SELECT count(*) FROM prefs"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Log log;
+    auto store = OpenStore(log);
+    store->SetInt("level", 1);
+    ASSERT_TRUE(store->Save());
 
-  // Another writer holds the lock for longer than the store waits.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store->SetInt("level", 2);
-  store->SetInt("extra", 3);
-  const Status saved = store->Save();
-  EXPECT_FALSE(saved);
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(saved.Error(), log.Lines()[0]);  // the caller gets the line the log got
-  EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
+    // Held for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, c.other_sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("level", 2);
+    store->SetInt("extra", 3);
+    const Status saved = store->Save();
+    EXPECT_FALSE(saved);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(saved.Error(), log.Lines()[0]);  // the caller gets the line the log got
+    EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
 
-  {
+    {
+      Log reopen_log;
+      auto reader = OpenStore(reopen_log);
+      EXPECT_EQ(reader->GetInt("level"), 1);
+      EXPECT_FALSE(reader->HasKey("extra"));
+      EXPECT_TRUE(reopen_log.Lines().empty());
+    }
+    // Once the lock is gone the same store saves again.
+    EXPECT_TRUE(store->Save());
     Log reopen_log;
-    auto reader = OpenStore(reopen_log);
-    EXPECT_EQ(reader->GetInt("level"), 1);
-    EXPECT_FALSE(reader->HasKey("extra"));
-    EXPECT_TRUE(reopen_log.Lines().empty());
+    EXPECT_EQ(OpenStore(reopen_log)->GetInt("level"), 2);
   }
-  // Once the lock is gone the same store saves again.
-  EXPECT_TRUE(store->Save());
-  Log reopen_log;
-  EXPECT_EQ(OpenStore(reopen_log)->GetInt("level"), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "game/ads/AdBanner.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/case_name.h"
 
@@ -153,7 +154,7 @@ TEST_F(GameTest, EveryStartResetsTheThrowMachineAndHidesTheHeartsAtTheIcon) {
     EXPECT_FALSE(heart->ActiveSelf());
     EXPECT_EQ(heart->Position(), icon);
   }
-  EXPECT_TRUE(GetScene().FindByPath("Ads/Banner") != nullptr);
+  EXPECT_TRUE(GetScene().FindByPath("Ads/Banner")->GetComponent<AdBanner>()->show);  // asked to show
   EXPECT_THAT(Game().GetLog().Lines(), Contains(::testing::StartsWith("JAVA_HOME=")));
 }
 
@@ -233,6 +234,8 @@ TEST_F(GameTest, PauseAndResumeBothSave) {
 
 TEST_F(GameTest, FocusTransitionsCountOnce) {
   LaunchAndStart();
+  Manager().SetFoodMeter(0.5f);
+  Dolphin().dolphin_state = ACTION::SWIM_TYPE0;
   GetScene().NotifyFocus(false);
   EXPECT_EQ(ReadStore()->GetString("LastTime"), "2026-03-14 09:30:00");
   GetScene().Wall().Move(60);
@@ -242,7 +245,9 @@ TEST_F(GameTest, FocusTransitionsCountOnce) {
   GetScene().NotifyFocus(true);
   GetScene().NotifyFocus(true);
   EXPECT_EQ(std::count(Game().GetLog().Lines().begin(), Game().GetLog().Lines().end(), kReturnLine), 1);
-  EXPECT_TRUE(Manager().ThrowState == ManagerScript::THROW_STATE::SELECT);
+  // A minute away: no refill (that is only for a closed game) and no new entrance.
+  EXPECT_EQ(Manager().FoodMeter.Value(), 0.5f);
+  EXPECT_EQ(Dolphin().dolphin_state, ACTION::SWIM_TYPE0);
 }
 
 TEST_F(GameTest, ReturningAfterMoreThanTenMinutesRestartsTheDolphin) {
@@ -281,6 +286,7 @@ TEST_F(GameTest, OfflineRefill) {
   };
   const Case cases[] = {
       {"2026-03-14 09:25:00", 0.3f, 0.8f},  // five minutes away
+      {"2026-03-14 09:22:30", 0.1f, 0.85f},  // seven and a half: added, not clamped
       {"2026-03-14 09:10:00", 0.3f, 1.0f},  // twenty minutes
       {"2026-03-14 09:20:00", 0.0f, 1.0f},  // exactly ten: the quotient is 1, not above it
       {"2026-03-14 10:30:00", 0.3f, 0.3f},  // saved an hour in the future: the clock went back

@@ -59,6 +59,31 @@ class ThrowTest : public GameTest {
   std::string PointText() { return GetScene().FindByPath("Canvas/PointText")->GetComponent<Text>()->text; }
 };
 
+// The platform says whether the pointer is a finger: a finger held still reads Stationary and
+// a cancelled one Canceled, where a mouse button reads held (Moved) and released (Ended).
+TEST_F(ThrowTest, TouchPhasesFollowTheTouchScreenFlag) {
+  using TOUCH = ManagerScript::TouchInfo;
+  struct Case {
+    bool touch_screen;
+    TOUCH held;
+    TOUCH canceled;
+  };
+  for (const Case& c : {Case{false, TOUCH::Moved, TOUCH::Ended}, Case{true, TOUCH::Stationary, TOUCH::Canceled}}) {
+    SCOPED_TRACE(c.touch_screen ? "touch screen" : "mouse");
+    Game().GetInput().SetTouchScreen(c.touch_screen);
+    Game().Press(Vec2(540.0f, 2300.0f));  // the sky: nothing else takes it
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), TOUCH::Began);
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), c.held);
+    Game().GetInput().PointerCancel();
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), c.canceled);
+    Game().Step();
+    EXPECT_EQ(Manager().GetTouch(), TOUCH::None);
+  }
+}
+
 TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
   ChooseFood();
   // Aim 0.9 units beside the mouth, on the water.
@@ -117,6 +142,25 @@ TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
   ThrowAt(Water(-3.0f, -6.0f));
   EXPECT_TRUE(offer->open);
   EXPECT_NEAR(Manager().FoodMeter.Value(), left, 2e-3f);  // only refill ticks since
+}
+
+TEST_F(ThrowTest, AThrowThatLeavesExactlyATenthCountsARunOut) {
+  ChooseFood();
+  Manager().SetFoodMeter(0.2f);
+  ManagerTestAccess::HoldTarget(Manager(), Vec3(-3.0f, WaterY(), -6.0f));
+  Manager().ObjThrow();
+  ASSERT_EQ(Manager().FoodMeter.Value(), 0.1f);
+  EXPECT_EQ(Manager().GetFoodRunout(), 1);
+}
+
+TEST_F(ThrowTest, WithATenthLeftAPressOnTheWaterPlacesNoTargetAndOpensTheOffer) {
+  ChooseFood();
+  Manager().SetFoodMeter(0.1f);
+  Game().Press(Water(2.0f, -7.0f));
+  Game().Step();
+  EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
+  EXPECT_FALSE(Manager().ThrowPointObj->ActiveSelf());
+  EXPECT_TRUE(GetScene().FindComponent<FoodChargeAdScript>()->open);
 }
 
 TEST_F(ThrowTest, ARefusedThrowKeepsTheHeldTarget) {
@@ -270,18 +314,49 @@ TEST_F(ThrowTest, AnAwardFliesHeartsAndCountsUpASecondLater) {
   Game().Wait(0.99);
   EXPECT_NE(PointText(), "50");
   std::vector<std::string> texts;
+  int first_tick = -1;  // frames of the count's first and last step
+  int last_tick = -1;
   for (int frame = 0; frame < 40; ++frame) {
     Game().Step();
-    if (texts.empty() || texts.back() != PointText()) texts.push_back(PointText());
+    if (texts.empty() || texts.back() != PointText()) {
+      texts.push_back(PointText());
+      if (texts.back() == "41") first_tick = frame;
+      last_tick = frame;
+    }
   }
   // The total at once, then the count restarts at old + 1 and ends on the total.
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "50");
   EXPECT_THAT(texts, ::testing::Contains("41"));
+  // Ten steps 0.05 seconds apart.
+  EXPECT_NEAR((last_tick - first_tick) / 60.0, 0.45, 1.0 / 60);
   // Every heart ends its flight on the icon.
   Game().Wait(2.0);
   for (const auto& heart : Manager().MoveHeartObj) {
     EXPECT_NEAR(glm::distance(heart->Position(), GetScene().FindByPath("Canvas/PointIcon")->Position()), 0.0f, 1e-3f);
+  }
+}
+
+TEST_F(ThrowTest, AOnePointAwardFliesOnlyTheFirstHeart) {
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 1);
+  for (size_t i = 0; i < Manager().MoveHeartObj.size(); ++i) {
+    EXPECT_EQ(Manager().MoveHeartObj[i]->ActiveSelf(), i == 0) << "heart " << i;
+  }
+}
+
+// A second before the first flight ends every heart is flying home and swelling; the new
+// award's flights only move them after their first pause of at least 0.1 seconds.
+TEST_F(ThrowTest, ANewAwardStopsTheHeartsEarlierFlights) {
+  Manager().AddFriendPoint(Dolphin().Owner().Position(), 10);
+  Game().Wait(1.0);
+  Manager().AddFriendPoint(Dolphin().Owner().Position() + Vec3(2.0f, 1.0f, 0.0f), 10);
+  std::vector<Vec3> restarted;
+  for (const auto& heart : Manager().MoveHeartObj) restarted.push_back(heart->Position());
+  Game().Frames(5);
+  for (size_t i = 0; i < Manager().MoveHeartObj.size(); ++i) {
+    const GameObject& heart = *Manager().MoveHeartObj[i];
+    EXPECT_EQ(heart.Position(), restarted[i]) << "heart " << i;
+    EXPECT_EQ(heart.LocalScale(), Vec3(1.0f)) << "heart " << i;
   }
 }
 

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -18,7 +22,21 @@
 namespace lagoon::testing {
 namespace {
 
-constexpr float kSurface = 2.3f;  // the templates' WaterSurfaceY
+// The water height a thrown object lands at, as its template file gives it; NaN, which fails
+// every check of a height, when the template has none.
+float TemplateWaterHeight(const char* template_name) {
+  std::ifstream file(std::string(LAGOON_ASSETS_DIR) + "/templates/" + template_name + ".json");
+  const nlohmann::json object = nlohmann::json::parse(file, nullptr, false);
+  if (object.is_object() && object.contains("components")) {
+    for (const auto& [type, fields] : object["components"].items()) {
+      if (fields.contains("WaterSurfaceY")) return fields["WaterSurfaceY"].get<float>();
+    }
+  }
+  return std::numeric_limits<float>::quiet_NaN();
+}
+
+const float kSurface = TemplateWaterHeight("Fish");
+const float kToySurface = TemplateWaterHeight("Ball");
 constexpr int kFramesPerSecond = 60;
 
 int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kFramesPerSecond)); }
@@ -342,17 +360,17 @@ TEST_F(WaterTest, ALandedToyFloatsFor81SecondsThenRests) {
   const Handle<GameObject> object(&toy.Owner());
   toy.WaterHit();
   EXPECT_EQ(toy.toystate, 1);
-  EXPECT_EQ(object->Position(), Vec3(1.0f, kSurface, -8.0f));
+  EXPECT_EQ(object->Position(), Vec3(1.0f, kToySurface, -8.0f));
   EXPECT_EQ(toy.Owner().GetComponent<Rigidbody>()->Constraints(), RigidbodyConstraints::FreezePositionY);
   EXPECT_EQ(Played("sounds/se_toy_water.wav").size(), 1u);
 
   Game().Frames(Frames(5.0));
-  EXPECT_NEAR(object->Position().y, kSurface - 0.1f, 1e-4f);
+  EXPECT_NEAR(object->Position().y, kToySurface - 0.1f, 1e-4f);
   Game().Frames(Frames(75.9));
   EXPECT_TRUE(toy.sequence.IsActive());
   Game().Frames(Frames(0.2));
   EXPECT_FALSE(toy.sequence.IsActive());
-  EXPECT_NEAR(object->Position().y, kSurface, 1e-4f);  // twenty bobs end at the surface
+  EXPECT_NEAR(object->Position().y, kToySurface, 1e-4f);  // twenty bobs end at the surface
   Game().Frames(Frames(120.0));
   ASSERT_TRUE(object);  // no time limit
   EXPECT_EQ(toy.toystate, 1);

@@ -1,0 +1,69 @@
+// The scenario parser's refusals: every reason a script is rejected before it runs, each
+// reported as "FILE:LINE: reason".
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "app/scenario.h"
+#include "engine/register.h"
+#include "game/game_components.h"
+#include "tests/support/case_name.h"
+
+namespace lagoon::testing {
+namespace {
+
+struct RefusalCase {
+  const char* name;
+  const char* script;
+  const char* error;
+};
+
+void PrintTo(const RefusalCase& row, std::ostream* out) { *out << row.name; }
+
+// Each script has a good line first, so the line number is seen to count.
+const RefusalCase kRefusals[] = {
+    {"unterminated quote", "frames 1\nclick \"Button", "t.scenario:2: unterminated quote"},
+    {"wait negative", "frames 1\nwait -1", "t.scenario:2: wait takes a number of seconds >= 0"},
+    {"wait not a number", "frames 1\nwait soon", "t.scenario:2: wait takes a number of seconds >= 0"},
+    {"wait infinite", "frames 1\nwait inf", "t.scenario:2: wait takes a number of seconds >= 0"},
+    {"frames fraction", "frames 1\nframes 1.5", "t.scenario:2: frames takes a whole number >= 0"},
+    {"frames negative", "frames 1\nframes -2", "t.scenario:2: frames takes a whole number >= 0"},
+    {"app unknown event", "frames 1\napp sleep",
+     "t.scenario:2: app takes one of: pause, resume, focus-lost, focus-gained, quit"},
+    {"clock without sign", "frames 1\nclock 60", "t.scenario:2: clock takes +SECONDS or -SECONDS"},
+    {"call nothing", "frames 1\ncall", "t.scenario:2: call takes COMPONENT.OPERATION [ARGS...]"},
+    {"call without dot", "frames 1\ncall ManagerScript",
+     "t.scenario:2: call takes COMPONENT.OPERATION, got \"ManagerScript\""},
+    {"call unknown type", "frames 1\ncall Boat.Sail", "t.scenario:2: unknown component type \"Boat\""},
+    {"call unknown operation", "frames 1\ncall ManagerScript.Fly",
+     "t.scenario:2: ManagerScript has no operation \"Fly\""},
+    {"dump two files", "frames 1\ndump a b", "t.scenario:2: dump takes one file name ('-' for standard output)"},
+    {"press one number", "frames 1\npress 10", "t.scenario:2: press takes screen X Y in pixels"},
+    {"drag not numbers", "frames 1\ndrag x y", "t.scenario:2: drag takes screen X Y in pixels"},
+    {"throw water one number", "frames 1\nthrow-water 1", "t.scenario:2: throw-water takes world X Z"},
+    {"release with an argument", "frames 1\nrelease now", "t.scenario:2: release takes nothing"},
+    {"screenshot not png", "frames 1\nscreenshot shot.jpg", "t.scenario:2: screenshot takes one FILE.png"},
+    {"click nothing", "frames 1\nclick", "t.scenario:2: click takes the name of a UI object"},
+    {"stroke negative", "frames 1\nstroke -0.5", "t.scenario:2: stroke takes a number of seconds >= 0"},
+    {"unknown command", "frames 1\njump 3", "t.scenario:2: unknown command \"jump\""},
+    {"after comments and blank lines", "# a comment\n\nframes 1  # and another\nwait -0.1",
+     "t.scenario:4: wait takes a number of seconds >= 0"},
+};
+
+class ScenarioRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ScenarioRefusal, NamesTheFileTheLineAndTheReason) {
+  ComponentRegistry registry;
+  RegisterEngineComponents(registry);
+  RegisterGameComponents(registry);
+  Scenario scenario;
+  std::string error;
+  EXPECT_FALSE(ParseScenario(GetParam().script, "t.scenario", registry, scenario, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioRefusal, ::testing::ValuesIn(kRefusals), testing_support::LabelName());
+
+}  // namespace
+}  // namespace lagoon::testing
