@@ -53,7 +53,12 @@ int RunGame(lagoon::Options options, const char* argv0) {
   std::string error;
   if (options.script) {
     lagoon::Scenario scenario;
-    if (!lagoon::LoadScenario(*options.script, session->Registry(), scenario, error)) {
+    std::string text;
+    if (!lagoon::ReadScript(*options.script, text, error)) {
+      std::fprintf(stderr, "lagoon: --script: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    if (!lagoon::ParseScenario(text, *options.script, session->Registry(), scenario, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return kExitUsage;
     }
@@ -64,7 +69,7 @@ int RunGame(lagoon::Options options, const char* argv0) {
     }
   }
   if (options.dump && !lagoon::WriteDump(*session, *options.dump, error)) {
-    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    std::fprintf(stderr, "lagoon: --dump: %s\n", error.c_str());
     return kExitFailure;
   }
   return kExitOk;

@@ -52,6 +52,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.version = true;
     } else if (arg == "--data-dir") {
       if (!value(v)) return false;
+      // An empty name would fall back to the player's real save folder.
+      if (v.empty()) {
+        error = "--data-dir: needs a folder, got an empty name";
+        return false;
+      }
       out.session.data_dir = v;
     } else if (arg == "--assets") {
       if (!value(v)) return false;

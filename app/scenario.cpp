@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string_view>
 
 namespace lagoon {
 
@@ -41,6 +42,17 @@ bool ParseSeconds(const std::string& text, double& out) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// One command runs at most a day of game time: longer is a typo that would hang the run.
+constexpr double kMaxCommandSeconds = 86400.0;
+constexpr int64_t kMaxCommandFrames = 86400 * 60;
+// A script is a few hundred lines; a larger file is not one (or never ends, as /dev/zero).
+constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string TooLong(const std::string& verb, const std::string& value) {
+  return verb + " takes at most 86400 seconds (a day of game time), got " + value;
+}
+
 bool ParseCount(const std::string& text, int64_t& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
@@ -52,9 +64,13 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
   if (c.verb == "wait") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "wait takes a number of seconds >= 0";
+    if (seconds > kMaxCommandSeconds) return TooLong(c.verb, a[0]);
   } else if (c.verb == "frames") {
     int64_t count = 0;
     if (a.size() != 1 || !ParseCount(a[0], count)) return "frames takes a whole number >= 0";
+    if (count > kMaxCommandFrames) {
+      return "frames takes at most " + std::to_string(kMaxCommandFrames) + " (a day of game time), got " + a[0];
+    }
   } else if (c.verb == "app") {
     static const char* const kEvents[] = {"pause", "resume", "focus-lost", "focus-gained", "quit"};
     bool known = false;
@@ -65,6 +81,10 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (a.size() != 1 || a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') ||
         !ParseSeconds(a[0].substr(1), seconds) || seconds < 0) {
       return "clock takes +SECONDS or -SECONDS";
+    }
+    // Wherever the clock stands, a move longer than the calendar leaves it.
+    if (seconds > LocalDateTime::Latest().seconds - LocalDateTime::Earliest().seconds) {
+      return "clock " + a[0] + " moves the wall clock beyond the years 0000 to 9999";
     }
   } else if (c.verb == "call") {
     if (a.empty()) return "call takes COMPONENT.OPERATION [ARGS...]";
@@ -100,6 +120,7 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
+    if (seconds > kMaxCommandSeconds) return TooLong(c.verb, a[0]);
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -112,6 +133,7 @@ bool ParseScenario(std::string_view text, const std::string& file, const Compone
                    Scenario& out, std::string& error) {
   out.file = file;
   out.commands.clear();
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   int line_number = 0;
   size_t start = 0;
   std::vector<std::string> words;
@@ -138,22 +160,46 @@ bool ParseScenario(std::string_view text, const std::string& file, const Compone
   return true;
 }
 
-bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error) {
+bool ReadScript(const std::string& file, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file + ": is a folder, not a script";
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file + ": cannot open the script";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScenario(text.str(), file, registry, out, error);
+  // Reads one byte past the limit, to tell a script at the limit from a larger one.
+  text.assign(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  in.read(text.data(), kMaxScriptBytes + 1);
+  if (in.bad()) {
+    error = file + ": cannot read the script";
+    return false;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.gcount() > kMaxScriptBytes) {
+    error = file + ": is larger than a script may be (" + std::to_string(kMaxScriptBytes) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error) {
+  std::string text;
+  return ReadScript(file, text, error) && ParseScenario(text, file, registry, out, error);
 }
 
 bool WriteDump(const Session& session, const std::string& file, std::string& error) {
   const std::string text = session.Dump().dump(2) + "\n";
   if (file == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    // A closed or full standard output must not pass for a written dump.
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+      error = "-: cannot write the dump to standard output";
+      return false;
+    }
     return true;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -193,7 +239,13 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
     } else if (c.verb == "clock") {
       double seconds = 0;
       ParseSeconds(c.args[0].substr(1), seconds);
-      scene.Wall().Move(c.args[0][0] == '-' ? -seconds : seconds);
+      const bool back = c.args[0][0] == '-';
+      const LocalDateTime moved{scene.Wall().Now().seconds + (back ? -seconds : seconds)};
+      if (!moved.InRange()) {
+        return fail("clock " + c.args[0] + " moves the wall clock " +
+                    (back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText()));
+      }
+      scene.Wall().Move(back ? -seconds : seconds);
     } else if (c.verb == "call") {
       const size_t dot = c.args[0].find('.');
       const std::vector<std::string> args(c.args.begin() + 1, c.args.end());

@@ -11,7 +11,8 @@
 //   throw-water X Z                              press on the water at world (X, Z), release a frame later
 //   stroke SECONDS                               press on the dolphin, stroke it that long, release
 //   screenshot FILE.png                          a picture of the window (windowed runs only)
-// The whole script is checked before it runs; every error reads "FILE:LINE: reason".
+// The whole script is checked before it runs; every error reads "FILE:LINE: reason". One wait,
+// frames or stroke lasts at most a day of game time; a UTF-8 byte-order mark may open the file.
 #pragma once
 
 #include <string>
@@ -36,6 +37,10 @@ struct Scenario {
 // Parses and checks `text`; on failure returns false with "FILE:LINE: reason" in `error`.
 bool ParseScenario(std::string_view text, const std::string& file, const ComponentRegistry& registry,
                    Scenario& out, std::string& error);
+
+// Reads a script file whole; false with "FILE: reason" for a folder, a file that cannot be read
+// or one larger than a script may be (1 MiB).
+bool ReadScript(const std::string& file, std::string& text, std::string& error);
 
 // Reads and parses a script file.
 bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error);

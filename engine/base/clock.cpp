@@ -59,10 +59,17 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
+LocalDateTime LocalDateTime::Earliest() { return FromCivil(0, 1, 1, 0, 0, 0); }
+
+LocalDateTime LocalDateTime::Latest() { return FromCivil(9999, 12, 31, 23, 59, 59); }
+
+bool LocalDateTime::InRange() const { return seconds >= Earliest().seconds && seconds < Latest().seconds + 1.0; }
+
 int64_t LocalDateTime::WholeSeconds() const { return static_cast<int64_t>(std::floor(seconds)); }
 
 std::string LocalDateTime::ToText() const {
-  const int64_t total = WholeSeconds();
+  // Clamped so that the text always has four-digit years the reader takes back (NaN: the start).
+  const int64_t total = InRange() ? WholeSeconds() : seconds > 0 ? Latest().WholeSeconds() : Earliest().WholeSeconds();
   int64_t days = total / 86400;
   int64_t rest = total % 86400;
   if (rest < 0) {

@@ -11,10 +11,14 @@
 namespace lagoon {
 
 // A local date and time of day, counted in seconds since 1970-01-01 00:00:00 of the local
-// calendar (no time zone: differences are plain differences of local times).
+// calendar (no time zone: differences are plain differences of local times). The text form
+// holds years 0000 to 9999; a time beyond either end is written as that end.
 struct LocalDateTime {
   double seconds = 0.0;
 
+  static LocalDateTime Earliest();                              // 0000-01-01 00:00:00
+  static LocalDateTime Latest();                                // 9999-12-31 23:59:59
+  bool InRange() const;                                         // within Earliest() to Latest()
   int64_t WholeSeconds() const;
   std::string ToText() const;                                   // "YYYY-MM-DD HH:MM:SS"
   static std::optional<LocalDateTime> Parse(std::string_view text);  // strict inverse of ToText

@@ -4,7 +4,6 @@
 #include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/backends/scoped_env.h"
+#include "tests/backends/scoped_temp_dir.h"
 #include "tests/support/require_all.h"
 
 namespace lagoon {
@@ -28,8 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Under one folder per test process, removed when the process ends.
 fs::path TempDir(const char* name) {
-  fs::path dir = fs::temp_directory_path() / ("lagoon_ui_pass_" + std::to_string(::getpid())) / name;
+  static const ScopedTempDir root("lagoon_ui_pass");
+  fs::path dir = root.Path() / name;
   fs::create_directories(dir);
   return dir;
 }

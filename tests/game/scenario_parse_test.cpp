@@ -1,13 +1,15 @@
 // The scenario parser's refusals: every reason a script is rejected before it runs, each
-// reported as "FILE:LINE: reason".
+// reported as "FILE:LINE: reason"; and the clock move refused while it runs.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/scenario.h"
 #include "engine/register.h"
 #include "game/game_components.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/case_name.h"
 
 namespace lagoon::testing {
@@ -47,6 +49,20 @@ const RefusalCase kRefusals[] = {
     {"click nothing", "frames 1\nclick", "t.scenario:2: click takes the name of a UI object"},
     {"stroke negative", "frames 1\nstroke -0.5", "t.scenario:2: stroke takes a number of seconds >= 0"},
     {"unknown command", "frames 1\njump 3", "t.scenario:2: unknown command \"jump\""},
+    {"wait beyond a day", "frames 1\nwait 86400.5",
+     "t.scenario:2: wait takes at most 86400 seconds (a day of game time), got 86400.5"},
+    {"wait huge", "frames 1\nwait 1e300", "t.scenario:2: wait takes at most 86400 seconds (a day of game time), got 1e300"},
+    {"frames beyond a day", "frames 1\nframes 5184001",
+     "t.scenario:2: frames takes at most 5184000 (a day of game time), got 5184001"},
+    {"frames beyond a whole number", "frames 1\nframes 99999999999999999999",
+     "t.scenario:2: frames takes a whole number >= 0"},
+    {"stroke beyond a day", "frames 1\nstroke 1e12",
+     "t.scenario:2: stroke takes at most 86400 seconds (a day of game time), got 1e12"},
+    {"clock forward beyond the calendar", "frames 1\nclock +1e300",
+     "t.scenario:2: clock +1e300 moves the wall clock beyond the years 0000 to 9999"},
+    {"clock back beyond the calendar", "frames 1\nclock -4e11",
+     "t.scenario:2: clock -4e11 moves the wall clock beyond the years 0000 to 9999"},
+    {"byte-order mark after the start", "frames 1\n\xEF\xBB\xBF" "frames 1", "t.scenario:2: unknown command \"\xEF\xBB\xBF" "frames\""},
     {"after comments and blank lines", "# a comment\n\nframes 1  # and another\nwait -0.1",
      "t.scenario:4: wait takes a number of seconds >= 0"},
 };
@@ -64,6 +80,39 @@ TEST_P(ScenarioRefusal, NamesTheFileTheLineAndTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScenarioRefusal, ::testing::ValuesIn(kRefusals), testing_support::LabelName());
+
+// Editors that save UTF-8 with a byte-order mark put it before the first command.
+TEST(ScenarioParse, TakesAByteOrderMarkAtTheStart) {
+  ComponentRegistry registry;
+  RegisterEngineComponents(registry);
+  RegisterGameComponents(registry);
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("\xEF\xBB\xBF" "frames 2\nwait 86400\nstroke 1", "t.scenario", registry, scenario, error))
+      << error;
+  ASSERT_EQ(scenario.commands.size(), 3u);
+  EXPECT_EQ(scenario.commands[0].verb, "frames");
+  EXPECT_EQ(scenario.commands[0].args, std::vector<std::string>{"2"});
+}
+
+// Whether a move leaves the calendar depends on where the wall clock is when it runs.
+class ScenarioClockMove : public GameTest {};
+
+TEST_F(ScenarioClockMove, BeyondTheCalendarIsAnErrorNamingTheLine) {
+  Session& session = LaunchAndStart("en", LocalDateTime::FromCivil(9999, 12, 31, 0, 0, 0));
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("clock +3600\nclock +86400\n", "t.scenario", session.Registry(), scenario, error)) << error;
+  const ScenarioOutcome outcome = RunScenario(session, scenario);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.error, "t.scenario:2: clock +86400 moves the wall clock past 9999-12-31 23:59:59");
+  EXPECT_EQ(session.GetScene().Wall().Now().ToText().substr(0, 13), "9999-12-31 01");  // the first move was made
+
+  Launch("en", LocalDateTime::FromCivil(0, 1, 1, 0, 0, 30));
+  ASSERT_TRUE(ParseScenario("clock -60", "t.scenario", session_->Registry(), scenario, error)) << error;
+  EXPECT_EQ(RunScenario(*session_, scenario).error,
+            "t.scenario:1: clock -60 moves the wall clock before 0000-01-01 00:00:00");
+}
 
 }  // namespace
 }  // namespace lagoon::testing
