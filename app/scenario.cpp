@@ -43,14 +43,15 @@ bool ParseSeconds(const std::string& text, double& out) {
 }
 
 // One command runs at most a day of game time: longer is a typo that would hang the run.
-constexpr double kMaxCommandSeconds = 86400.0;
-constexpr int64_t kMaxCommandFrames = 86400 * 60;
+constexpr int64_t kMaxCommandSeconds = 86400;
+constexpr int64_t kMaxCommandFrames = kMaxCommandSeconds * 60;
 // A script is a few hundred lines; a larger file is not one (or never ends, as /dev/zero).
 constexpr std::streamsize kMaxScriptBytes = 1 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string TooLong(const std::string& verb, const std::string& value) {
-  return verb + " takes at most 86400 seconds (a day of game time), got " + value;
+  return verb + " takes at most " + std::to_string(kMaxCommandSeconds) + " seconds (a day of game time), got " +
+         value;
 }
 
 bool ParseCount(const std::string& text, int64_t& out) {
@@ -64,7 +65,7 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
   if (c.verb == "wait") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "wait takes a number of seconds >= 0";
-    if (seconds > kMaxCommandSeconds) return TooLong(c.verb, a[0]);
+    if (seconds > static_cast<double>(kMaxCommandSeconds)) return TooLong(c.verb, a[0]);
   } else if (c.verb == "frames") {
     int64_t count = 0;
     if (a.size() != 1 || !ParseCount(a[0], count)) return "frames takes a whole number >= 0";
@@ -120,7 +121,7 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
-    if (seconds > kMaxCommandSeconds) return TooLong(c.verb, a[0]);
+    if (seconds > static_cast<double>(kMaxCommandSeconds)) return TooLong(c.verb, a[0]);
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -242,8 +243,9 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       const bool back = c.args[0][0] == '-';
       const LocalDateTime moved{scene.Wall().Now().seconds + (back ? -seconds : seconds)};
       if (!moved.InRange()) {
-        return fail("clock " + c.args[0] + " moves the wall clock " +
-                    (back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText()));
+        const std::string edge =
+            back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText();
+        return fail("clock " + c.args[0] + " moves the wall clock " + edge);
       }
       scene.Wall().Move(back ? -seconds : seconds);
     } else if (c.verb == "call") {
