@@ -11,6 +11,7 @@ packages=(
   fonts-motoya-l-maruberi
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -21,6 +21,9 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+// Spelled out for compilers without deduction guides for aggregates (clang before 17).
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 std::string FlagKey(std::string_view key, size_t i) { return std::string(key) + "_" + std::to_string(i); }
 
