@@ -447,7 +447,7 @@ class TreeBuilder final : public nlohmann::json_sax<Json> {
   bool end_array() override { return Close(); }
 
   // Syntax errors and numbers beyond a double both get the file, line and column.
-  bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) override {
+  bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) override {
     if (error.id == 406) {  // number overflow: point at where the number starts
       const size_t start = position >= token.size() ? position - token.size() : 0;
       throw LoadFailure(PlaceIn(text_, start, origin_) + ": number out of range: " + token);
