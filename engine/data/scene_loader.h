@@ -12,6 +12,7 @@
 // references may point across files.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,12 @@
 #include "engine/scene/scene.h"
 
 namespace lagoon {
+
+// What one scene may ask of the loader, far above what the game's own scene needs, so that
+// only a broken or hostile file meets them.
+inline constexpr size_t kMaxSceneNesting = 256;              // levels of arrays and objects in a file
+inline constexpr size_t kMaxSceneIncludes = 100;             // included files in one scene, all levels
+inline constexpr std::uintmax_t kMaxSceneFileBytes = 4u << 20;  // one scene or template file
 
 // Loads `file` into `scene` (its objects become roots). On error the scene is left as it
 // was, and the error reads "FILE: OBJECT PATH: COMPONENT.FIELD: reason".
