@@ -1,4 +1,4 @@
-// The preference store on SQLite: opening (and setting a bad file aside), values, saving.
+// The preference store on SQLite: opening (and setting a bad file aside), reading only, values, saving.
 //
 // [SECTION] Constants and outcomes
 // [SECTION] Files and folders
