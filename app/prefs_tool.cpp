@@ -227,31 +227,36 @@ int RunPrefsTool(const std::vector<std::string>& args, const std::filesystem::pa
   }
 
   const std::filesystem::path file = data_dir / kPrefsFileName;
+  if (command == "list" || command == "get") {
+    // Reading never writes: a missing or unreadable store is reported, not created or moved.
+    const Result<std::vector<PrefsEntry>> entries = PrefsStore::Read(file);
+    if (!entries) {
+      err << "prefs: cannot read " << entries.Error() << "\n";
+      return 1;
+    }
+    if (command == "list") {
+      for (const PrefsEntry& entry : *entries) {
+        const std::string value = entry.type == PrefsType::String ? JsonQuoted(entry.text) : entry.text;
+        out << KeyText(entry.key) << " " << TypeName(entry.type) << " " << value << "\n";
+      }
+      return 0;
+    }
+    const PrefsEntry* entry = FindEntry(*entries, rest[0]);
+    if (entry == nullptr) {
+      err << "prefs: no key " << KeyText(rest[0]) << " in " << file.string() << "\n";
+      return 1;
+    }
+    out << entry->text << "\n";
+    return 0;
+  }
+
   StoreSession session(file, err);
   PrefsStore& store = session.store();
   if (store.InMemoryOnly()) {
     err << "prefs: cannot use " << file.string() << "\n";
     return 1;
   }
-
-  if (command == "list") {
-    for (const PrefsEntry& entry : store.Entries()) {
-      const std::string value = entry.type == PrefsType::String ? JsonQuoted(entry.text) : entry.text;
-      out << KeyText(entry.key) << " " << TypeName(entry.type) << " " << value << "\n";
-    }
-    return 0;
-  }
   const std::string& key = rest[0];
-  if (command == "get") {
-    const std::vector<PrefsEntry> entries = store.Entries();
-    const PrefsEntry* entry = FindEntry(entries, key);
-    if (entry == nullptr) {
-      err << "prefs: no key " << KeyText(key) << " in " << file.string() << "\n";
-      return 1;
-    }
-    out << entry->text << "\n";
-    return 0;
-  }
   if (command == "delete") {
     if (!store.HasKey(key)) {
       err << "prefs: no key " << KeyText(key) << " in " << file.string() << "\n";

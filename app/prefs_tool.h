@@ -11,8 +11,8 @@ namespace lagoon {
 
 // Runs `prefs [--data-dir DIR] list | get KEY | set KEY VALUE --int|--float|--string |
 // delete KEY` on DIR/prefs.db (DIR defaults to `default_data_dir`). `args` are the words after
-// `prefs`. Returns the exit code: 0 success, 1 failure (missing key, bad value, file trouble),
-// 2 bad usage.
+// `prefs`. `list` and `get` only read the file; `set` and `delete` open it as the game does.
+// Returns the exit code: 0 success, 1 failure (missing key, bad value, file trouble), 2 bad usage.
 int RunPrefsTool(const std::vector<std::string>& args, const std::filesystem::path& default_data_dir,
                  std::ostream& out, std::ostream& err);
 

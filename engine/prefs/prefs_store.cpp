@@ -1,4 +1,4 @@
-// The preference store on SQLite: opening (and setting a bad file aside), values, saving.
+// The preference store on SQLite: opening (and setting a bad file aside), reading only, values, saving.
 //
 // [SECTION] Constants and outcomes
 // [SECTION] Files and folders
@@ -35,6 +35,9 @@ constexpr int kBusyTimeoutMs = 1000;
 
 // Side files SQLite may keep next to the database; they travel with it when it is moved aside.
 constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+constexpr const char* kSymlinkReason =
+    "it is a symbolic link, and a store outside the data folder is not used";
 
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
@@ -123,25 +126,29 @@ Step EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
 }
 
 // Creates the file owner-only before SQLite sees it, so its journals inherit that mode too.
+// Never follows a symbolic link: the mode of a file outside the data folder is not ours to set.
 Step EnsureFile(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
-    ::close(fd);
-    return {};
-  }
-  if (errno != EEXIST) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno != EEXIST) {
     return Unavailable("cannot create it: " + ErrnoText(errno));
   }
+  if (fd < 0) {
+    // Non-blocking, so a named pipe in its place cannot stall the launch.
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == ELOOP) return Unavailable(kSymlinkReason);
+    if (fd < 0) return Unavailable(ErrnoText(errno));
+  }
   struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) {
-    return Unavailable(ErrnoText(errno));
+  Step result;
+  if (::fstat(fd, &info) != 0) {
+    result = Unavailable(ErrnoText(errno));
+  } else if (!S_ISREG(info.st_mode)) {
+    result = Unavailable("it is not a regular file");
+  } else if ((info.st_mode & 07777) != 0600) {
+    ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
   }
-  if (!S_ISREG(info.st_mode)) {
-    return Unavailable("it is not a regular file");
-  }
-  if ((info.st_mode & 07777) != 0600) ::chmod(file.c_str(), 0600);
-  return {};
+  ::close(fd);
+  return result;
 }
 
 bool PathExists(const std::filesystem::path& path) {
@@ -209,47 +216,105 @@ std::string IntText(int32_t value) {
 // Opening and loading, kept out of the header so it needs no SQLite types.
 class PrefsOpener {
  public:
-  static void Open(PrefsStore& store) {
-    Step result = Attach(store);
+  using Values = std::map<std::string, PrefsStore::Value, std::less<>>;
+
+  // On a retry (a save after the file could not be used) a failure is left to the save's own
+  // log line, and what the file holds joins memory only where the game has not written.
+  static void Open(PrefsStore& store, bool retry) {
+    Values loaded;
+    Step result = Attach(store, loaded);
     if (result.outcome == Outcome::Corrupt) {
       Close(store);
+      loaded.clear();
       const Result<std::filesystem::path> moved_to = MoveAside(store.file_);
       if (!moved_to) {
         GoMemoryOnly(store, "it could not be read (" + result.reason +
-                                ") and could not be moved aside (" + moved_to.Error() + ")");
+                                ") and could not be moved aside (" + moved_to.Error() + ")", retry);
         return;
       }
       store.log_.Write("prefs: " + store.file_.string() + " could not be read (" + result.reason +
                        "); moved it to " + moved_to->string() +
                        " and started with empty preferences");
-      result = Attach(store);
+      result = Attach(store, loaded);
       if (result.outcome == Outcome::Corrupt) result.outcome = Outcome::Unavailable;
     }
-    if (result.outcome == Outcome::Unavailable) GoMemoryOnly(store, result.reason);
+    if (result.outcome == Outcome::Unavailable) {
+      GoMemoryOnly(store, result.reason, retry);
+      return;
+    }
+    store.unavailable_reason_.clear();
+    if (store.cleared_) return;
+    for (auto& [key, value] : loaded) {
+      if (!store.dirty_.contains(key)) store.values_.insert_or_assign(key, std::move(value));
+    }
+  }
+
+  static Result<std::vector<PrefsEntry>> Read(const std::filesystem::path& file) {
+    const auto fail = [&file](const std::string& reason) -> Result<std::vector<PrefsEntry>> {
+      return Fail(file.string() + ": " + reason);
+    };
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+      return fail(errno == ENOENT ? "no save store there" : ErrnoText(errno));
+    }
+    if (S_ISLNK(info.st_mode)) return fail(kSymlinkReason);
+    if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
+
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Closes on every path out.
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(db, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return fail("cannot be read (" + SqliteText(db, rc) + ")");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Step result = QuickCheck(db);
+    bool fresh = false;
+    if (result.outcome == Outcome::Ok) result = CheckSchema(db, fresh);
+    Values loaded;
+    if (result.outcome == Outcome::Ok && !fresh) result = LoadRows(db, loaded);
+    if (result.outcome != Outcome::Ok) return fail("cannot be read (" + result.reason + ")");
+    return EntriesOf(loaded);
+  }
+
+  static std::vector<PrefsEntry> EntriesOf(const Values& values) {
+    std::vector<PrefsEntry> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values) {
+      if (const auto* int_value = std::get_if<int32_t>(&value)) {
+        entries.push_back({key, PrefsType::Int, IntText(*int_value)});
+      } else if (const auto* float_value = std::get_if<float>(&value)) {
+        entries.push_back({key, PrefsType::Float, FloatText(*float_value)});
+      } else {
+        entries.push_back({key, PrefsType::String, std::get<std::string>(value)});
+      }
+    }
+    return entries;
   }
 
  private:
   static void Close(PrefsStore& store) {
     sqlite3_close_v2(store.db_);
     store.db_ = nullptr;
-    store.values_.clear();
   }
 
-  static void GoMemoryOnly(PrefsStore& store, const std::string& reason) {
+  static void GoMemoryOnly(PrefsStore& store, const std::string& reason, bool retry) {
     Close(store);
     store.unavailable_reason_ = reason;
+    if (retry) return;
     store.log_.Write("prefs: cannot use " + store.file_.string() + " (" + reason +
-                     "); preferences are kept in memory only and will not be saved");
+                     "); preferences are kept in memory, and each save tries the file again");
   }
 
-  static Step Attach(PrefsStore& store) {
+  static Step Attach(PrefsStore& store, Values& loaded) {
     Step result = EnsureFolder(store.file_.parent_path());
     if (result.outcome != Outcome::Ok) return result;
     result = EnsureFile(store.file_);
     if (result.outcome != Outcome::Ok) return result;
 
     // No create flag: the file exists by now, and SQLite must not make one with a wider mode.
-    const int rc = sqlite3_open_v2(store.file_.c_str(), &store.db_, SQLITE_OPEN_READWRITE, nullptr);
+    // No following a link either, should one take the file's place after the check above.
+    const int rc = sqlite3_open_v2(store.file_.c_str(), &store.db_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       Step failed = Unavailable(SqliteText(store.db_, rc));
       Close(store);
@@ -279,7 +344,7 @@ class PrefsOpener {
       }
       return {};
     }
-    return LoadRows(store);
+    return LoadRows(db, loaded);
   }
 
   static Step QuickCheck(sqlite3* db) {
@@ -329,8 +394,7 @@ class PrefsOpener {
     return Corrupt(stray.empty() ? "wrong schema" : "wrong schema: unexpected " + stray);
   }
 
-  static Step LoadRows(PrefsStore& store) {
-    sqlite3* db = store.db_;
+  static Step LoadRows(sqlite3* db, Values& loaded) {
     Statement select(db, "SELECT key, type, value FROM prefs");
     if (select.PrepareResult() != SQLITE_OK) return FromSqlite(db, select.PrepareResult());
     sqlite3_stmt* row = select.get();
@@ -347,14 +411,14 @@ class PrefsOpener {
         if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
           return BadRow("an int value is out of range");
         }
-        store.values_.insert_or_assign(std::move(key), static_cast<int32_t>(value));
+        loaded.insert_or_assign(std::move(key), static_cast<int32_t>(value));
       } else if (type == kTypeFloat) {
         float value = 0.0f;
         if (!ReadFloat(row, value)) return BadRow("a float value is unreadable");
-        store.values_.insert_or_assign(std::move(key), value);
+        loaded.insert_or_assign(std::move(key), value);
       } else if (type == kTypeString) {
         if (value_type != SQLITE_TEXT) return BadRow("a string value is not text");
-        store.values_.insert_or_assign(std::move(key), ColumnText(row, 2));
+        loaded.insert_or_assign(std::move(key), ColumnText(row, 2));
       } else {
         return BadRow("unknown value type " + std::to_string(type));
       }
@@ -396,8 +460,12 @@ PrefsStore::~PrefsStore() { sqlite3_close_v2(db_); }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, Log& log) {
   std::unique_ptr<PrefsStore> store(new PrefsStore(file, log));
-  PrefsOpener::Open(*store);
+  PrefsOpener::Open(*store, false);
   return store;
+}
+
+Result<std::vector<PrefsEntry>> PrefsStore::Read(const std::filesystem::path& file) {
+  return PrefsOpener::Read(file);
 }
 
 // [SECTION] Values --------------------------------------------------------------------
@@ -427,22 +495,31 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
   values_.insert_or_assign(std::string(key), value);
+  dirty_.emplace(key);
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
   values_.insert_or_assign(std::string(key), value);
+  dirty_.emplace(key);
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), std::string(value));
+  dirty_.emplace(key);
 }
 
+// Marked even when missing here: the file may still hold it after a launch that could not read it.
 void PrefsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
+  dirty_.emplace(key);
 }
 
-void PrefsStore::DeleteAll() { values_.clear(); }
+void PrefsStore::DeleteAll() {
+  values_.clear();
+  dirty_.clear();
+  cleared_ = true;
+}
 
 // [SECTION] Saving --------------------------------------------------------------------
 
@@ -452,6 +529,7 @@ Status PrefsStore::Save() {
     log_.Write(message);
     return Fail(message);
   };
+  if (db_ == nullptr) PrefsOpener::Open(*this, true);
   if (db_ == nullptr) return fail(unavailable_reason_);
   const auto fail_sql = [this, &fail](int rc) {
     const std::string reason = SqliteText(db_, rc);
@@ -461,18 +539,26 @@ Status PrefsStore::Save() {
 
   // IMMEDIATE takes the write lock up front, so the save cannot deadlock halfway.
   if (const int rc = RunSql(db_, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return fail_sql(rc);
-  if (const int rc = RunSql(db_, "DELETE FROM prefs"); rc != SQLITE_OK) return fail_sql(rc);
-  Statement insert(db_, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+  if (cleared_) {
+    if (const int rc = RunSql(db_, "DELETE FROM prefs"); rc != SQLITE_OK) return fail_sql(rc);
+  }
+  Statement insert(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
   if (insert.PrepareResult() != SQLITE_OK) return fail_sql(insert.PrepareResult());
-  sqlite3_stmt* stmt = insert.get();
-  for (const auto& [key, value] : values_) {
+  Statement erase(db_, "DELETE FROM prefs WHERE key = ?1");
+  if (erase.PrepareResult() != SQLITE_OK) return fail_sql(erase.PrepareResult());
+  for (const std::string& key : dirty_) {
+    const auto found = values_.find(key);
+    if (found == values_.end() && cleared_) continue;  // already gone with the rest
+    sqlite3_stmt* stmt = found == values_.end() ? erase.get() : insert.get();
     sqlite3_reset(stmt);
-    // The map is not touched during the save, so its bytes can be bound without copies.
+    // Neither set is touched during the save, so their bytes can be bound without copies.
     int rc = sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (const auto* int_value = std::get_if<int32_t>(&value)) {
+    if (found == values_.end()) {
+      // The key alone is bound.
+    } else if (const auto* int_value = std::get_if<int32_t>(&found->second)) {
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeInt);
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 3, *int_value);
-    } else if (const auto* float_value = std::get_if<float>(&value)) {
+    } else if (const auto* float_value = std::get_if<float>(&found->second)) {
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeFloat);
       if (rc == SQLITE_OK) {
         if (std::isnan(*float_value)) {
@@ -483,7 +569,7 @@ Status PrefsStore::Save() {
         }
       }
     } else {
-      const auto& text = std::get<std::string>(value);
+      const auto& text = std::get<std::string>(found->second);
       if (rc == SQLITE_OK) rc = sqlite3_bind_int(stmt, 2, kTypeString);
       if (rc == SQLITE_OK) {
         rc = sqlite3_bind_text64(stmt, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -492,24 +578,14 @@ Status PrefsStore::Save() {
     if (rc != SQLITE_OK) return fail_sql(rc);
     if (rc = sqlite3_step(stmt); rc != SQLITE_DONE) return fail_sql(rc);
   }
-  sqlite3_reset(stmt);
+  sqlite3_reset(insert.get());
+  sqlite3_reset(erase.get());
   if (const int rc = RunSql(db_, "COMMIT"); rc != SQLITE_OK) return fail_sql(rc);
+  dirty_.clear();
+  cleared_ = false;
   return {};
 }
 
-std::vector<PrefsEntry> PrefsStore::Entries() const {
-  std::vector<PrefsEntry> entries;
-  entries.reserve(values_.size());
-  for (const auto& [key, value] : values_) {
-    if (const auto* int_value = std::get_if<int32_t>(&value)) {
-      entries.push_back({key, PrefsType::Int, IntText(*int_value)});
-    } else if (const auto* float_value = std::get_if<float>(&value)) {
-      entries.push_back({key, PrefsType::Float, FloatText(*float_value)});
-    } else {
-      entries.push_back({key, PrefsType::String, std::get<std::string>(value)});
-    }
-  }
-  return entries;
-}
+std::vector<PrefsEntry> PrefsStore::Entries() const { return PrefsOpener::EntriesOf(values_); }
 
 }  // namespace lagoon

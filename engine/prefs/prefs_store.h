@@ -1,8 +1,10 @@
 // The persistent preference store: a flat set of typed key/value pairs (int, float, string)
-// kept in memory and written to one SQLite file on Save(). A save is one transaction, so a
-// crash or power loss leaves either the previous save or the new one. A file that cannot be
-// read is moved aside and the store starts empty, as on a first launch; a location that
-// cannot be written leaves the store working in memory only.
+// kept in memory and written to one SQLite file on Save(). A save is one transaction that
+// writes only the keys set or deleted since the last save, so a crash or power loss leaves
+// either the previous save or the new one, and rows the game never touched stay as they are.
+// A file that cannot be read is moved aside and the store starts empty, as on a first launch;
+// a location that cannot be used (locked, unwritable, a symbolic link) leaves the store
+// working in memory, and each later save tries the file again.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +42,10 @@ class PrefsStore {
   // Opens (or creates) the store at `file`; never fails. `log` must outlive the store.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
 
+  // Every entry of the store at `file`, sorted by key, read without writing, creating or
+  // moving anything; a missing, unreadable or linked file is an error naming it.
+  static Result<std::vector<PrefsEntry>> Read(const std::filesystem::path& file);
+
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -65,8 +72,10 @@ class PrefsStore {
   // Removes every key from memory.
   void DeleteAll();
 
-  // Writes the whole in-memory set to the file in one transaction. On failure the file keeps
-  // its previous content, one log line says why, and the Status carries the same line.
+  // Writes the keys set or deleted since the last save in one transaction (after DeleteAll,
+  // clears the file first); other rows are left alone. When the file could not be used it is
+  // opened again first, and the values in memory win over the ones it holds. On failure the
+  // file keeps its previous content, one log line says why, and the Status carries that line.
   Status Save();
 
   // Every key with its type and value as text, sorted by key.
@@ -75,7 +84,7 @@ class PrefsStore {
   // The store's file, as given to Open().
   const std::filesystem::path& File() const { return file_; }
 
-  // True when the file could not be used and nothing will be saved.
+  // True when the file could not be used; the next Save() tries it again.
   bool InMemoryOnly() const { return db_ == nullptr; }
 
  private:
@@ -88,6 +97,8 @@ class PrefsStore {
   sqlite3* db_ = nullptr;
   std::string unavailable_reason_;  // why db_ is null, for Save()'s log line
   std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;  // set or deleted since the last save
+  bool cleared_ = false;                      // DeleteAll() since the last save
 
   friend class PrefsOpener;
 };

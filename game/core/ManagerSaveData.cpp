@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 #include "game/util/EmberExtension.h"
@@ -68,7 +69,7 @@ void ManagerScript::DescribeSavedFields(FieldVisitor& fields) {
                    [&](ReactiveFloat* meter) {
                      float current = meter->Value();
                      fields.Float(name, current, value.kind);
-                     meter->SetValue(current);
+                     meter->SetValue(FoodMeterInRange(current));
                    },
                    [&](std::span<bool> flags) { fields.BoolArray(name, flags, value.kind); },
                },
@@ -114,6 +115,7 @@ std::optional<LocalDateTime> ManagerScript::StoredLastTime() const {
 // A key missing from the save leaves its value as it is.
 void ManagerScript::DataLoad() {
   PrefsStore& store = Store();
+  ShowSaveNotice(store.InMemoryOnly());  // a store that could not be opened will not save yet
   if (!store.HasKey(kSaveKey)) {
     SetFirstLaunchDefaults();
     return;
@@ -136,7 +138,7 @@ void ManagerScript::DataLoad() {
                      // A meter that is not a number would fail every later comparison: keep
                      // the scene's value.
                      const float stored = store.GetFloat(value.key, std::nanf(""));
-                     if (std::isfinite(stored)) meter->SetValue(stored);
+                     if (std::isfinite(stored)) meter->SetValue(FoodMeterInRange(stored));
                    },
                    [&](std::span<bool> flags) {
                      for (size_t i = 0; i < flags.size(); ++i) {
@@ -164,8 +166,13 @@ void ManagerScript::DataSave() {
                },
                value.member);
   }
-  // A failed save is logged by the store and keeps the previous one; the next save retries.
-  static_cast<void>(store.Save());
+  // A failed save is logged by the store and keeps the previous one; the next save retries,
+  // and the player is told meanwhile.
+  ShowSaveNotice(!store.Save().Ok());
+}
+
+void ManagerScript::ShowSaveNotice(bool failing) {
+  if (SaveNoticeObj) SaveNoticeObj->SetActive(failing);
 }
 
 // [Flags] ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "game/core/ManagerScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -91,9 +92,13 @@ void ManagerScript::RefillFoodMeter() {
   if (FoodMeter.Value() > 1.0f) FoodMeter.SetValue(1.0f);
 }
 
+// A meter outside [0, 1] could never refill back into range or throw again, so every value
+// that reaches it from outside is brought within.
+float ManagerScript::FoodMeterInRange(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
 void ManagerScript::SetFoodMeter(float value) {
-  FoodMeter.SetValue(value);
-  if (FoodMeter.Value() > 1.0f) FoodMeter.SetValue(1.0f);
+  if (std::isnan(value)) return;  // not a level at all: keep the one there is
+  FoodMeter.SetValue(FoodMeterInRange(value));
 }
 
 void ManagerScript::ReturnSleep(LocalDateTime outtime, LocalDateTime intime) {

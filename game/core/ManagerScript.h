@@ -105,12 +105,14 @@ class ManagerScript : public Component {
   int32_t GetSettingLang() const { return SettingLang; }
 
   // [Food meter]
-  void SetFoodMeter(float value);                               // assigns, at most 1
+  void SetFoodMeter(float value);                               // assigns, kept within [0, 1]
+  static float FoodMeterInRange(float value);                   // clamped to [0, 1]
   void ReturnSleep(LocalDateTime outtime, LocalDateTime intime);  // the refill while closed
   void ViewAdFoodMeterWindow();                                 // opens the refill offer
 
   // [Persistence]
   void DataSave();
+  void ShowSaveNotice(bool failing);  // shows or hides SaveNoticeObj
 
   // [Menu and throwing]
   void ClickMenuButton(SELECT_MENU type, Vec3 pos, int32_t size);
@@ -156,6 +158,7 @@ class ManagerScript : public Component {
   std::string se_throw;
   std::string se_button;
   Handle<AudioSource> BackgroundSound;
+  Handle<GameObject> SaveNoticeObj;  // says progress cannot be saved, while saves fail
 
  private:
   friend struct ManagerTestAccess;  // tests place a throw target exactly, as no finger can

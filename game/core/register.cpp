@@ -42,6 +42,7 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
   fields.String("se_throw", se_throw, FieldKind::Setting);
   fields.String("se_button", se_button, FieldKind::Setting);
   ReferenceField(fields, "BackgroundSound", BackgroundSound);
+  ReferenceField(fields, "SaveNoticeObj", SaveNoticeObj);
 }
 
 void RegisterGameCoreComponents(ComponentRegistry& registry) {

@@ -8,6 +8,8 @@
 
 #include <bit>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -565,6 +567,173 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
     Log reopen_log;
     EXPECT_EQ(OpenStore(reopen_log)->GetInt("level"), 2);
   }
+}
+
+// [Sharing the file] -------------------------------------------------------------------
+
+// A value read straight from the file, or "" when the key is missing.
+std::string RawValue(const fs::path& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(PrefsStoreTest, LinkedStoreIsNotUsedAndItsTargetIsLeftAlone) {
+  struct Case {
+    const char* name;
+    const char* target_bytes;  // nullptr: the link points nowhere
+  };
+  for (const Case& c : {Case{"link to a store", ""}, Case{"link to another file", "someone's notes"},
+                        Case{"dangling link", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "data");
+    const fs::path target = dir_ / "elsewhere.db";
+    if (c.target_bytes != nullptr) {
+      WriteBytes(target, c.target_bytes);
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    }
+    const fs::path link = dir_ / "data" / kPrefsFileName;
+    fs::create_symlink(target, link);
+
+    Log log;
+    auto store = PrefsStore::Open(link, log);
+    EXPECT_TRUE(store->InMemoryOnly());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(link.string()), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("symbolic link"), std::string::npos) << log.Lines()[0];
+    store->SetInt("a", 1);
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(PrefsStore::Read(link));
+    if (c.target_bytes != nullptr) {
+      EXPECT_EQ(ModeOf(target), 0644u);
+      EXPECT_EQ(ReadBytes(target), c.target_bytes);
+    } else {
+      EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "data"), fs::directory_iterator()), 1);
+  }
+}
+
+TEST_F(PrefsStoreTest, StoreLockedAtLaunchIsTriedAgainAtEachSave) {
+  {
+    Log log;
+    auto store = OpenStore(log);
+    store->SetInt("mine", 1);
+    store->SetInt("theirs", 5);
+    store->SetInt("dropped", 9);
+    ASSERT_TRUE(store->Save());
+  }
+  // Another process holds the file for longer than the store waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  Log log;
+  auto store = OpenStore(log);
+  EXPECT_TRUE(store->InMemoryOnly());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
+  store->SetInt("mine", 2);
+  store->DeleteKey("dropped");
+  EXPECT_FALSE(store->Save());  // still held
+  EXPECT_TRUE(store->InMemoryOnly());
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->SetInt("mine", 3);
+  EXPECT_TRUE(store->Save());
+  EXPECT_FALSE(store->InMemoryOnly());
+  // The game's values win; what it never touched is read back, not lost.
+  EXPECT_EQ(store->GetInt("mine"), 3);
+  EXPECT_EQ(store->GetInt("theirs"), 5);
+  EXPECT_FALSE(store->HasKey("dropped"));
+
+  Log reopen_log;
+  auto reader = OpenStore(reopen_log);
+  EXPECT_EQ(reader->GetInt("mine"), 3);
+  EXPECT_EQ(reader->GetInt("theirs"), 5);
+  EXPECT_FALSE(reader->HasKey("dropped"));
+}
+
+TEST_F(PrefsStoreTest, SaveWritesOnlyTheKeysItWasGiven) {
+  Log log;
+  auto store = OpenStore(log);
+  store->SetInt("mine", 1);
+  store->SetInt("shared", 1);
+  ASSERT_TRUE(store->Save());
+  // Someone else writes the file while the store is open.
+  RunRawSql(file_, "INSERT INTO prefs VALUES('added', 0, 7); UPDATE prefs SET value = 8 WHERE key = 'shared';");
+  store->SetInt("mine", 2);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(RawValue(file_, "mine"), "2");
+  EXPECT_EQ(RawValue(file_, "added"), "7");
+  EXPECT_EQ(RawValue(file_, "shared"), "8");
+
+  store->DeleteAll();
+  store->SetInt("fresh", 1);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(RawValue(file_, "added"), "");  // everything goes with DeleteAll
+  EXPECT_EQ(RawValue(file_, "fresh"), "1");
+}
+
+// Prints the time rather than asserting it; the rows must still be there afterwards.
+TEST_F(PrefsStoreTest, SaveBesideAMillionStrayRowsKeepsThem) {
+  constexpr int kRows = 1000000;
+  RunRawSql(file_, std::string(kPrefsTable) +
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                       std::to_string(kRows) + ") INSERT INTO prefs SELECT 'stray' || i, 0, i FROM n;");
+  Log log;
+  auto store = OpenStore(log);
+  ASSERT_FALSE(store->InMemoryOnly()) << (log.Lines().empty() ? "" : log.Lines()[0]);
+  store->SetInt("mine", 1);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(store->Save());
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  std::printf("save beside %d stray rows: %.1f ms\n", kRows, took.count());
+  EXPECT_EQ(RawValue(file_, "stray" + std::to_string(kRows)), std::to_string(kRows));
+  EXPECT_EQ(RawValue(file_, "mine"), "1");
+}
+
+TEST_F(PrefsStoreTest, ReadChangesNothingOnDisk) {
+  {
+    Log log;
+    auto store = OpenStore(log);
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    ASSERT_TRUE(store->Save());
+  }
+  ::chmod(file_.c_str(), 0640);
+  const std::string bytes = ReadBytes(file_);
+  const Result<std::vector<PrefsEntry>> read = PrefsStore::Read(file_);
+  ASSERT_TRUE(read) << read.Error();
+  ASSERT_EQ(read->size(), 2u);
+  EXPECT_EQ((*read)[0].key, "a");
+  EXPECT_EQ((*read)[1].text, "two");
+  EXPECT_EQ(ReadBytes(file_), bytes);
+  EXPECT_EQ(ModeOf(file_), 0640u);
+
+  WriteBytes(file_, "not a database at all");
+  const Result<std::vector<PrefsEntry>> corrupt = PrefsStore::Read(file_);
+  ASSERT_FALSE(corrupt);
+  EXPECT_NE(corrupt.Error().find(file_.string()), std::string::npos) << corrupt.Error();
+  EXPECT_EQ(ReadBytes(file_), "not a database at all");
+
+  const fs::path missing = dir_ / "no-folder" / kPrefsFileName;
+  const Result<std::vector<PrefsEntry>> absent = PrefsStore::Read(missing);
+  ASSERT_FALSE(absent);
+  EXPECT_NE(absent.Error().find(missing.string()), std::string::npos) << absent.Error();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <limits>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include "engine/data/state_dump.h"
 #include "engine/ui/text.h"
 #include "game/ads/AdBanner.h"
 #include "tests/game/game_fixture.h"
@@ -121,6 +124,77 @@ TEST_F(GameTest, AStoredMeterThatIsNotANumberReadsAsMissing) {
     Manager().SetFoodMeter(0.5f);
     EXPECT_EQ(Manager().FoodMeter.Value(), 0.5f);
   }
+}
+
+struct MeterCase {
+  const char* name;
+  float given;
+  float kept;
+};
+
+class MeterOutOfRange : public GameTest, public ::testing::WithParamInterface<MeterCase> {};
+
+TEST_P(MeterOutOfRange, IsKeptWithinZeroAndOneWhenLoadedSetAndSaved) {
+  const MeterCase& c = GetParam();
+  WriteStore([&c](PrefsStore& s) {
+    s.SetInt("save", 1);
+    s.SetFloat("FoodMeter", c.given);
+  });
+  LaunchAndStart();
+  EXPECT_EQ(Manager().FoodMeter.Value(), c.kept);
+  GetScene().NotifyPause(true);
+  EXPECT_EQ(ReadStore()->GetFloat("FoodMeter", -7.0f), c.kept);
+
+  Manager().SetFoodMeter(0.5f);
+  Manager().SetFoodMeter(c.given);
+  EXPECT_EQ(Manager().FoodMeter.Value(), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, MeterOutOfRange,
+                         ::testing::Values(MeterCase{"MinusOne", -1.0f, 0.0f}, MeterCase{"MinusHuge", -1e30f, 0.0f},
+                                           MeterCase{"JustBelowZero", -1e-7f, 0.0f},
+                                           MeterCase{"AboveOne", 1.5f, 1.0f}, MeterCase{"Huge", 1e30f, 1.0f}),
+                         [](const ::testing::TestParamInfo<MeterCase>& row) { return std::string(row.param.name); });
+
+// Whether the dump shows the object at `path` active; fails the test when it is missing.
+bool ActiveInDump(const Scene& scene, const std::string& path) {
+  for (const auto& entry : DumpObjects(scene)) {
+    if (entry["path"] == path) return entry["active"].get<bool>();
+  }
+  ADD_FAILURE() << "no " << path << " in the dump";
+  return false;
+}
+
+TEST_F(GameTest, SaveNoticeShowsWhileTheStoreIsLockedAndGoesOnceASaveSucceeds) {
+  WriteStore([](PrefsStore& s) { s.SetInt("KeptByOthers", 3); });
+  // Another process holds the store for longer than a launch waits.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((data_dir_ / kPrefsFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  LaunchAndStart();
+  constexpr const char* kNotice = "Canvas/SaveNotice";
+  EXPECT_TRUE(ActiveInDump(GetScene(), kNotice));
+  EXPECT_EQ(GetScene().FindByPath(kNotice)->GetComponent<Text>()->text, "Progress cannot be saved right now");
+  GetScene().NotifyPause(true);  // still held: the save fails
+  EXPECT_TRUE(ActiveInDump(GetScene(), kNotice));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Manager().SetTotalBall(4);
+  GetScene().NotifyPause(false);  // the next save reaches the store
+  EXPECT_FALSE(ActiveInDump(GetScene(), kNotice));
+  auto store = ReadStore();
+  EXPECT_EQ(store->GetInt("TotalBall"), 4);
+  EXPECT_EQ(store->GetInt("KeptByOthers"), 3);
+}
+
+TEST_F(GameTest, SaveNoticeStaysHiddenWhileSavesSucceed) {
+  LaunchAndStart();
+  EXPECT_FALSE(ActiveInDump(GetScene(), "Canvas/SaveNotice"));
+  GetScene().NotifyPause(true);
+  EXPECT_FALSE(ActiveInDump(GetScene(), "Canvas/SaveNotice"));
+  EXPECT_EQ(ReadStore()->GetInt("save"), 1);
 }
 
 // [Start-up and frame step] ------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,7 +193,8 @@ TEST_F(PrefsToolTest, FileTroubleIsReportedOnStderr) {
     std::ofstream bad(data_dir_ / kPrefsFileName, std::ios::binary);
     bad << "not a database at all";
   }
-  const ToolRun moved = Tool({"list"});
+  // A writing command sets the unreadable file aside and starts afresh.
+  const ToolRun moved = Tool({"set", "k", "1", "--int"});
   EXPECT_EQ(moved.code, 0);
   EXPECT_EQ(moved.out, "");
   EXPECT_NE(moved.err.find((data_dir_ / "prefs.db.corrupt-1").string()), std::string::npos) << moved.err;
@@ -202,6 +205,63 @@ TEST_F(PrefsToolTest, FileTroubleIsReportedOnStderr) {
   const ToolRun unusable = Tool({"--data-dir", blocked.string(), "set", "k", "1", "--int"});
   EXPECT_EQ(unusable.code, 1);
   EXPECT_NE(unusable.err.find(blocked.string()), std::string::npos) << unusable.err;
+}
+
+// What is on disk under the root: every path with its bytes (folders as "/").
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string bytes = "/";
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    files[entry.path().string()] = bytes;
+  }
+  return files;
+}
+
+struct ReadingCase {
+  const char* name;
+  std::vector<std::string> args;
+  bool folder_exists;
+  const char* file_bytes;  // nullptr: no store file
+};
+
+class ReadingCommand : public PrefsToolTest, public testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(ReadingCommand, ReportsATroubledStoreAndChangesNothingOnDisk) {
+  const ReadingCase& c = GetParam();
+  if (c.folder_exists) fs::create_directories(data_dir_);
+  if (c.file_bytes != nullptr) std::ofstream(data_dir_ / kPrefsFileName, std::ios::binary) << c.file_bytes;
+  const auto before = Snapshot(root_);
+
+  const ToolRun run = Tool(c.args);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find((data_dir_ / kPrefsFileName).string()), std::string::npos) << run.err;
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Troubles, ReadingCommand,
+    testing::Values(ReadingCase{"ListNoFolder", {"list"}, false, nullptr},
+                    ReadingCase{"GetNoFolder", {"get", "k"}, false, nullptr},
+                    ReadingCase{"ListNoFile", {"list"}, true, nullptr},
+                    ReadingCase{"ListCorruptFile", {"list"}, true, "not a database at all"},
+                    ReadingCase{"GetCorruptFile", {"get", "k"}, true, "not a database at all"}),
+    [](const testing::TestParamInfo<ReadingCase>& row) { return std::string(row.param.name); });
+
+TEST_F(PrefsToolTest, ReadingAGoodStoreLeavesItsBytesAndModeAlone) {
+  ASSERT_EQ(Tool({"set", "k", "7", "--int"}).code, 0);
+  const fs::path file = data_dir_ / kPrefsFileName;
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const auto before = Snapshot(root_);
+  EXPECT_EQ(Tool({"list"}).out, "k int 7\n");
+  EXPECT_EQ(Tool({"get", "k"}).out, "7\n");
+  EXPECT_EQ(Snapshot(root_), before);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 }  // namespace
