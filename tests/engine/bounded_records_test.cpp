@@ -38,10 +38,11 @@ class BoundedAudioTest : public ::testing::Test {
     scene_.GetServices().audio = &audio_;
     source_ = scene_.CreateObject("Speaker").AddComponent<AudioSource>();
   }
+  // The backend outlives the scene: a source's OnDestroy stops its sound through it.
   Log log_;
-  Scene scene_{log_};
   double time_ = 0.0;
   NullAudioBackend audio_{&time_};
+  Scene scene_{log_};
   AudioSource* source_ = nullptr;
 };
 
