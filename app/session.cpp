@@ -144,12 +144,7 @@ nlohmann::ordered_json Session::Dump() const {
   // Microseconds are plenty; more digits only show the float sum of the frame steps.
   dump["game_time"] = std::round(scene_->Clock().Time() * 1e6) / 1e6;
   dump["wall_clock"] = scene_->Wall().Now().ToText();
-  dump["log"] = log_.Lines();
-  nlohmann::ordered_json audio = nlohmann::ordered_json::array();
-  for (const NullAudioBackend::Played& played : audio_.History()) {
-    audio.push_back({{"clip", played.clip}, {"source", played.source}, {"time", std::round(played.time * 1e6) / 1e6}});
-  }
-  dump["audio"] = std::move(audio);
+  DumpRecords(log_, audio_, dump);
   dump["objects"] = DumpObjects(*scene_);
   return dump;
 }

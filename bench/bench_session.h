@@ -3,20 +3,28 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/session.h"
 
 namespace lagoon::bench {
 
-inline std::unique_ptr<Session> MakeSession() {
+// This process's save folder; the caller removes it when done.
+inline std::filesystem::path BenchDataDir() {
+  return std::filesystem::temp_directory_path() / ("lagoon-bench-" + std::to_string(::getpid()));
+}
+
+inline std::unique_ptr<Session> MakeSession(uint64_t seed = 0) {
   SessionOptions options;
   options.assets_dir = LAGOON_ASSETS_DIR;
-  options.data_dir = std::filesystem::temp_directory_path() / ("lagoon-bench-" + std::to_string(::getpid()));
+  options.data_dir = BenchDataDir();
   options.clock = LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);
   options.language_code = "en";
+  options.seed = seed;
   Result<std::unique_ptr<Session>> session = Session::Create(options);
   if (!session) throw std::runtime_error(session.Error());
   return std::move(*session);

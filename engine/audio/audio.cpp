@@ -1,4 +1,4 @@
-// AudioSource and the null audio backend that records every clip played.
+// AudioSource and the null audio backend that records the clips played.
 #include "engine/audio/audio.h"
 
 #include "engine/scene/fields.h"
@@ -7,7 +7,7 @@
 namespace lagoon {
 
 void NullAudioBackend::Play(AudioSource& source, const std::string& clip, bool one_shot) {
-  history_.push_back({clip, source.Owner().Path(), game_time_ != nullptr ? *game_time_ : 0.0, one_shot});
+  history_.Push(Played{clip, source.Owner().Path(), game_time_ != nullptr ? *game_time_ : 0.0, one_shot});
 }
 
 void NullAudioBackend::Stop(AudioSource&) {}

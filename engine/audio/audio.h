@@ -3,15 +3,19 @@
 // played, for tests and the state dump; the window build plugs in the real one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/base/recent_window.h"
 #include "engine/scene/component.h"
 
 namespace lagoon {
 
 class AudioSource;
+
+// Sounds the null backend remembers: hours of play, far more than any scenario checks.
+inline constexpr std::size_t kAudioWindow = 1000;
 
 class AudioBackend {
  public:
@@ -23,7 +27,7 @@ class AudioBackend {
   virtual void SetMute(AudioSource& source, bool mute) = 0;
 };
 
-// Plays nothing; remembers every clip started, in order.
+// Plays nothing; remembers the newest kAudioWindow clips started, in order, and counts all.
 class NullAudioBackend final : public AudioBackend {
  public:
   struct Played {
@@ -36,12 +40,12 @@ class NullAudioBackend final : public AudioBackend {
   void Play(AudioSource& source, const std::string& clip, bool one_shot) override;
   void Stop(AudioSource& source) override;
   void SetMute(AudioSource&, bool) override {}
-  const std::vector<Played>& History() const { return history_; }
+  const RecentWindow<Played>& History() const { return history_; }
   void SetClock(const double* game_time) { game_time_ = game_time; }
 
  private:
   const double* game_time_;
-  std::vector<Played> history_;
+  RecentWindow<Played> history_{kAudioWindow};
 };
 
 class AudioSource : public Component {

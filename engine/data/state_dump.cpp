@@ -1,4 +1,5 @@
-// The state dump: every object of a scene and each component's fields, as JSON.
+// The state dump: every object of a scene and each component's fields, the log and the
+// sounds played, as JSON.
 #include "engine/data/state_dump.h"
 
 #include <charconv>
@@ -93,6 +94,20 @@ Json DumpObjects(const Scene& scene) {
     objects.push_back(std::move(entry));
   }
   return objects;
+}
+
+void DumpRecords(const Log& log, const NullAudioBackend& audio, nlohmann::ordered_json& dump) {
+  Json lines = Json::array();
+  for (const std::string& line : log.Lines()) lines.push_back(line);
+  dump["log"] = std::move(lines);
+  dump["log_dropped"] = log.Lines().Dropped();
+  Json played = Json::array();
+  for (const NullAudioBackend::Played& one : audio.History()) {
+    // Microseconds are plenty; more digits only show the float sum of the frame steps.
+    played.push_back({{"clip", one.clip}, {"source", one.source}, {"time", std::round(one.time * 1e6) / 1e6}});
+  }
+  dump["audio"] = std::move(played);
+  dump["audio_dropped"] = audio.History().Dropped();
 }
 
 }  // namespace lagoon

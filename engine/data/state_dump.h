@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -16,6 +18,10 @@ nlohmann::ordered_json DumpVec(Vec3 v);
 // One entry per object, in hierarchy order: path, name, active, position, rotation, scale,
 // components (type -> fields).
 nlohmann::ordered_json DumpObjects(const Scene& scene);
+
+// The log and the sounds played, as "log", "log_dropped", "audio" (clip, source, time) and
+// "audio_dropped": the recent windows and how many older entries fell out of them.
+void DumpRecords(const Log& log, const NullAudioBackend& audio, nlohmann::ordered_json& dump);
 
 // The declared fields of one component.
 nlohmann::ordered_json DumpFields(Component& component);

@@ -173,7 +173,7 @@ TEST_F(GameTest, AButtonWithAnIndexOutOfRangeLogsTheLineAndChangesNothing) {
   EXPECT_EQ(toy->ToyType, 0);
   EXPECT_EQ(Manager().ThrowType, throw_type);
   EXPECT_TRUE(GetScene().FindByName("ButtonToySub")->ActiveSelf());  // still open: the choice was not made
-  const std::vector<std::string>& log = GetScene().GetLog().Lines();
+  const auto& log = GetScene().GetLog().Lines();
   EXPECT_NE(std::find(log.begin(), log.end(), "ClickButtonToySub: index 2 is outside 0 to 1"), log.end());
 }
 

@@ -308,7 +308,7 @@ TEST_F(PointTest, AFishThrownThroughTheArmedRingChangesNothing) {
   EXPECT_EQ(Ring().GetPointstate(), 1);
   EXPECT_TRUE(RingObject().ActiveSelf());
   EXPECT_EQ(Successes(), 0);
-  const std::vector<std::string>& log = GetScene().GetLog().Lines();
+  const auto& log = GetScene().GetLog().Lines();
   EXPECT_NE(std::find(log.begin(), log.end(), "HitArea"), log.end());  // it did pass through
 }
 

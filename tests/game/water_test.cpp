@@ -104,7 +104,7 @@ class WaterTest : public GameTest {
   }
 
   bool Logged(const std::string& line) {
-    const std::vector<std::string>& lines = GetScene().GetLog().Lines();
+    const auto& lines = GetScene().GetLog().Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   std::vector<NullAudioBackend::Played> Played(const std::string& clip) {
