@@ -143,7 +143,11 @@ class StoreSession {
   PrefsStore& store() { return *store_; }
 
   void Flush() {
-    for (; shown_ < log_.Lines().size(); ++shown_) err_ << log_.Lines()[shown_] << "\n";
+    // Counted over every line ever written: the log keeps only its newest lines.
+    const auto& lines = log_.Lines();
+    const uint64_t first_kept = lines.Dropped();
+    if (shown_ < first_kept) shown_ = first_kept;
+    for (; shown_ < lines.Total(); ++shown_) err_ << lines[static_cast<size_t>(shown_ - first_kept)] << "\n";
   }
 
   bool Save() {
@@ -157,7 +161,7 @@ class StoreSession {
   std::ostream& err_;
   Log log_;
   std::unique_ptr<PrefsStore> store_;
-  size_t shown_ = 0;
+  uint64_t shown_ = 0;
 };
 
 const PrefsEntry* FindEntry(const std::vector<PrefsEntry>& entries, std::string_view key) {
