@@ -1,9 +1,9 @@
-// The scene loader: JSON scene files and templates checked whole, then built.
+// The scene loader: JSON scene files and templates checked whole, then built (the files
+// themselves are read and parsed by json_reader.cpp).
 //
 // [SECTION] Errors and where they happened
 // [SECTION] Reading one component's settings
 // [SECTION] Building objects (two passes: objects, then references)
-// [SECTION] Parsing and reading files
 // [SECTION] Descriptions and their includes
 // [SECTION] Scene files
 // [SECTION] Templates
@@ -11,12 +11,11 @@
 
 #include <cmath>
 #include <deque>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <stdexcept>
 #include <vector>
 
+#include "engine/data/json_reader.h"
 #include "engine/scene/fields.h"
 
 namespace lagoon {
@@ -26,11 +25,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // [SECTION] Errors and where they happened --------------------------------------------
-
-// One error, already phrased for the user; thrown inside the loader only.
-struct LoadFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct Where {
   const std::string* file;
@@ -404,130 +398,6 @@ class Builder {
   std::vector<std::pair<GameObject*, bool>> deferred_activation_;
 };
 
-// [SECTION] Parsing and reading files -------------------------------------------------
-
-// "FILE:LINE:COL" for the character at `offset` of `text`.
-std::string PlaceIn(std::string_view text, size_t offset, const std::string& origin) {
-  size_t line = 1;
-  size_t column = 1;
-  const size_t end = std::min(offset, text.size());
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return origin + ":" + std::to_string(line) + ":" + std::to_string(column);
-}
-
-// Builds the document from the parser's events, refusing nesting beyond the limit before
-// anything that deep exists: the rest of the loader walks the tree recursively.
-class TreeBuilder final : public nlohmann::json_sax<Json> {
- public:
-  TreeBuilder(std::string_view text, const std::string& origin) : text_(text), origin_(origin) {}
-
-  Json Take() { return std::move(root_); }
-
-  bool null() override { return Add(nullptr); }
-  bool boolean(bool value) override { return Add(value); }
-  bool number_integer(number_integer_t value) override { return Add(value); }
-  bool number_unsigned(number_unsigned_t value) override { return Add(value); }
-  bool number_float(number_float_t value, const string_t&) override { return Add(value); }
-  bool string(string_t& value) override { return Add(std::move(value)); }
-  bool binary(binary_t& value) override { return Add(Json::binary(std::move(value))); }
-  bool start_object(std::size_t) override { return Open(Json::object()); }
-  bool start_array(std::size_t) override { return Open(Json::array()); }
-  bool key(string_t& name) override {
-    key_ = std::move(name);
-    return true;
-  }
-  bool end_object() override { return Close(); }
-  bool end_array() override { return Close(); }
-
-  // Syntax errors and numbers beyond a double both get the file, line and column.
-  bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) override {
-    if (error.id == 406) {  // number overflow: point at where the number starts
-      const size_t start = position >= token.size() ? position - token.size() : 0;
-      throw LoadFailure(PlaceIn(text_, start, origin_) + ": number out of range: " + token);
-    }
-    std::string what = error.what();
-    if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    throw LoadFailure(PlaceIn(text_, position > 0 ? position - 1 : 0, origin_) + ": not valid JSON: " + what);
-  }
-
- private:
-  // Puts a value into the open array or object (or makes it the root); returns where it went.
-  Json* Place(Json value) {
-    if (open_.empty()) {
-      root_ = std::move(value);
-      return &root_;
-    }
-    Json& parent = *open_.back();
-    if (parent.is_array()) {
-      parent.push_back(std::move(value));
-      return &parent.back();
-    }
-    Json& slot = parent[key_];
-    slot = std::move(value);
-    return &slot;
-  }
-  bool Add(Json value) {
-    Place(std::move(value));
-    return true;
-  }
-  bool Open(Json value) {
-    if (open_.size() >= kMaxSceneNesting) {
-      throw LoadFailure(origin_ + ": arrays and objects nest deeper than " + std::to_string(kMaxSceneNesting) +
-                        " levels");
-    }
-    open_.push_back(Place(std::move(value)));
-    return true;
-  }
-  bool Close() {
-    open_.pop_back();
-    return true;
-  }
-
-  std::string_view text_;
-  const std::string& origin_;
-  Json root_;
-  std::vector<Json*> open_;
-  std::string key_;
-};
-
-// Parses JSON text; errors name the line and column.
-Json Parse(std::string_view text, const std::string& origin) {
-  TreeBuilder builder(text, origin);
-  Json::sax_parse(text, &builder);
-  return builder.Take();
-}
-
-// Reads a whole scene or template file, refusing folders, devices and files over the limit
-// without reading more than the limit.
-Result<std::string> ReadFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (std::filesystem::is_directory(status)) return Fail(file.string() + ": is a folder, not a file");
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return Fail(file.string() + ": not a regular file");
-  }
-  const std::string too_large = file.string() + ": larger than " + std::to_string(kMaxSceneFileBytes) + " bytes";
-  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxSceneFileBytes) return Fail(too_large);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(file.string() + ": cannot open the file for reading");
-  std::string text;
-  std::vector<char> chunk(64 * 1024);
-  // In chunks, stopping at the limit: the file may grow while it is read.
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    text.append(chunk.data(), static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxSceneFileBytes) return Fail(too_large);
-  }
-  if (in.bad()) return Fail(file.string() + ": read error");
-  return text;
-}
-
 // [SECTION] Descriptions and their includes -------------------------------------------
 
 constexpr int kMaxIncludeDepth = 8;
@@ -542,7 +412,7 @@ struct Sources {
 
 void BuildDescription(Builder& builder, std::string_view text, const std::string& origin,
                       const std::filesystem::path& folder, Sources& sources, int depth) {
-  const Json& root = sources.roots.emplace_back(Parse(text, origin));
+  const Json& root = sources.roots.emplace_back(ParseJson(text, origin));
   Where where{&origin, "", ""};
   if (!root.is_object()) where.Fail("expected an object with an \"objects\" array");
   for (const auto& [key, value] : root.items()) {
@@ -561,7 +431,7 @@ void BuildDescription(Builder& builder, std::string_view text, const std::string
         where.Fail("more than " + std::to_string(kMaxSceneIncludes) + " files included in one scene");
       }
       const std::filesystem::path file = folder / name.get<std::string>();
-      const Result<std::string> included = ReadFile(file);
+      const Result<std::string> included = ReadSceneFile(file);
       if (!included) where.Fail(included.Error());
       const std::string& included_origin = sources.origins.emplace_back(file.string());
       builder.SetFile(included_origin);
@@ -603,7 +473,7 @@ Status LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::strin
 }
 
 Status LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std::filesystem::path& file) {
-  const Result<std::string> text = ReadFile(file);
+  const Result<std::string> text = ReadSceneFile(file);
   if (!text) return Fail(text.Error());
   return LoadDescription(scene, registry, *text, file.string(), file.parent_path());
 }
@@ -620,11 +490,11 @@ Status JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
   if (ec) return Fail(folder.string() + ": cannot list the folder: " + ec.message());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    const Result<std::string> text = ReadFile(file);
+    const Result<std::string> text = ReadSceneFile(file);
     if (!text) return Fail(text.Error());
     const std::string origin = file.string();
     try {
-      Json root = Parse(*text, origin);
+      Json root = ParseJson(*text, origin);
       const std::string name = file.stem().string();
       if (!root.is_object() || root.value("name", std::string()) != name) {
         Where{&origin, "", "name"}.Fail("a template holds one object named after its file (\"" + name + "\")");
