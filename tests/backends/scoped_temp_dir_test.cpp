@@ -1,5 +1,5 @@
 // The backend tests' temporary folder goes, with what was written into it, when its owner does.
-#include "tests/backends/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 
 #include <gtest/gtest.h>
 

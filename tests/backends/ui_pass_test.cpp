@@ -20,7 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/backends/scoped_env.h"
-#include "tests/backends/scoped_temp_dir.h"
+#include "tests/support/scoped_temp_dir.h"
 #include "tests/support/require_all.h"
 
 namespace lagoon {

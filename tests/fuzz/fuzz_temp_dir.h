@@ -2,34 +2,18 @@
 // that need real files write each input there.
 #pragma once
 
-#include <stdlib.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "tests/support/scoped_temp_dir.h"
+
 namespace lagoon::fuzz {
 
 inline const std::filesystem::path& TempDir() {
-  struct Folder {
-    Folder() {
-      std::string pattern = (std::filesystem::temp_directory_path() / "lagoon-fuzz-XXXXXX").string();
-      if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-      }
-      path = pattern;
-    }
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-  };
-  static const Folder folder;
-  return folder.path;
+  static const ScopedTempDir folder("lagoon-fuzz");
+  return folder.Path();
 }
 
 // Writes `bytes` to `file` (its folder made first), replacing what was there.
