@@ -75,15 +75,15 @@ void PointManagerScript::SetPoint() {
   }
   PointScaleUpdate();
   ring.SetActive(true);
-  shown = true;
   pointstate = 1;
   // The tutorial's arrow over the ring arrives with the tutorial itself.
   ms->Tutorial->AdvanceTutorial(kSetPointStep);
 }
 
+bool PointManagerScript::Shown() const { return Point && Point->ActiveSelf(); }
+
 void PointManagerScript::HidePoint() {
   Point->SetActive(false);
-  shown = false;
 }
 
 void PointManagerScript::HideAvoidArea() {

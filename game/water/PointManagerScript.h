@@ -50,6 +50,7 @@ class PointManagerScript : public Component {
   void SetDolphinToy(GameObject& parentobj);  // into the dolphin's mouth, passive
   void ReturnToy();                           // back to the player
   int32_t GetPointstate() const { return pointstate; }
+  bool Shown() const;  // the ring is on the water
 
   int32_t pointstate = 0;  // 0 unused yet, 1 shown, 2 hit, 3 its toy given back
   Handle<ToyScript> hit_toy;  // never cleared; reads as none once that toy is gone
@@ -62,7 +63,6 @@ class PointManagerScript : public Component {
   int32_t lv = 0;           // 0 large, 1 in between, 2 small
   float LvTimer = 1.0f;     // the level timer, 0 to 1; 1 is fully rested
   float scale = lv_scale[0];  // the ring's scale now
-  bool shown = false;
   Handle<AudioSource> audiosource;
   std::string se_success;
 

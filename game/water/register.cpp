@@ -48,6 +48,7 @@ void PointManagerScript::DescribeFields(FieldVisitor& fields) {
   fields.Int("lv", lv, FieldKind::State);
   fields.Float("LvTimer", LvTimer, FieldKind::State);
   fields.Float("scale", scale, FieldKind::State);
+  bool shown = Shown();  // read from the ring itself, for the dump
   fields.Bool("shown", shown, FieldKind::State);
   ReferenceField(fields, "audiosource", audiosource);
   fields.String("se_success", se_success, FieldKind::Setting);

@@ -172,7 +172,7 @@ TEST_F(PointTest, SetPointPlacesAHiddenRingWithinItsRangesUnarmedAndAsksForTheTu
     EXPECT_FALSE(HitCollider().Enabled());
     EXPECT_TRUE(Ring().AvoidArea->ActiveSelf());
     EXPECT_TRUE(RingObject().ActiveSelf());
-    EXPECT_TRUE(Ring().shown);
+    EXPECT_TRUE(Ring().Shown());
     EXPECT_EQ(Ring().GetPointstate(), 1);
   }
   EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->last_step, 5);
@@ -196,7 +196,7 @@ TEST_F(PointTest, HidingTheRingLeavesItsState) {
   Ring().SetPoint();
   ASSERT_EQ(Game().Call("PointManagerScript", "HidePoint", {}), "");
   EXPECT_FALSE(RingObject().ActiveSelf());
-  EXPECT_FALSE(Ring().shown);
+  EXPECT_FALSE(Ring().Shown());
   EXPECT_EQ(Ring().GetPointstate(), 1);
 }
 

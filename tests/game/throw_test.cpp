@@ -275,10 +275,10 @@ TEST_F(ThrowTest, ToyButtonOpensThenConfirmsAndTheWaveCounts) {
   ASSERT_EQ(Game().Click("ButtonToy"), "");
   EXPECT_TRUE(toy->ButtonToySub->ActiveSelf());
   EXPECT_EQ(Manager().ThrowType, THROW_TYPE::SWIM_RING);
-  point->shown = false;
+  point->HidePoint();
   ASSERT_EQ(Game().Click("ButtonToy"), "");  // the second click confirms
   EXPECT_FALSE(toy->ButtonToySub->ActiveSelf());
-  EXPECT_TRUE(point->shown);
+  EXPECT_TRUE(point->Shown());
 
   ASSERT_EQ(Game().Click("ButtonToy"), "");
   ASSERT_EQ(Game().Click("ButtonWave"), "");
