@@ -22,9 +22,10 @@ constexpr double kSecondsPerHour = 3600.0;
 constexpr double kDay = 24.0 * kSecondsPerHour;
 // Every button of the interface, open or hidden: a click on a hidden one is a miss, as a
 // player's tap would be.
-constexpr std::array<std::string_view, 11> kButtons = {
+constexpr std::array<std::string_view, 17> kButtons = {
     "ButtonBall",   "ButtonClose", "ButtonCollection", "ButtonFood",  "ButtonHand",   "ButtonSelect",
-    "ButtonSwimRing", "ButtonToy", "ButtonToySub",     "ButtonWave",  "ButtonWhistle"};
+    "ButtonSwimRing", "ButtonToy", "ButtonToySub",     "ButtonWave",  "ButtonWhistle",
+    "ButtonTrick0", "ButtonTrick1", "ButtonTrick2", "ButtonTrick3", "ButtonTrick4", "ButtonTrick5"};
 
 struct Memory {
   long rss_kib = 0;   // resident now

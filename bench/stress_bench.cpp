@@ -6,6 +6,7 @@
 #include "alloc_counter.h"
 #include "bench_session.h"
 #include "game/core/ManagerScript.h"
+#include "game/ui/CommandScript.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/ToyScript.h"
@@ -62,6 +63,7 @@ BENCHMARK(BM_StressFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // press may place it anew, and the release), so every frame of the run is a frame of play.
 void BM_StressFrameRingPlay(benchmark::State& state) {
   auto session = BusyWater();
+  session->GetScene().FindComponent<CommandScript>()->ButtonState(true);  // free play, as after the tutorial
   session->Click("ButtonToy");
   session->Click("ButtonBall");
   Scene& scene = session->GetScene();

@@ -174,6 +174,15 @@ def se_success():
     return buf
 
 
+def se_whistle():
+    # Two bright blown notes, the second sliding up, with a little breath and trill.
+    buf = samples(0.75)
+    add_tone(buf, 0.0, 0.22, 2100.0, 0.7, attack=0.01, curve=1.5, harmonics=(1.0, 0.12))
+    add_tone(buf, 0.26, 0.45, 2000.0, 0.75, attack=0.01, curve=1.8, glide=0.25, harmonics=(1.0, 0.12))
+    add_noise(buf, 0.0, 0.7, 0.12, 91, 6000.0, 3000.0, attack=0.01)
+    return buf
+
+
 def generic(name):
     # A soft two-note blip: audible, unmistakably a placeholder.
     buf = samples(0.3)
@@ -194,6 +203,7 @@ EFFECTS = {
     "se_wave": se_wave,
     "se_button": se_button,
     "se_success": se_success,
+    "se_whistle": se_whistle,
 }
 
 

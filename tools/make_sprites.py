@@ -397,6 +397,46 @@ def icon_cross(cv, cx, cy, color):
     cv.fill(cross, color, box_of(cx, cy, arm + 16))
 
 
+def arrow_arc(cv, cx, cy, r, a0, a1, color, width=16.0):
+    """A curved arrow along the circle from a0 to a1, its head at a1 pointing onwards."""
+    cv.fill(arc(cx, cy, r, a0, a1 - 0.25, width), color, box_of(cx, cy, r + width))
+    hx, hy = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    tx, ty = -math.sin(a1), math.cos(a1)      # the way the arc runs on at a1
+    nx, ny = math.cos(a1), math.sin(a1)       # outwards
+    head = triangle((hx + tx * 26, hy + ty * 26), (hx - tx * 10 + nx * 22, hy - ty * 10 + ny * 22),
+                    (hx - tx * 10 - nx * 22, hy - ty * 10 - ny * 22))
+    cv.fill(head, color, box_of(hx, hy, 34))
+
+
+def water_line(cv, cx, cy, color):
+    def d(x, y):
+        curve = cy + 6 * math.sin((x - cx) * 2 * math.pi / 48.0)
+        return max(abs(y - curve) - 5, abs(x - cx) - 70)
+    cv.fill(d, color, (cx - 80, cy - 16, cx + 80, cy + 16))
+
+
+def icon_trick(cv, kind, color):
+    """The six tricks: swims, a spin and jumps, each a path the dolphin takes."""
+    c = SIZE / 2
+    if kind == 0:    # a swim along a half circle
+        arrow_arc(cv, c, c + 20, 58, math.pi, 2 * math.pi, color)
+    elif kind == 1:  # a swim the other way round
+        arrow_arc(cv, c, c - 20, 58, 0.0, math.pi, color)
+    elif kind == 2:  # a spin on the spot
+        arrow_arc(cv, c, c, 56, -math.pi * 0.4, math.pi * 1.2, color)
+        cv.fill(circle(c, c, 12), color, box_of(c, c, 14))
+    elif kind == 3:  # a jump out of the water
+        arrow_arc(cv, c, c + 40, 56, math.pi * 1.05, math.pi * 1.95, color)
+        water_line(cv, c, c + 62, color)
+    elif kind == 4:  # a long swim round
+        arrow_arc(cv, c, c, 62, -math.pi * 0.5, math.pi * 1.25, color, width=12.0)
+        arrow_arc(cv, c, c, 30, math.pi * 0.5, math.pi * 2.1, color, width=10.0)
+    else:            # the high jump, with a sparkle at its top
+        arrow_arc(cv, c, c + 56, 70, math.pi * 1.08, math.pi * 1.92, color)
+        water_line(cv, c, c + 74, color)
+        cv.fill(sparkle(c, c - 32, 20), color, box_of(c, c - 32, 22))
+
+
 BUTTONS = {
     "food": (hex_rgb("ff9a3c"), lambda cv: icon_fish(cv, SIZE / 2, SIZE / 2 + 4, 1.2, WHITE)),
     "hand": (hex_rgb("ff7eb6"), lambda cv: icon_paw(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
@@ -408,6 +448,8 @@ BUTTONS = {
                    lambda cv: icon_book(cv, SIZE / 2 - 4, SIZE / 2 + 2, WHITE, hex_rgb("4a8fe8"))),
     "close": (hex_rgb("ff6b7a"), lambda cv: icon_cross(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
 }
+BUTTONS.update({f"trick{i}": (mix(hex_rgb("a070e0"), hex_rgb("4a8fe8"), i / 5.0),
+                              lambda cv, i=i: icon_trick(cv, i, WHITE)) for i in range(6)})
 
 
 def draw_button(kind):
@@ -501,6 +543,40 @@ def draw_toy_panel():
     cv.fill(lambda x, y: shape(x, y - 3), (0.0, 0.0, 0.0, 0.18), soft=5.0)
     cv.fill(shape, WHITE + (0.62,))
     cv.fill(stroke(lambda x, y: shape(x, y) + 5, 5), WHITE + (0.9,))
+    return cv
+
+
+def draw_lock_badge():
+    """The badge on a locked trick: a pill with a heart, the points it needs written beside."""
+    w, h = 150, 60
+    cv = Canvas(w, h)
+    pill = rounded_box(w / 2, h / 2, w / 2 - 3, h / 2 - 3, h / 2 - 3)
+    cv.fill(pill, hex_rgb("3a2f4a") + (0.82,))
+    cv.fill(stroke(pill, 3), WHITE + (0.8,))
+    cv.fill(heart(31, 31, 17), hex_rgb("ff6b9a"), (6, 6, 56, 56))
+    return cv
+
+
+def draw_tutorial_panel():
+    """A tutorial card: a light rounded card with a sea-blue rim; stretched under two lines."""
+    w, h = 376, 100
+    cv = Canvas(w, h)
+    card = rounded_box(w / 2, h / 2, w / 2 - 6, h / 2 - 6, 26)
+    cv.fill(lambda x, y: card(x, y - 3), (0.0, 0.0, 0.0, 0.22), soft=5.0)
+    cv.fill(card, lambda _x, y: mix(hex_rgb("2d9ddb"), hex_rgb("1f6fb0"), y / h) + (0.9,))
+    cv.fill(stroke(lambda x, y: card(x, y) + 3, 4), WHITE + (0.85,))
+    return cv
+
+
+def draw_tutorial_arrow():
+    """A plump downward arrow in warm yellow with a dark edge, readable on water and sky."""
+    cv = Canvas(SIZE, SIZE)
+    c = SIZE / 2
+    shaft = rounded_box(c, 78, 34, 62, 14)
+    head = triangle((c - 96, 120), (c + 96, 120), (c, 236))
+    shape = union(shaft, head)
+    cv.fill(lambda x, y: shape(x, y) - 7, hex_rgb("3a2f4a") + (0.8,))
+    cv.fill(shape, lambda _x, y: mix(hex_rgb("fff3a0"), hex_rgb("ffae1e"), y / SIZE))
     return cv
 
 
@@ -1000,6 +1076,9 @@ def draw(name):
         "book_panel": draw_book_panel,
         "book_slot": draw_book_slot,
         "reward_get": draw_reward_get,
+        "lock_badge": draw_lock_badge,
+        "tutorial_panel": draw_tutorial_panel,
+        "tutorial_arrow": draw_tutorial_arrow,
         "throw_fish": lambda: draw_throw(lambda cv, c: icon_fish(cv, c, c, 0.6, hex_rgb("ff9a3c"))),
         "throw_ball": lambda: draw_throw(lambda cv, c: icon_ball(cv, c, c, 34)),
         "throw_swim_ring": lambda: draw_throw(lambda cv, c: icon_swim_ring(cv, c, c, 28, 16)),

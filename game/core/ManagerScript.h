@@ -132,6 +132,11 @@ class ManagerScript : public Component {
   // [Settings]
   void PushSoundButton(int32_t flag);
 
+  // [Tutorial] how the other parts and the scene's controls reach it.
+  void AdvanceTutorial(int32_t step);
+  void CloseTutorial(int32_t step);
+  void SetTutorialSetPoint(Vec3 pointpos);
+
   // Public state other components read and change directly.
   ReactiveFloat FoodMeter{1.0f};
   SELECT_MENU SelectMenu = SELECT_MENU::NON;

@@ -210,7 +210,7 @@ void ManagerScript::ThrowFish(Vec3 target) {
       GetScene().Timers().Timer(kJumpSeconds, [jump]() mutable { jump.Kill(false); });
     }
   }
-  Tutorial->AdvanceTutorial(TutorialScript::TUTORIAL_STEP::FOOD);
+  AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::FOOD));
   if (FoodMeter.Value() <= UseFoodMeter) SetFoodRunout(1);
 }
 

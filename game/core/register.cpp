@@ -68,7 +68,9 @@ void RegisterGameCoreComponents(ComponentRegistry& registry) {
       .Operation("ChangeThrowType", &ManagerScript::ChangeThrowType)
       .Operation("ThrowPoint", &ManagerScript::ThrowPoint)
       .Operation("ObjThrow", &ManagerScript::ObjThrow)
-      .Operation("PushSoundButton", &ManagerScript::PushSoundButton);
+      .Operation("PushSoundButton", &ManagerScript::PushSoundButton)
+      .Operation("AdvanceTutorial", &ManagerScript::AdvanceTutorial)
+      .Operation("CloseTutorial", &ManagerScript::CloseTutorial);
 }
 
 }  // namespace lagoon

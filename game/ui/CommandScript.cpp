@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "game/ui/ButtonFoodScript.h"
+#include "game/ui/ButtonWhistleScript.h"
 
 namespace lagoon {
 
@@ -25,9 +26,29 @@ void CommandScript::ButtonState(bool state, int32_t /*whistle_sub*/) {
     SetInteractable(ButtonToy, true);
     for (const auto& b : ButtonToySub) SetInteractable(b, true);
     SetInteractable(ButtonWhistle, true);
-    // The whistle commands unlock by friend points; they arrive with the whistle menu.
+    whistlesc->CheckButtonCommand();  // a locked trick stays locked when the menu returns
     return;
   }
+  AllOff();
+}
+
+void CommandScript::SetButtonTutorial(TutorialScript::TUTORIAL_STEP step) {
+  const auto reached = static_cast<int32_t>(step);
+  AllOff();
+  if (reached < 0) return;
+  SetInteractable(ButtonFood, true);
+  foodsc->TimeRingUpdate();  // off again while the meter holds less than a fish
+  if (reached < 2) return;
+  SetInteractable(ButtonHand, true);
+  if (reached < 4) return;
+  SetInteractable(ButtonToy, true);
+  for (const auto& b : ButtonToySub) SetInteractable(b, true);
+  if (reached < 6) return;
+  SetInteractable(ButtonWhistle, true);
+  whistlesc->CheckButtonCommand();
+}
+
+void CommandScript::AllOff() {
   SetInteractable(ButtonFood, false);
   SetInteractable(ButtonHand, false);
   SetInteractable(ButtonToy, false);

@@ -6,11 +6,13 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "game/ui/TutorialScript.h"
 
 namespace lagoon {
 
 class Button;
 class ButtonFoodScript;
+class ButtonWhistleScript;
 
 class CommandScript : public Component {
   LAGOON_COMPONENT(CommandScript)
@@ -23,6 +25,8 @@ class CommandScript : public Component {
   // has no effect.
   void ButtonState(bool state, int32_t whistle_sub = 0);
   bool GetCommandState() const { return CommandState; }
+  // Enables only the buttons the tutorial has reached at `step` (0 to 8); CommandState stays.
+  void SetButtonTutorial(TutorialScript::TUTORIAL_STEP step);
 
   Handle<Button> ButtonFood;
   Handle<Button> ButtonHand;
@@ -31,7 +35,11 @@ class CommandScript : public Component {
   Handle<Button> ButtonWhistle;
   std::vector<Handle<Button>> ButtonWhistleSub;
   Handle<ButtonFoodScript> foodsc;
+  Handle<ButtonWhistleScript> whistlesc;
   bool CommandState = true;
+
+ private:
+  void AllOff();  // every button of the menu non-interactable, in the menu's order
 };
 
 }  // namespace lagoon

@@ -1,13 +1,16 @@
-// TutorialScript: leads a first-time player through the four commands. The game reports
-// each milestone to it. Until its steps and panels exist, it opens the whole command menu
-// when the dolphin's entrance is over, which the dolphin leaves to it while the tutorial is
-// not complete.
+// TutorialScript: leads a first-time player through the four commands, one instruction panel
+// at a time, enabling only the buttons the player has reached. The game asks it for a step
+// at each milestone; it only ever moves forward. Three milestones and the end are kept in the
+// manager's tutorial flags, so an interrupted tutorial resumes at the last one.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 
@@ -18,16 +21,30 @@ class TutorialScript : public Component {
   LAGOON_COMPONENT(TutorialScript)
 
  public:
+  // The named steps; 1, 3 and 5 are steps too, without names.
   enum class TUTORIAL_STEP : int32_t { INIT = 0, FOOD = 2, HAND = 4, TOY = 6, WHISTLE = 7, ALL = 8 };
+  static constexpr int kPanelCount = 8;  // one per step 0 to 7; step 8 shows none
 
+  TutorialScript();
   void DescribeFields(FieldVisitor& fields) override;
   void Start() override;
-  // A milestone reached; the steps and their panels arrive with the tutorial itself.
-  void AdvanceTutorial(TUTORIAL_STEP step);
+
+  void AdvanceTutorial(int32_t step);       // a request for `step`; never goes back
+  void CloseTutorial(int32_t step);         // hides panel `step`, the step stays
+  void SetPointPos(Vec3 pointpos);          // panel 5's arrow over this world point
+  void SetTutorialArrowAnimation();         // the arrows' bobbing
 
   Handle<ManagerScript> ms;
+  Handle<GameObject> TutorialParent;
+  std::vector<Handle<GameObject>> Tutorial;  // the panels; each has a child "Arrow"
   Handle<CommandScript> commandsc;
-  int32_t last_step = -1;  // the latest milestone reported
+  int32_t TutorialStep = 0;
+
+ private:
+  void HideAllPanels();
+  void ShowPanel(int32_t step);
+  void Bob(GameObject& arrow, float from_y, float to_y);
+  GameObject* Arrow(int32_t panel) const;
 };
 
 }  // namespace lagoon

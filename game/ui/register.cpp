@@ -1,16 +1,19 @@
 // The command menu's components, the collection book and the tutorial, with their field
 // lists and the operations the buttons and scenario scripts may call.
+#include "engine/audio/audio.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
 #include "game/game_components.h"
 #include "game/ui/ButtonFoodScript.h"
 #include "game/ui/ButtonHandScript.h"
 #include "game/ui/ButtonSelectScript.h"
 #include "game/ui/ButtonToyScript.h"
+#include "game/ui/ButtonWhistleScript.h"
 #include "game/ui/CollectionItemScript.h"
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
@@ -28,6 +31,7 @@ void CommandScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
   ReferenceListField(fields, "ButtonWhistleSub", ButtonWhistleSub);
   ReferenceField(fields, "foodsc", foodsc);
+  ReferenceField(fields, "whistlesc", whistlesc);
   fields.Bool("CommandState", CommandState, FieldKind::State);
 }
 
@@ -58,6 +62,33 @@ void ButtonToyScript::DescribeFields(FieldVisitor& fields) {
   fields.Int("ToyType", ToyType, FieldKind::State);
 }
 
+void ButtonWhistleScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "dolphin", dolphin);
+  ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
+  ReferenceField(fields, "ButtonWhistleSub", ButtonWhistleSub);
+  ReferenceListField(fields, "ButtonCommand", ButtonCommand);
+  ReferenceField(fields, "commandsc", commandsc);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_whistle", se_whistle, FieldKind::Setting);
+  // Fixed thresholds and what the buttons show now: for the dump, never loaded.
+  static constexpr std::array<std::string_view, kCommandCount> kThresholdNames{
+      "OpenFriendPoint0", "OpenFriendPoint1", "OpenFriendPoint2",
+      "OpenFriendPoint3", "OpenFriendPoint4", "OpenFriendPoint5"};
+  for (size_t i = 0; i < OpenFriendPoint.size(); ++i) {
+    int32_t threshold = OpenFriendPoint[i];
+    fields.Int(kThresholdNames[i], threshold, FieldKind::State);
+  }
+  std::array<bool, kCommandCount> locked{};
+  std::vector<std::string> badges(kCommandCount);
+  for (size_t i = 0; i < locked.size(); ++i) {
+    locked[i] = CommandLocked(i);
+    badges[i] = BadgeText(i);
+  }
+  fields.BoolArray("CommandLocked", locked, FieldKind::State);
+  StringListField(fields, "BadgeText", badges, FieldKind::State);
+}
+
 void ButtonSelectScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "ButtonSelect", ButtonSelect); }
 
 void CollectionScript::DescribeFields(FieldVisitor& fields) {
@@ -72,12 +103,16 @@ void CollectionItemScript::DescribeFields(FieldVisitor& fields) { ReferenceField
 
 void TutorialScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "TutorialParent", TutorialParent);
+  ReferenceListField(fields, "Tutorial", Tutorial);
   ReferenceField(fields, "commandsc", commandsc);
-  fields.Int("last_step", last_step, FieldKind::State);
+  fields.Int("TutorialStep", TutorialStep, FieldKind::State);
 }
 
 void RegisterGameUiComponents(ComponentRegistry& registry) {
-  registry.Register<CommandScript>().Operation("ButtonState", &CommandScript::ButtonState);
+  registry.Register<CommandScript>()
+      .Operation("ButtonState", &CommandScript::ButtonState)
+      .Operation("SetButtonTutorial", &CommandScript::SetButtonTutorial);
   registry.Register<ButtonFoodScript>()
       .Operation("ClickButtonFood", &ButtonFoodScript::ClickButtonFood)
       .Operation("TimeRingUpdate", &ButtonFoodScript::TimeRingUpdate);
@@ -90,13 +125,20 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("ClickButtonToySub", &ButtonToyScript::ClickButtonToySub)
       .Operation("ClickButtonWave", &ButtonToyScript::ClickButtonWave)
       .Operation("CloseToySub", &ButtonToyScript::CloseToySub);
+  registry.Register<ButtonWhistleScript>()
+      .Operation("ClickButtonWhistle", &ButtonWhistleScript::ClickButtonWhistle)
+      .Operation("CheckButtonCommand", &ButtonWhistleScript::CheckButtonCommand)
+      .Operation("ClickButtonWhistleSub", &ButtonWhistleScript::ClickButtonWhistleSub)
+      .Operation("CloseWhistleSub", &ButtonWhistleScript::CloseWhistleSub);
   registry.Register<ButtonSelectScript>();
   registry.Register<CollectionScript>()
       .Operation("GetCollection", &CollectionScript::GetCollection)
       .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)
       .Operation("PushCollectionCloseButton", &CollectionScript::PushCollectionCloseButton);
   registry.Register<CollectionItemScript>();
-  registry.Register<TutorialScript>().Operation("AdvanceTutorial", &TutorialScript::AdvanceTutorial);
+  registry.Register<TutorialScript>()
+      .Operation("AdvanceTutorial", &TutorialScript::AdvanceTutorial)
+      .Operation("CloseTutorial", &TutorialScript::CloseTutorial);
 }
 
 }  // namespace lagoon

@@ -11,7 +11,6 @@
 #include "engine/time/scheduler.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
-#include "game/ui/TutorialScript.h"
 #include "game/water/ToyScript.h"
 
 namespace lagoon {
@@ -19,7 +18,7 @@ namespace lagoon {
 namespace {
 
 constexpr Vec3 kToyInMouth(-0.2f, 0.0f, 0.0f);  // relative to the mouth marker
-constexpr auto kSetPointStep = static_cast<TutorialScript::TUTORIAL_STEP>(5);  // "throw through the ring"
+constexpr int32_t kSetPointStep = 5;  // the tutorial's "throw through the ring"
 
 bool StartsWith(const std::string& name, std::string_view prefix) { return name.rfind(prefix, 0) == 0; }
 
@@ -76,8 +75,8 @@ void PointManagerScript::SetPoint() {
   PointScaleUpdate();
   ring.SetActive(true);
   pointstate = 1;
-  // The tutorial's arrow over the ring arrives with the tutorial itself.
-  ms->Tutorial->AdvanceTutorial(kSetPointStep);
+  ms->SetTutorialSetPoint(ring.Position());  // its arrow points at the ring
+  ms->AdvanceTutorial(kSetPointStep);
 }
 
 bool PointManagerScript::Shown() const { return Point && Point->ActiveSelf(); }

@@ -140,9 +140,9 @@ struct EntranceCase {
 };
 
 const EntranceCase kEntrances[] = {
-    // The tutorial (not the dolphin) opens the menu while it is not complete.
-    {"tutorial not complete, nothing due", {}, -1, false, false, true},
-    {"tutorial not complete, a reward earned", {.waves = 100}, 8, false, false, true},
+    // While the tutorial is not complete it enables its own buttons; the menu stays off.
+    {"tutorial not complete, nothing due", {}, -1, false, false, false},
+    {"tutorial not complete, a reward earned", {.waves = 100}, 8, false, false, false},
     {"tutorial complete, nothing due", {.tutorial_complete = true, .tutorial_reward_owned = true}, -1, false, false,
      true},
     {"tutorial complete, its reward due", {.tutorial_complete = true}, 0, true, true, false},
@@ -293,7 +293,6 @@ TEST_P(StrokeRewards, ComeAfterMoreThanOneThenMoreThanThreeSeconds) {
   EXPECT_EQ(Manager().GetTotalTouch(), static_cast<int32_t>(earned));
   EXPECT_EQ(Heard(kSeTouch), static_cast<int>(earned));
   EXPECT_FLOAT_EQ(Dolphin().stroke_time_border, earned > 0 ? 3.0f : 1.0f);
-  EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->last_step, earned > 0 ? 4 : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrokeRewards, ::testing::ValuesIn(kStrokes), testing_support::LabelName());

@@ -56,6 +56,18 @@ class GameTest : public ::testing::Test {
     return *session_;
   }
 
+  // A save left by an earlier English launch that got `milestones` tutorial flags far: 2
+  // resumes the tutorial at the toy step (food, hand and toy enabled), 4 has it complete and
+  // its reward taken, so the whole menu opens after the dolphin's entrance.
+  void WriteTutorialProgress(int milestones) {
+    WriteStore([&](PrefsStore& s) {
+      s.SetInt("save", 1);
+      s.SetInt("SettingLang", 1);
+      for (int i = 0; i < milestones; ++i) s.SetInt("TutorialFlag_" + std::to_string(i), 1);
+      if (milestones >= ManagerScript::kTutorialCount) s.SetInt("ConditionsFlag_0", 1);
+    });
+  }
+
   Session& Game() { return *session_; }
   ManagerScript& Manager() { return *session_->GetScene().FindComponent<ManagerScript>(); }
   DolphinScript& Dolphin() { return *session_->GetScene().FindComponent<DolphinScript>(); }

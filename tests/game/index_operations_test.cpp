@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A control whose scene data passes an index out of range: the click is logged and the
 // toy stays the one chosen before.
 TEST_F(GameTest, AButtonWithAnIndexOutOfRangeLogsTheLineAndChangesNothing) {
+  WriteTutorialProgress(ManagerScript::kTutorialCount);  // free play: every button
   LaunchAndStart();
   Game().Wait(2.5);  // past the dolphin's entrance, when the command buttons come on
   ASSERT_EQ(Game().Click("ButtonToy"), "");  // opens the toy choice

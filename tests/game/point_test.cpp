@@ -175,7 +175,7 @@ TEST_F(PointTest, SetPointPlacesAHiddenRingWithinItsRangesUnarmedAndAsksForTheTu
     EXPECT_TRUE(Ring().Shown());
     EXPECT_EQ(Ring().GetPointstate(), 1);
   }
-  EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->last_step, 5);
+  EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->TutorialStep, 5);
 }
 
 TEST_F(PointTest, SetPointOnAShownRingKeepsItsPlaceAndItsCollider) {

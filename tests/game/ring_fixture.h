@@ -1,5 +1,5 @@
-// A headless game for toy play: past the dolphin's entrance, with the target ring at hand and
-// toys floating on the water to put through it.
+// A headless game for toy play: past the dolphin's entrance, the tutorial at its toy step,
+// with the target ring at hand and toys floating on the water to put through it.
 #pragma once
 
 #include "game/water/PointManagerScript.h"
@@ -14,6 +14,7 @@ class RingTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    WriteTutorialProgress(2);
     LaunchAndStart();
     Game().Wait(2.5);  // past the dolphin's entrance
   }

@@ -7,6 +7,9 @@
 //   #expect-log TEXT               a log line
 //   #expect-audio CLIP             a clip played (in the dump's audio list)
 //   #expect-none TYPE              no component of TYPE left in the scene
+//   #next-launch                   the lines after it run in a new launch on the same save,
+//                                  its wall clock where the last one stopped; the
+//                                  expectations are checked against the last launch
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,10 +66,13 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   std::vector<std::string> expected_logs;
   std::vector<std::string> expected_clips;
   std::vector<std::string> absent_types;
+  std::vector<std::string> launches(1);  // each launch's lines; the others' left blank
   std::string line;
   int number = 0;
   while (std::getline(text, line)) {
     ++number;
+    if (line.rfind("#next-launch", 0) == 0) launches.emplace_back(static_cast<size_t>(number - 1), '\n');
+    for (size_t i = 0; i < launches.size(); ++i) launches[i] += (i + 1 == launches.size() ? line : std::string()) + '\n';
     std::istringstream words(line);
     std::string head;
     words >> head;
@@ -105,14 +111,17 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   ASSERT_FALSE(expects.empty() && expected_logs.empty() && expected_clips.empty() && absent_types.empty())
       << GetParam() << " expects nothing";
 
-  Session& session = Launch(lang, clock);
-  Scenario scenario;
-  std::string error;
-  ASSERT_TRUE(ParseScenario(text.str(), GetParam().string(), session.Registry(), scenario, error)) << error;
-  const ScenarioOutcome outcome = RunScenario(session, scenario);
-  ASSERT_TRUE(outcome.ok) << outcome.error;
+  for (const std::string& launch : launches) {
+    Session& session = Launch(lang, clock);
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(launch, GetParam().string(), session.Registry(), scenario, error)) << error;
+    const ScenarioOutcome outcome = RunScenario(session, scenario);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    clock = session.GetScene().Wall().Now();
+  }
 
-  const Json dump = session.Dump();
+  const Json dump = Game().Dump();
   for (const auto& [target, value] : expects) {
     const size_t dot = target.find('.');
     const Json* actual = FindField(dump, target.substr(0, dot), target.substr(dot + 1));

@@ -37,6 +37,7 @@ class ThrowTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    WriteTutorialProgress(ManagerScript::kTutorialCount);  // free play: every button
     LaunchAndStart();
     Game().Wait(2.5);  // past the dolphin's entrance
   }

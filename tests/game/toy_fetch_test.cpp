@@ -157,7 +157,7 @@ TEST_F(ToyFetchTest, DivesComesFromBehindTakesTheToyAndThrowsItBackAtTwoAndAHalf
   const auto thrown = Played(kSeThrow);
   ASSERT_EQ(thrown.size(), 1u);
   EXPECT_NEAR(thrown[0].time - start_, 2.5, kFrame + 1e-6);
-  EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->last_step, 6);
+  EXPECT_EQ(GetScene().FindComponent<TutorialScript>()->TutorialStep, 6);
   EXPECT_EQ(Ring().GetPointstate(), 3);
 
   // Home at 3.0 s, the toy gone at the end of its 0.8 s flight.

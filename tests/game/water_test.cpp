@@ -338,6 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Objects, ToyTouch,
 // As with the fish: a toy whose arc meets the dolphin's body before the water lands where it
 // touched, at the water height at once, neither flying on nor gliding down.
 TEST_F(WaterTest, AToyThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
+  WriteTutorialProgress(ManagerScript::kTutorialCount);  // free play: the toy button too
+  LaunchAndStart();
   Game().Wait(2.5);  // the command buttons wake once the entrance is over
   ASSERT_EQ(Game().Click("ButtonToy"), "");  // a ball; the ring stays hidden
   Game().Press(Game().ScreenPointOf(Vec3(0.4f, kSurface, -10.2f)));
