@@ -132,9 +132,10 @@ class ManagerScript : public Component {
   // [Settings]
   void PushSoundButton(int32_t flag);
 
-  // [Tutorial] how the other parts and the scene's controls reach it.
-  void AdvanceTutorial(int32_t step);
-  void CloseTutorial(int32_t step);
+  // [Tutorial] how the other parts and the scene's controls reach it; a step outside the
+  // tutorial's is logged and refused.
+  Status AdvanceTutorial(int32_t step);
+  Status CloseTutorial(int32_t step);
   void SetTutorialSetPoint(Vec3 pointpos);
 
   // Public state other components read and change directly.

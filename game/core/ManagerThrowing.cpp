@@ -210,7 +210,7 @@ void ManagerScript::ThrowFish(Vec3 target) {
       GetScene().Timers().Timer(kJumpSeconds, [jump]() mutable { jump.Kill(false); });
     }
   }
-  AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::FOOD));
+  (void)AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::FOOD));  // a valid step
   if (FoodMeter.Value() <= UseFoodMeter) SetFoodRunout(1);
 }
 

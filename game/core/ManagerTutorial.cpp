@@ -5,9 +5,9 @@
 
 namespace lagoon {
 
-void ManagerScript::AdvanceTutorial(int32_t step) { Tutorial->AdvanceTutorial(step); }
+Status ManagerScript::AdvanceTutorial(int32_t step) { return Tutorial->AdvanceTutorial(step); }
 
-void ManagerScript::CloseTutorial(int32_t step) { Tutorial->CloseTutorial(step); }
+Status ManagerScript::CloseTutorial(int32_t step) { return Tutorial->CloseTutorial(step); }
 
 void ManagerScript::SetTutorialSetPoint(Vec3 pointpos) { Tutorial->SetPointPos(pointpos); }
 

@@ -162,7 +162,7 @@ void DolphinScript::DolphinStroke() {
   }
   manager.AddFriendPoint(stroked_at, 1);
   stroke_time = 0.0f;
-  manager.AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::HAND));
+  (void)manager.AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::HAND));
   stroke_time_border = kNextStrokeReward;
   if (SoundOn()) PlaySe(se_touch);
   manager.SetTotalTouch(1);

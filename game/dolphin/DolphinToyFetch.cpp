@@ -90,7 +90,7 @@ void DolphinScript::ToyDolphinMove4() {
   // Through the manager's source: the reset that follows at once silences the dolphin's own.
   ManagerScript* manager = ms.Get();
   if (SoundOn() && manager != nullptr) manager->audiosource->PlayOneShot(se_throw);
-  if (manager != nullptr) manager->AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::TOY));
+  if (manager != nullptr) (void)manager->AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::TOY));
 }
 
 }  // namespace lagoon

@@ -68,12 +68,12 @@ void ButtonWhistleScript::ClickButtonWhistle() {
   (void)ms->ChangeThrowType(ManagerScript::THROW_TYPE::NON);  // in range: cannot fail
   if (ButtonWhistleSub->ActiveSelf()) {
     ButtonWhistleSub->SetActive(false);
-    ms->CloseTutorial(kWhistleStep);
+    (void)ms->CloseTutorial(kWhistleStep);  // valid steps: these cannot fail
     return;
   }
   ButtonWhistleSub->SetActive(true);
   CheckButtonCommand();
-  ms->AdvanceTutorial(kWhistleStep);
+  (void)ms->AdvanceTutorial(kWhistleStep);
 }
 
 Status ButtonWhistleScript::ClickButtonWhistleSub(int32_t type) {
@@ -87,7 +87,7 @@ Status ButtonWhistleScript::ClickButtonWhistleSub(int32_t type) {
   if (ms->GetSoundMuteFlag() == 0) audiosource->PlayOneShot(se_whistle);
   CloseWhistleSub();
   commandsc->ButtonState(false);  // back on when the dolphin is at rest again
-  ms->AdvanceTutorial(kTutorialDone);
+  (void)ms->AdvanceTutorial(kTutorialDone);
   return known;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/ManagerScript.h"
 #include "game/ui/CommandScript.h"
+#include "game/util/IndexCheck.h"
 
 namespace lagoon {
 
@@ -74,14 +75,15 @@ void TutorialScript::Start() {
   SetTutorialArrowAnimation();
 }
 
-void TutorialScript::AdvanceTutorial(int32_t step) {
-  if (!TutorialParent->ActiveInHierarchy()) return;  // complete
+Status TutorialScript::AdvanceTutorial(int32_t step) {
+  if (Status ok = CheckIndex(*this, "AdvanceTutorial", step, 0, kLastStep); !ok) return ok;
+  if (!TutorialParent->ActiveInHierarchy()) return {};  // complete
   if (step == kLastStep) {
     (void)ms->SetTutorialFlag(kDoneFlag, true);  // in range: cannot fail
     TutorialParent->SetActive(false);
-    return;
+    return {};
   }
-  if (TutorialStep >= step) return;  // never backwards, and a step only once
+  if (TutorialStep >= step) return {};  // never backwards, and a step only once
   TutorialStep = step;
   HideAllPanels();
   GetScene().Timers().Timer(kNextPanelDelay, [this] { ShowPanel(TutorialStep); }).AddTo(*this);
@@ -89,11 +91,14 @@ void TutorialScript::AdvanceTutorial(int32_t step) {
     if (step > kResumeSteps[flag] - 1) (void)ms->SetTutorialFlag(static_cast<int32_t>(flag), true);
   }
   commandsc->SetButtonTutorial(static_cast<TUTORIAL_STEP>(TutorialStep));
+  return {};
 }
 
-void TutorialScript::CloseTutorial(int32_t step) {
-  if (step < 0 || step >= static_cast<int32_t>(Tutorial.size())) return;  // no such panel
+Status TutorialScript::CloseTutorial(int32_t step) {
+  const auto panels = static_cast<int64_t>(Tutorial.size());
+  if (Status ok = CheckIndex(*this, "CloseTutorial", step, 0, panels - 1); !ok) return ok;
   if (GameObject* panel = Tutorial[static_cast<size_t>(step)].Get()) panel->SetActive(false);
+  return {};
 }
 
 void TutorialScript::SetPointPos(Vec3 pointpos) {

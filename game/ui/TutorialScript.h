@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/result.h"
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -29,8 +30,10 @@ class TutorialScript : public Component {
   void DescribeFields(FieldVisitor& fields) override;
   void Start() override;
 
-  void AdvanceTutorial(int32_t step);       // a request for `step`; never goes back
-  void CloseTutorial(int32_t step);         // hides panel `step`, the step stays
+  // A request for `step`; never goes back. A step outside 0 to 8 is logged and refused.
+  Status AdvanceTutorial(int32_t step);
+  // Hides panel `step` (0 to 7; any other is logged and refused); the step stays.
+  Status CloseTutorial(int32_t step);
   void SetPointPos(Vec3 pointpos);          // panel 5's arrow over this world point
   void SetTutorialArrowAnimation();         // the arrows' bobbing
 

@@ -76,7 +76,7 @@ void PointManagerScript::SetPoint() {
   ring.SetActive(true);
   pointstate = 1;
   ms->SetTutorialSetPoint(ring.Position());  // its arrow points at the ring
-  ms->AdvanceTutorial(kSetPointStep);
+  (void)ms->AdvanceTutorial(kSetPointStep);  // a valid step: cannot fail
 }
 
 bool PointManagerScript::Shown() const { return Point && Point->ActiveSelf(); }

@@ -113,7 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected("CollectionFarBelow", "CollectionScript", "GetCollection", {"-1000000"},
                  "GetCollection: index -1000000 is outside 0 to 15"),
         Rejected("CollectionAtSize", "CollectionScript", "GetCollection", {"16"},
-                 "GetCollection: index 16 is outside 0 to 15")),
+                 "GetCollection: index 16 is outside 0 to 15"),
+        Rejected("TutorialStepBelow", "ManagerScript", "AdvanceTutorial", {"-1"},
+                 "AdvanceTutorial: index -1 is outside 0 to 8"),
+        Rejected("TutorialStepAfterTheEnd", "ManagerScript", "AdvanceTutorial", {"9"},
+                 "AdvanceTutorial: index 9 is outside 0 to 8"),
+        Accepted("TutorialStepEnd", "ManagerScript", "AdvanceTutorial", {"8"}, "/TutorialFlag/3", true),
+        Accepted("TutorialStepSkipping", "TutorialScript", "AdvanceTutorial", {"7"}, "/TutorialStep", 7),
+        Rejected("TutorialPanelBelow", "ManagerScript", "CloseTutorial", {"-1"},
+                 "CloseTutorial: index -1 is outside 0 to 7"),
+        Rejected("TutorialPanelAtSize", "TutorialScript", "CloseTutorial", {"8"},
+                 "CloseTutorial: index 8 is outside 0 to 7")),
     [](const auto& test) { return std::string(test.param.name); });
 
 // [Getters] ----------------------------------------------------------------------------

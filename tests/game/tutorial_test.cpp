@@ -150,7 +150,7 @@ class Advance : public TutorialTest, public ::testing::WithParamInterface<Advanc
 TEST_P(Advance, HidesThePanelsSetsTheFlagsAndShowsTheNewPanelASecondLater) {
   const AdvanceCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(LaunchFirstTime());
-  Manager().AdvanceTutorial(c.step);
+  ASSERT_TRUE(Manager().AdvanceTutorial(c.step).Ok());
   EXPECT_EQ(Tutorial().TutorialStep, c.step);
   EXPECT_EQ(ShownPanels(), "");
   EXPECT_EQ(Flags(), c.flags);
@@ -166,11 +166,11 @@ INSTANTIATE_TEST_SUITE_P(Requests, Advance, ::testing::ValuesIn(kAdvances), test
 
 TEST_F(TutorialTest, ARequestForTheCurrentStepOrAnEarlierOneChangesNothing) {
   ASSERT_NO_FATAL_FAILURE(LaunchFirstTime());
-  Manager().AdvanceTutorial(4);
+  ASSERT_TRUE(Manager().AdvanceTutorial(4).Ok());
   Game().Wait(1.1);
   ASSERT_EQ(ShownPanels(), "4");
-  for (const int32_t step : {4, 3, 2, 0, -5}) {
-    Manager().AdvanceTutorial(step);
+  for (const int32_t step : {4, 3, 2, 0}) {
+    EXPECT_TRUE(Manager().AdvanceTutorial(step).Ok()) << step;  // a valid request, ignored
     Game().Wait(1.1);
     EXPECT_EQ(Tutorial().TutorialStep, 4) << step;
     EXPECT_EQ(ShownPanels(), "4") << step;
@@ -197,15 +197,15 @@ TEST_F(TutorialTest, MoreFishAtTheFoodStepKeepItThere) {
 TEST_F(TutorialTest, TheEndFromAnyStepSetsTheLastFlagAndHidesEverythingForGood) {
   for (const int32_t from : {0, 4, 7}) {
     ASSERT_NO_FATAL_FAILURE(LaunchFirstTime());
-    Manager().AdvanceTutorial(from);
+    ASSERT_TRUE(Manager().AdvanceTutorial(from).Ok());
     std::string flags_after = Flags();
     flags_after.back() = '1';  // the others stay as the step left them
-    Manager().AdvanceTutorial(8);
+    ASSERT_TRUE(Manager().AdvanceTutorial(8).Ok());
     EXPECT_FALSE(TutorialShows()) << from;
     EXPECT_EQ(Flags(), flags_after) << from;
     EXPECT_EQ(Tutorial().TutorialStep, from) << from;  // the step itself is left as it was
     const std::string buttons = EnabledButtons();
-    Manager().AdvanceTutorial(7);
+    EXPECT_TRUE(Manager().AdvanceTutorial(7).Ok());
     Game().Wait(1.1);
     EXPECT_EQ(Tutorial().TutorialStep, from) << from;
     EXPECT_EQ(EnabledButtons(), buttons) << from;
@@ -322,7 +322,7 @@ TEST_F(TutorialTest, TheRingArrowWaitsForTheRingThenBobsAboveIt) {
   EXPECT_NEAR(arrow.Position().y, screen.y + 192.0f * scale, 0.05f);
 
   // Finished: the ring no longer moves it.
-  Manager().AdvanceTutorial(8);
+  ASSERT_TRUE(Manager().AdvanceTutorial(8).Ok());
   Game().Wait(0.25);  // into the bob's way down
   const Vec3 before = arrow.Position();
   Manager().SetTutorialSetPoint(Vec3(-1.5f, 2.6f, -8.0f));
