@@ -29,7 +29,8 @@ int32_t SmartBannerHeightDp(float screen_height_dp) {
 AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen) {
   Vec2 extent(0.0f);
   if (size.full_width) {
-    extent = Vec2(screen.size.x, static_cast<float>(SmartBannerHeightDp(screen.size.y / screen.density)) * screen.density);
+    const float height_dp = static_cast<float>(SmartBannerHeightDp(screen.size.y / screen.density));
+    extent = Vec2(screen.size.x, height_dp * screen.density);
   } else {
     extent = Vec2(static_cast<float>(std::max(size.width_dp, 0)), static_cast<float>(std::max(size.height_dp, 0))) *
              screen.density;

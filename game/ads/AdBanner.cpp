@@ -35,21 +35,13 @@ float AdBanner::RetryWait(Random& random) { return random.RangeInclusive(kRetryM
 
 void AdBanner::Start() {
   bannerSize = kBannerSizes[SettingInRange("Size", static_cast<int32_t>(Size), kBannerSizeCount)];
-  const auto position = static_cast<AdPosition>(SettingInRange("Positon", static_cast<int32_t>(Positon), kAdPositionCount));
+  const auto position =
+      static_cast<AdPosition>(SettingInRange("Positon", static_cast<int32_t>(Positon), kAdPositionCount));
   AdsSdk* sdk = AdsOf(*this);
   if (sdk != nullptr) {
     bannerView = sdk->CreateBanner(AdUnitFor(GetScene().GetServices().platform, AD_ID_ANDROID, AD_ID_IOS),
                                    bannerSize, position);
-    sdk->SetListener(bannerView, [self = Handle<AdBanner>(this)](const AdEvent& event) {
-      if (!self) return;
-      switch (event.kind) {
-        case AdEventKind::Loaded: self->HandleOnAdLoaded(); break;
-        case AdEventKind::FailedToLoad: self->HandleOnAdFailedToLoad(); break;
-        case AdEventKind::Opening: self->HandleOnAdOpened(); break;
-        case AdEventKind::Closed: self->HandleOnAdClosed(); break;
-        default: break;
-      }
-    });
+    sdk->SetListener(bannerView, ListenerOf(*this));
   }
   Request();
   // Only the SDK's banner is seen; the scene's stand-in marks where it goes.
@@ -116,7 +108,8 @@ void AdBanner::Reload() {
 }
 
 int32_t AdBanner::PendingRetries() const {
-  return static_cast<int32_t>(std::count_if(retries_.begin(), retries_.end(), [](const Subscription& s) { return s.Active(); }));
+  return static_cast<int32_t>(
+      std::count_if(retries_.begin(), retries_.end(), [](const Subscription& s) { return s.Active(); }));
 }
 
 }  // namespace lagoon

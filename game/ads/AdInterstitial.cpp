@@ -9,17 +9,7 @@ namespace lagoon {
 
 void AdInterstitial::Request() {
   if (interstitial) return;
-  interstitial = CreateAndLoad(*this, AdKind::Interstitial, AD_ID_ANDROID, AD_ID_IOS,
-                               [self = Handle<AdInterstitial>(this)](const AdEvent& event) {
-                                 if (!self) return;
-                                 switch (event.kind) {
-                                   case AdEventKind::Loaded: self->HandleOnAdLoaded(); break;
-                                   case AdEventKind::FailedToLoad: self->HandleOnAdFailedToLoad(); break;
-                                   case AdEventKind::Opening: self->HandleOnAdOpened(); break;
-                                   case AdEventKind::Closed: self->HandleOnAdClosed(); break;
-                                   default: break;
-                                 }
-                               });
+  interstitial = CreateAndLoad(*this, AdKind::Interstitial, AD_ID_ANDROID, AD_ID_IOS, ListenerOf(*this));
 }
 
 bool AdInterstitial::IsLoaded() const { return AdIsLoaded(*this, interstitial); }

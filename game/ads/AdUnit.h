@@ -7,6 +7,7 @@
 
 #include "engine/ads/ads_sdk.h"
 #include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -45,6 +46,22 @@ inline void DestroyAd(const Component& owner, AdHandle& ad) {
 inline bool AdIsLoaded(const Component& owner, AdHandle ad) {
   const AdsSdk* sdk = AdsOf(owner);
   return sdk != nullptr && ad && sdk->IsLoaded(ad);
+}
+
+// The listener of a placement with the four HandleOnAd* handlers (the banner and the
+// interstitial); it does nothing once the placement is gone.
+template <class T>
+AdListener ListenerOf(T& placement) {
+  return [self = Handle<T>(&placement)](const AdEvent& event) {
+    if (!self) return;
+    switch (event.kind) {
+      case AdEventKind::Loaded: self->HandleOnAdLoaded(); break;
+      case AdEventKind::FailedToLoad: self->HandleOnAdFailedToLoad(); break;
+      case AdEventKind::Opening: self->HandleOnAdOpened(); break;
+      case AdEventKind::Closed: self->HandleOnAdClosed(); break;
+      default: break;  // not heard by these placements
+    }
+  };
 }
 
 }  // namespace lagoon

@@ -4,6 +4,7 @@
 // test ad taking the presses meant for it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,19 @@ TEST_F(AdsTest, ADestroyedBannerTakesItsViewWithIt) {
   GetScene().DestroyImmediate(Banner().Owner());
   EXPECT_EQ(Ads().LiveAds(), live - 1);
   EXPECT_EQ(BannersDrawn(), 0);
+}
+
+TEST_F(AdsTest, ABannerSettingOutOfRangeIsNamedInTheLogAndTheNearestUsed) {
+  Launch();
+  Banner().Size = static_cast<AdBanner::BannerSize>(7);
+  Banner().Positon = static_cast<AdPosition>(-3);
+  Game().Step();
+  const auto& lines = Game().GetLog().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Ads/Banner: AdBanner.Size: 7 is outside 0 to 2; using 2"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Ads/Banner: AdBanner.Positon: -3 is outside 0 to 6; using 0"),
+            lines.end());
+  EXPECT_EQ(Banner().bannerSize, AdSize::Banner());
+  EXPECT_TRUE(Banner().bannerView);
 }
 
 struct UnitCase {
