@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <optional>
 
 namespace lagoon {
 
@@ -105,6 +106,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.stats = true;
     } else if (arg == "--stay") {
       out.stay = true;
+    } else if (arg == "--ads") {
+      if (!value(v)) return false;
+      const std::optional<AdFill> fill = ParseAdFill(v);
+      if (!fill) {
+        error = "--ads: \"" + v + "\" is not one of fill, no-fill, fail-show";
+        return false;
+      }
+      out.session.ad_fill = *fill;
+    } else if (arg == "--ad-latency") {
+      if (!value(v)) return false;
+      double seconds = 0.0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+      if (ec != std::errc() || end != v.data() + v.size() || !(seconds >= 0.0) ||
+          seconds > TestAdNetwork::kMaxLatencySeconds) {
+        error = "--ad-latency: \"" + v + "\" is not a number of seconds from 0 to 3600";
+        return false;
+      }
+      out.session.ad_latency = seconds;
+    } else if (arg == "--no-ads") {
+      out.session.no_ads = true;
     } else if (arg == "--script") {
       if (!value(v)) return false;
       out.script = v;

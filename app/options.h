@@ -41,6 +41,9 @@ inline constexpr const char* kUsage =
     "  --lang CODE           device language, e.g. ja, en (default: from the system locale)\n"
     "  --seed N              random seed (default 0)\n"
     "  --screen WxH          screen size in pixels (default 1080x2340)\n"
+    "  --ads fill|no-fill|fail-show  how the test ad network answers (default fill)\n"
+    "  --ad-latency SECONDS  how long it takes to answer a load (default 1)\n"
+    "  --no-ads              run with an ad network that never fills\n"
     "  --script FILE         run a scenario script\n"
     "  --dump FILE           write the state dump at the end ('-': standard output)\n"
     "  --help, --version\n";

@@ -122,6 +122,16 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
     if (seconds > static_cast<double>(kMaxCommandSeconds)) return TooLong(c.verb, a[0]);
+  } else if (c.verb == "ads") {
+    double seconds = 0;
+    const bool fill = a.size() == 1 && ParseAdFill(a[0]);
+    const bool latency = a.size() == 2 && a[0] == "latency";
+    if (!fill && !latency) return "ads takes one of: fill, no-fill, fail-show, or latency SECONDS";
+    if (latency && (!ParseSeconds(a[1], seconds) || seconds < 0 || seconds > TestAdNetwork::kMaxLatencySeconds)) {
+      return "ads latency takes a number of seconds from 0 to 3600, got " + a[1];
+    }
+  } else if (c.verb == "ad") {
+    if (a.size() != 1 || (a[0] != "watch" && a[0] != "close")) return "ad takes watch or close";
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -291,6 +301,16 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       session.Step();
       session.Release();
       session.Step();
+    } else if (c.verb == "ads") {
+      double seconds = 0;
+      const std::string problem = c.args[0] == "latency" && ParseSeconds(c.args[1], seconds)
+                                      ? session.SetAdLatency(seconds)
+                                      : session.SetAdFill(ParseAdFill(c.args[0]).value_or(AdFill::Fill));
+      if (!problem.empty()) return fail(problem);
+    } else if (c.verb == "ad") {
+      if (std::string problem = c.args[0] == "watch" ? session.WatchAd() : session.CloseAd(); !problem.empty()) {
+        return fail(problem);
+      }
     } else if (c.verb == "stroke") {
       double seconds = 0;
       ParseSeconds(c.args[0], seconds);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/ads/ad_layout.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
@@ -27,6 +28,9 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   Services& services = scene.GetServices();
   services.prefs = session->prefs_.get();
   services.ads = &session->ads_;
+  session->no_ads_ = options.no_ads;
+  session->ads_.SetFill(options.no_ads ? AdFill::NoFill : options.ad_fill);
+  session->ads_.SetLatency(options.ad_latency);
   services.audio = options.audio != nullptr ? options.audio : &session->audio_;
   session->audio_.SetClock(&scene.Clock().TimeRef());
   services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
@@ -38,7 +42,12 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   services.physics = session->physics_.get();
   session->router_ = std::make_unique<PointerRouter>(scene, session->input_);
   Session* raw = session.get();
-  scene.SetPhaseHook(FramePhase::Platform, [raw] { raw->input_.BeginFrame(); });
+  scene.SetPhaseHook(FramePhase::Platform, [raw] {
+    raw->input_.BeginFrame();
+    // The ad network's answers reach the game here, on the main thread, once a frame.
+    raw->ads_.Advance(raw->scene_->Clock().Time());
+    raw->ads_.DeliverEvents();
+  });
   scene.SetPhaseHook(FramePhase::Physics, [raw] { raw->physics_->Step(raw->scene_->Clock().Delta()); });
   scene.SetPhaseHook(FramePhase::Input, [raw] { raw->router_->Route(); });
 
@@ -59,17 +68,64 @@ Session::~Session() {
   physics_.reset();
 }
 
+// A full-screen test ad lies over the game: the presses on it are its own.
 void Session::Press(Vec2 screen) {
   pointer_ = screen;
+  if (ads_.TakePointer(AdPointer::Down, screen, AdScreenOf(scene_->GetServices().platform))) return;
   input_.PointerDown(screen);
 }
 
 void Session::Drag(Vec2 screen) {
   pointer_ = screen;
+  if (ads_.TakePointer(AdPointer::Move, screen, AdScreenOf(scene_->GetServices().platform))) return;
   input_.PointerMove(screen);
 }
 
-void Session::Release() { input_.PointerUp(pointer_); }
+void Session::Release() { ReleaseAt(pointer_); }
+
+void Session::ReleaseAt(Vec2 screen) {
+  pointer_ = screen;
+  if (ads_.TakePointer(AdPointer::Up, screen, AdScreenOf(scene_->GetServices().platform))) return;
+  input_.PointerUp(screen);
+}
+
+void Session::CancelPointer() {
+  if (ads_.TakePointer(AdPointer::Cancel, pointer_, AdScreenOf(scene_->GetServices().platform))) return;
+  input_.PointerCancel();
+}
+
+std::string Session::SetAdFill(AdFill fill) {
+  if (no_ads_) return "ads: this run has no ads (--no-ads)";
+  ads_.SetFill(fill);
+  return {};
+}
+
+std::string Session::SetAdLatency(double seconds) {
+  if (!(seconds >= 0.0 && seconds <= TestAdNetwork::kMaxLatencySeconds)) {
+    return "ads latency takes 0 to " + std::to_string(static_cast<int>(TestAdNetwork::kMaxLatencySeconds)) + " seconds";
+  }
+  ads_.SetLatency(seconds);
+  return {};
+}
+
+std::string Session::WatchAd() {
+  if (!ads_.ShowingAd()) return "ad watch: no ad is showing";
+  // A countdown lasts a few seconds; the bound only guards against one that never ends.
+  const auto limit = static_cast<int64_t>(std::ceil(TestAdNetwork::kVideoSeconds / kFrameSeconds)) + 2;
+  for (int64_t frame = 0; frame < limit; ++frame) {
+    const std::optional<TestAdNetwork::Showing> showing = ads_.ShowingAd();
+    if (!showing || showing->remaining_seconds <= 0.0) break;
+    Step();
+  }
+  if (ads_.CloseShowing()) Step();
+  return {};
+}
+
+std::string Session::CloseAd() {
+  if (!ads_.CloseShowing()) return "ad close: no ad is showing";
+  Step();
+  return {};
+}
 
 std::string Session::Click(std::string_view name) {
   GameObject* target = nullptr;

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ads/ads_sdk.h"
+#include "engine/ads/test_ad_network.h"
 #include "engine/audio/audio.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
@@ -35,6 +35,10 @@ struct SessionOptions {
   Vec2 screen_size{1080.0f, 2340.0f};
   bool echo_log = false;               // also print log lines to standard error
   AudioBackend* audio = nullptr;       // the sound device; default: the recording null backend
+  // The test ad network: how it answers, after how long; no_ads: it never fills.
+  AdFill ad_fill = AdFill::Fill;
+  double ad_latency = TestAdNetwork::kDefaultLatencySeconds;
+  bool no_ads = false;
 };
 
 class Session {
@@ -57,12 +61,23 @@ class Session {
   void Press(Vec2 screen);
   void Drag(Vec2 screen);
   void Release();
+  // The same from a window: the pointer lifted at `screen`, or taken away by the system.
+  void ReleaseAt(Vec2 screen);
+  void CancelPointer();
   // Presses and releases on the centre of the first active UI object named `name`, one frame
   // each; "" or the reason it could not (no such object).
   std::string Click(std::string_view name);
   // Presses and releases on the screen point of the first active object named `name` (its
   // world position), one frame each; "" or the reason it could not (no such object).
   std::string Tap(std::string_view name);
+  // [Ads] The test network's settings mid-run, and the full-screen ad on the screen: watched
+  // to its end (then closed, as a player would) or closed now; each runs one more frame so
+  // the close reaches the game. "" or the reason (no ad showing, a run without ads).
+  std::string SetAdFill(AdFill fill);
+  std::string SetAdLatency(double seconds);
+  std::string WatchAd();
+  std::string CloseAd();
+  TestAdNetwork& Ads() { return ads_; }
   // Where a world point appears on the screen, in pixels.
   Vec2 ScreenPointOf(Vec3 world) const;
 
@@ -90,6 +105,7 @@ class Session {
   ComponentRegistry registry_;
   std::unique_ptr<PrefsStore> prefs_;
   TestAdNetwork ads_;
+  bool no_ads_ = false;
   NullAudioBackend audio_;
   Input input_;
   Vec2 pointer_{0.0f};

@@ -152,18 +152,19 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
   // A script plays the pointer and the lifecycle itself; the user's would make it unrepeatable.
   if (scripted) return;
   switch (event.kind) {
+    // Through the session, so a test ad drawn over the game takes the presses on it.
     case AppEventKind::PointerDown:
       if (event.touch) input.SetTouchScreen(true);
-      input.PointerDown(event.position);
+      session_->Press(event.position);
       break;
     case AppEventKind::PointerMove:
-      input.PointerMove(event.position);
+      session_->Drag(event.position);
       break;
     case AppEventKind::PointerUp:
-      input.PointerUp(event.position);
+      session_->ReleaseAt(event.position);
       break;
     case AppEventKind::PointerCancel:
-      input.PointerCancel();
+      session_->CancelPointer();
       break;
     case AppEventKind::FocusChanged:
       if (!event.value && window_.CancelPointer()) input.PointerCancel();

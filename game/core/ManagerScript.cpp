@@ -112,8 +112,7 @@ void ManagerScript::ReturnSleep(LocalDateTime outtime, LocalDateTime intime) {
   if (FoodMeter.Value() > 1.0f) FoodMeter.SetValue(1.0f);
 }
 
-// The refill offer arrives with the rewarded ads.
-void ManagerScript::ViewAdFoodMeterWindow() {}
+void ManagerScript::ViewAdFoodMeterWindow() { FoodChargeAd->ReadyAd(); }
 
 // [Lifecycle] --------------------------------------------------------------------------
 

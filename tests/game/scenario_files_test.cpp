@@ -5,6 +5,7 @@
 //   #store KEY int|float|string V  a save left by an earlier launch
 //   #expect TYPE.FIELD JSON        field of the first component of TYPE in the dump
 //   #expect-log TEXT               a log line
+//   #expect-no-log TEXT            no such log line
 //   #expect-audio CLIP             a clip played (in the dump's audio list)
 //   #expect-none TYPE              no component of TYPE left in the scene
 //   #next-launch                   the lines after it run in a new launch on the same save,
@@ -64,6 +65,7 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   LocalDateTime clock = kStartClock;
   std::vector<std::pair<std::string, std::string>> expects;
   std::vector<std::string> expected_logs;
+  std::vector<std::string> absent_logs;
   std::vector<std::string> expected_clips;
   std::vector<std::string> absent_types;
   std::vector<std::string> launches(1);  // each launch's lines; the others' left blank
@@ -102,6 +104,8 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
       expects.emplace_back(rest.substr(0, space), rest.substr(space + 1));
     } else if (head == "#expect-log") {
       expected_logs.push_back(rest);
+    } else if (head == "#expect-no-log") {
+      absent_logs.push_back(rest);
     } else if (head == "#expect-audio") {
       expected_clips.push_back(rest);
     } else if (head == "#expect-none") {
@@ -130,6 +134,9 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
   }
   for (const std::string& log_line : expected_logs) {
     EXPECT_NE(std::find(dump["log"].begin(), dump["log"].end(), log_line), dump["log"].end()) << log_line;
+  }
+  for (const std::string& log_line : absent_logs) {
+    EXPECT_EQ(std::find(dump["log"].begin(), dump["log"].end(), log_line), dump["log"].end()) << log_line;
   }
   for (const std::string& clip : expected_clips) {
     const auto& audio = dump["audio"];

@@ -49,6 +49,15 @@ const RefusalCase kRefusals[] = {
     {"click nothing", "frames 1\nclick", "t.scenario:2: click takes the name of a UI object"},
     {"stroke negative", "frames 1\nstroke -0.5", "t.scenario:2: stroke takes a number of seconds >= 0"},
     {"unknown command", "frames 1\njump 3", "t.scenario:2: unknown command \"jump\""},
+    {"ads unknown fill", "frames 1\nads plenty",
+     "t.scenario:2: ads takes one of: fill, no-fill, fail-show, or latency SECONDS"},
+    {"ads latency missing", "frames 1\nads latency",
+     "t.scenario:2: ads takes one of: fill, no-fill, fail-show, or latency SECONDS"},
+    {"ads latency negative", "frames 1\nads latency -1",
+     "t.scenario:2: ads latency takes a number of seconds from 0 to 3600, got -1"},
+    {"ads latency beyond an hour", "frames 1\nads latency 3601",
+     "t.scenario:2: ads latency takes a number of seconds from 0 to 3600, got 3601"},
+    {"ad unknown action", "frames 1\nad skip", "t.scenario:2: ad takes watch or close"},
     {"wait beyond a day", "frames 1\nwait 86400.5",
      "t.scenario:2: wait takes at most 86400 seconds (a day of game time), got 86400.5"},
     {"wait huge", "frames 1\nwait 1e300",
@@ -114,6 +123,34 @@ TEST_F(ScenarioClockMove, BeyondTheCalendarIsAnErrorNamingTheLine) {
   ASSERT_TRUE(ParseScenario("clock -60", "t.scenario", session_->Registry(), scenario, error)) << error;
   EXPECT_EQ(RunScenario(*session_, scenario).error,
             "t.scenario:1: clock -60 moves the wall clock before 0000-01-01 00:00:00");
+}
+
+// Whether an ad is showing is known only as the script runs.
+class ScenarioAdCommands : public GameTest {};
+
+TEST_F(ScenarioAdCommands, ClosingOrWatchingWithNoAdShowingIsAnErrorNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  for (const Case& c : {Case{"frames 1\nad close", "t.scenario:2: ad close: no ad is showing"},
+                        Case{"ads fail-show\nframes 1\nad watch", "t.scenario:3: ad watch: no ad is showing"}}) {
+    Session& session = LaunchAndStart();
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(c.script, "t.scenario", session.Registry(), scenario, error)) << error;
+    EXPECT_EQ(RunScenario(session, scenario).error, c.error);
+  }
+}
+
+TEST_F(ScenarioAdCommands, ChangeTheTestNetworkMidRun) {
+  Session& session = LaunchAndStart();
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("ads no-fill\nads latency 2.5", "t.scenario", session.Registry(), scenario, error));
+  ASSERT_TRUE(RunScenario(session, scenario).ok);
+  EXPECT_EQ(session.Ads().Fill(), AdFill::NoFill);
+  EXPECT_EQ(session.Ads().Latency(), 2.5);
 }
 
 }  // namespace

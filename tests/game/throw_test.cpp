@@ -139,9 +139,9 @@ TEST_F(ThrowTest, NineFishEmptyTheMeterAndTheTenthOpensTheRefillOffer) {
   const float left = Manager().FoodMeter.Value();
   EXPECT_LT(left, 0.1f);
   auto* offer = GetScene().FindComponent<FoodChargeAdScript>();
-  EXPECT_FALSE(offer->open);
+  EXPECT_FALSE(offer->IsOpen());
   ThrowAt(Water(-3.0f, -6.0f));
-  EXPECT_TRUE(offer->open);
+  EXPECT_TRUE(offer->IsOpen());
   EXPECT_NEAR(Manager().FoodMeter.Value(), left, 2e-3f);  // only refill ticks since
 }
 
@@ -161,7 +161,7 @@ TEST_F(ThrowTest, WithATenthLeftAPressOnTheWaterPlacesNoTargetAndOpensTheOffer) 
   Game().Step();
   EXPECT_EQ(Manager().ThrowState, THROW_STATE::SELECT);
   EXPECT_FALSE(Manager().ThrowPointObj->ActiveSelf());
-  EXPECT_TRUE(GetScene().FindComponent<FoodChargeAdScript>()->open);
+  EXPECT_TRUE(GetScene().FindComponent<FoodChargeAdScript>()->IsOpen());
 }
 
 TEST_F(ThrowTest, ARefusedThrowKeepsTheHeldTarget) {
@@ -175,6 +175,9 @@ TEST_F(ThrowTest, ARefusedThrowKeepsTheHeldTarget) {
   EXPECT_EQ(Manager().ThrowState, THROW_STATE::BEGIN);
   EXPECT_EQ(FishCount(), 0);
   Manager().SetFoodMeter(0.5f);
+  // The refusal opened the refill offer over the water; the player closes it.
+  ASSERT_TRUE(GetScene().FindComponent<FoodChargeAdScript>()->IsOpen());
+  GetScene().FindComponent<FoodChargeAdScript>()->PushFoodChargeAdCloseButton();
   Game().Press(Water(2.0f, -7.0f));
   Game().Step();
   Game().Release();

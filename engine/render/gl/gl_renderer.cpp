@@ -359,6 +359,7 @@ void GlRenderer::Render(Scene& scene) {
   glDisable(GL_DEPTH_TEST);
   int ui_draw_calls = 0;
   ui_.Draw(scene, width_, height_, ui_draw_calls);
+  ad_views_.Draw(scene, ui_, width_, height_, ui_draw_calls);  // ads lie over everything
   draw_calls_ += ui_draw_calls;
   has_frame_ = true;
 }

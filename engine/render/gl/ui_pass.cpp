@@ -216,8 +216,12 @@ void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   if (!ready_ || width <= 0 || height <= 0) return;
   batch_.Clear();
   for (GameObject* root : scene.Roots()) Collect(*root, false);
-  const std::vector<UiVertex>& vertices = batch_.Vertices();
-  if (vertices.empty()) return;
+  DrawBatch(batch_, width, height, draw_calls);
+}
+
+void UiPass::DrawBatch(const UiBatch& batch, int width, int height, int& draw_calls) {
+  const std::vector<UiVertex>& vertices = batch.Vertices();
+  if (!ready_ || width <= 0 || height <= 0 || vertices.empty()) return;
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -230,7 +234,7 @@ void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   StreamArrayBuffer(vertices.data(), vertices.size() * sizeof(UiVertex), vbo_capacity_);
-  for (const UiDrawRun& run : batch_.Runs()) {
+  for (const UiDrawRun& run : batch.Runs()) {
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++draw_calls;

@@ -74,8 +74,12 @@ class UiPass {
   // Draws into the current framebuffer, `width` x `height` pixels; adds its draw calls to
   // `draw_calls`. Leaves blending on, depth test and face culling off.
   void Draw(Scene& scene, int width, int height, int& draw_calls);
+  // Draws `batch` the same way: for others who lay out quads over the picture.
+  void DrawBatch(const UiBatch& batch, int width, int height, int& draw_calls);
   // The sprites' textures, shared with whoever else draws sprites, so each loads once.
   SpriteAtlas& Atlas() { return atlas_; }
+  // The rendered strings, shared the same way.
+  TextCache& Texts() { return texts_; }
   ~UiPass();
 
  private:

@@ -1,0 +1,66 @@
+// Ad layout: banner rectangles and the full-screen ad's close control.
+#include "engine/ads/ad_layout.h"
+
+#include <algorithm>
+
+namespace lagoon {
+
+namespace {
+
+constexpr float kDpPerInch = 160.0f;
+constexpr float kCloseDp = 48.0f;        // a finger's width
+constexpr float kCloseMarginDp = 12.0f;
+
+}  // namespace
+
+AdScreen AdScreenOf(const PlatformInfo& platform) {
+  AdScreen screen;
+  screen.size = Vec2(std::max(platform.screen_size.x, 1.0f), std::max(platform.screen_size.y, 1.0f));
+  screen.density = platform.dpi > 0.0f ? platform.dpi / kDpPerInch : 1.0f;
+  return screen;
+}
+
+int32_t SmartBannerHeightDp(float screen_height_dp) {
+  if (screen_height_dp <= 400.0f) return 32;
+  if (screen_height_dp <= 720.0f) return 50;
+  return 90;
+}
+
+AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen) {
+  Vec2 extent(0.0f);
+  if (size.full_width) {
+    const float height_dp = static_cast<float>(SmartBannerHeightDp(screen.size.y / screen.density));
+    extent = Vec2(screen.size.x, height_dp * screen.density);
+  } else {
+    extent = Vec2(static_cast<float>(std::max(size.width_dp, 0)), static_cast<float>(std::max(size.height_dp, 0))) *
+             screen.density;
+    if (extent.x > screen.size.x) extent *= screen.size.x / extent.x;
+  }
+  extent.y = std::min(extent.y, screen.size.y);
+  const float left = 0.0f;
+  const float centre_x = (screen.size.x - extent.x) * 0.5f;
+  const float right = screen.size.x - extent.x;
+  const float top = screen.size.y - extent.y;
+  const float centre_y = (screen.size.y - extent.y) * 0.5f;
+  const float bottom = 0.0f;
+  Vec2 corner(centre_x, top);
+  switch (position) {
+    case AdPosition::Top: corner = Vec2(centre_x, top); break;
+    case AdPosition::Bottom: corner = Vec2(centre_x, bottom); break;
+    case AdPosition::TopLeft: corner = Vec2(left, top); break;
+    case AdPosition::TopRight: corner = Vec2(right, top); break;
+    case AdPosition::BottomLeft: corner = Vec2(left, bottom); break;
+    case AdPosition::BottomRight: corner = Vec2(right, bottom); break;
+    case AdPosition::Center: corner = Vec2(centre_x, centre_y); break;
+  }
+  return AdRect{corner, corner + extent};
+}
+
+AdRect CloseControl(const AdScreen& screen) {
+  const float side = std::min(kCloseDp * screen.density, std::min(screen.size.x, screen.size.y) * 0.25f);
+  const float margin = kCloseMarginDp * screen.density;
+  const Vec2 max(screen.size.x - margin, screen.size.y - margin);
+  return AdRect{max - Vec2(side), max};
+}
+
+}  // namespace lagoon

@@ -1,0 +1,51 @@
+// AdReward: request, show, reward, close and release of the rewarded video.
+#include "game/ads/AdReward.h"
+
+#include <utility>
+
+#include "game/ads/AdUnit.h"
+
+namespace lagoon {
+
+void AdReward::Request() {
+  if (rewardedAd) return;
+  rewardedAd = CreateAndLoad(*this, AdKind::Rewarded, AD_ID_ANDROID, AD_ID_IOS,
+                             [self = Handle<AdReward>(this)](const AdEvent& event) {
+                               if (!self) return;
+                               switch (event.kind) {
+                                 case AdEventKind::Loaded: self->HandleRewardedAdLoaded(); break;
+                                 case AdEventKind::FailedToLoad: self->HandleRewardedAdFailedToLoad(); break;
+                                 case AdEventKind::Opening: self->HandleRewardedAdOpening(); break;
+                                 case AdEventKind::FailedToShow: self->HandleRewardedAdFailedToShow(); break;
+                                 case AdEventKind::EarnedReward: self->HandleUserEarnedReward(); break;
+                                 case AdEventKind::Closed: self->HandleRewardedAdClosed(); break;
+                               }
+                             });
+}
+
+bool AdReward::IsLoaded() const { return AdIsLoaded(*this, rewardedAd); }
+
+void AdReward::Show(Callback on_reward, Callback on_close) {
+  if (!IsLoaded()) return;
+  OnClose = std::move(on_close);
+  OnReward = std::move(on_reward);
+  AdsOf(*this)->Show(rewardedAd);
+}
+
+void AdReward::HandleUserEarnedReward() {
+  if (OnReward) OnReward();
+}
+
+void AdReward::HandleRewardedAdClosed() {
+  if (OnClose) OnClose();
+  Release();
+}
+
+void AdReward::Release() {
+  OnClose.Reset();
+  OnReward.Reset();
+  showing_ = false;
+  DestroyAd(*this, rewardedAd);
+}
+
+}  // namespace lagoon

@@ -1,0 +1,46 @@
+// AdReward: the rewarded video placement. Loaded on request, shown with an action to run when
+// the user has earned the reward and one to run when it closes. The reward counts only if it
+// is earned before the close: the close releases the placement and forgets the reward action.
+// A failed load or a failed show releases it without running either action.
+#pragma once
+
+#include <string>
+
+#include "engine/ads/ad_types.h"
+#include "engine/base/inplace_function.h"
+#include "engine/scene/component.h"
+
+namespace lagoon {
+
+class AdReward : public Component {
+  LAGOON_COMPONENT(AdReward)
+
+ public:
+  void DescribeFields(FieldVisitor& fields) override;
+  void OnDestroy() override { Release(); }
+
+  void Request();  // loads a rewarded ad unless one exists
+  // Shows the loaded ad; otherwise nothing, and neither action ever runs.
+  void Show(Callback on_reward, Callback on_close);
+  bool IsLoaded() const;
+
+  void HandleRewardedAdLoaded() {}
+  void HandleRewardedAdFailedToLoad() { Release(); }
+  void HandleRewardedAdOpening() { showing_ = true; }
+  void HandleRewardedAdFailedToShow() { Release(); }
+  void HandleUserEarnedReward();  // the reward's type and amount are not used
+  void HandleRewardedAdClosed();
+
+  std::string AD_ID_ANDROID;
+  std::string AD_ID_IOS;
+  Callback OnClose;
+  Callback OnReward;
+  AdHandle rewardedAd;
+
+ private:
+  void Release();
+
+  bool showing_ = false;  // opened, not yet closed
+};
+
+}  // namespace lagoon
