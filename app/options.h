@@ -20,6 +20,7 @@ struct Options {
   bool fixed_step = false;  // one game step per presented frame, for repeatable pictures
   bool stats = false;       // print frame figures on exit
   bool stay = false;        // keep the window open when the script ends
+  bool list_devices = false;
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
@@ -41,6 +42,10 @@ inline constexpr const char* kUsage =
     "  --lang CODE           device language, e.g. ja, en (default: from the system locale)\n"
     "  --seed N              random seed (default 0)\n"
     "  --screen WxH          screen size in pixels (default 1080x2340)\n"
+    "  --device NAME         a phone's shape: screen, density, safe area, cut-outs\n"
+    "  --safe-area X,Y,W,H   the safe area in screen pixels, origin bottom-left\n"
+    "  --list-devices        print the device shapes --device knows\n"
+    "  --fps                 show the frame rate (F3 toggles it)\n"
     "  --script FILE         run a scenario script\n"
     "  --dump FILE           write the state dump at the end ('-': standard output)\n"
     "  --help, --version\n";

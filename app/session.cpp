@@ -31,7 +31,8 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   session->audio_.SetClock(&scene.Clock().TimeRef());
   services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
   services.platform.os_description = SystemDescription();
-  services.platform.screen_size = options.screen_size;
+  session->screen_shape_ = ScreenShape{options.device, options.safe_area, options.screen_size};
+  ApplyScreenShape(session->screen_shape_, options.screen_size, services.platform);
   services.input = &session->input_;
   // Physics first: colliders join the world as the scene file wakes them.
   session->physics_ = std::make_unique<PhysicsWorld>(scene);
@@ -57,6 +58,10 @@ Session::~Session() {
   scene_.reset();
   router_.reset();
   physics_.reset();
+}
+
+void Session::SetScreenSize(Vec2 screen_size) {
+  ApplyScreenShape(screen_shape_, screen_size, scene_->GetServices().platform);
 }
 
 void Session::Press(Vec2 screen) {

@@ -87,9 +87,6 @@ bool WindowApp::Open(std::string& error) {
   drawable_width_ = metrics.drawable_width;
   drawable_height_ = metrics.drawable_height;
   SessionOptions session_options = options_.session;
-  if (drawable_width_ > 0 && drawable_height_ > 0) {
-    session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
-  }
   session_options.audio = audio_.get();
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);
@@ -98,6 +95,10 @@ bool WindowApp::Open(std::string& error) {
     return false;
   }
   session_ = std::move(*session);
+  // The window shows the screen the options describe, at the window's size.
+  if (drawable_width_ > 0 && drawable_height_ > 0) {
+    session_->SetScreenSize(Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_)));
+  }
   if (backends_.create_renderer) {
     Result<std::unique_ptr<Renderer>> renderer = backends_.create_renderer(options_.session.assets_dir, session_->GetLog());
     if (!renderer) {
@@ -129,7 +130,7 @@ void WindowApp::FollowDrawableSize() {
   drawable_width_ = width;
   drawable_height_ = height;
   renderer_->Resize(width, height);
-  session_->GetScene().GetServices().platform.screen_size = Vec2(static_cast<float>(width), static_cast<float>(height));
+  session_->SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 void WindowApp::Apply(const AppEvent& event, bool scripted) {

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
@@ -16,6 +17,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>();
   registry.Register<Image>();
   registry.Register<Button>();
+  registry.Register<ScrollView>();
 }
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
@@ -57,6 +59,16 @@ void Button::DescribeFields(FieldVisitor& fields) {
   fields.Event("on_click", on_click, FieldKind::Setting);
   fields.Bool("pressed", pressed, FieldKind::State);
   fields.Bool("selected", selected, FieldKind::State);
+}
+
+void ScrollView::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "viewport", viewport);
+  ReferenceField(fields, "content", content);
+  fields.Bool("horizontal", horizontal, FieldKind::Setting);
+  fields.Bool("vertical", vertical, FieldKind::Setting);
+  fields.Float("wheel_step", wheel_step, FieldKind::Setting);
+  fields.Vector2("normalized_position", normalized_position, FieldKind::Setting);
+  fields.Bool("dragging", dragging, FieldKind::State);
 }
 
 }  // namespace lagoon
