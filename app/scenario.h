@@ -11,6 +11,9 @@
 //   throw-water X Z                              press on the water at world (X, Z), release a frame later
 //   stroke SECONDS                               press on the dolphin, stroke it that long, release
 //   screenshot FILE.png                          a picture of the window (windowed runs only)
+//   wheel X Y NOTCHES                            the mouse wheel over a screen point (up is positive)
+//   check-cutouts                                fails when shown UI lies under a cut-out or a
+//                                                rounded corner of the screen (--device)
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason". One wait,
 // frames or stroke lasts at most a day of game time; a UTF-8 byte-order mark may open the file.
 #pragma once

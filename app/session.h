@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,12 @@ class Session {
 
   // The screen changed size (a window resized): the device's shape follows it.
   void SetScreenSize(Vec2 screen_size);
+  // Shows or hides the frame-rate text (F3, --fps); false when the scene has none.
+  bool ShowFps(bool shown);
+  bool FpsShown() const;
+  // The paths of the UI objects shown on screen that reach under a cut-out of the screen
+  // or past its rounded corners; empty when the fit is right.
+  std::vector<std::string> UiUnderCutouts() const;
 
   Scene& GetScene() { return *scene_; }
   Log& GetLog() { return log_; }

@@ -95,6 +95,8 @@ bool WindowApp::Open(std::string& error) {
     return false;
   }
   session_ = std::move(*session);
+  // The frame rate is measured against the real clock.
+  session_->GetScene().GetServices().real_time = [] { return SecondsSince(kProcessStart); };
   // The window shows the screen the options describe, at the window's size.
   if (drawable_width_ > 0 && drawable_height_ > 0) {
     session_->SetScreenSize(Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_)));
@@ -147,6 +149,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
       window_.ToggleFullscreen();
       FollowDrawableSize();
       return;
+    case AppEventKind::ToggleFps:
+      session_->ShowFps(!session_->FpsShown());
+      return;
     default:
       break;
   }
@@ -165,6 +170,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
       break;
     case AppEventKind::PointerCancel:
       input.PointerCancel();
+      break;
+    case AppEventKind::Wheel:
+      input.Wheel(event.position, event.notches);
       break;
     case AppEventKind::FocusChanged:
       if (!event.value && window_.CancelPointer()) input.PointerCancel();
