@@ -15,7 +15,7 @@ namespace {
 const std::vector<DeviceProfile>& Table() {
   static const std::vector<DeviceProfile> table = {
       {"notch", "19.5:9 phone, notch at the top, rounded corners", Vec2(1080.0f, 2340.0f), 409.0f,
-       PixelRect{0.0f, 84.0f, 1080.0f, 2124.0f}, {ScreenCutout{PixelRect{280.0f, 2226.0f, 520.0f, 114.0f}, 52.0f}},
+       PixelRect{0.0f, 48.0f, 1080.0f, 2160.0f}, {ScreenCutout{PixelRect{280.0f, 2226.0f, 520.0f, 114.0f}, 52.0f}},
        96.0f},
       {"punch-hole", "20:9 phone, camera hole at the top, rounded corners", Vec2(1080.0f, 2400.0f), 400.0f,
        PixelRect{0.0f, 64.0f, 1080.0f, 2216.0f}, {ScreenCutout{PixelRect{508.0f, 2304.0f, 64.0f, 64.0f}, 32.0f}},
