@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/shrink_to_fit.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
@@ -18,6 +19,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Image>();
   registry.Register<Button>();
   registry.Register<ScrollView>();
+  registry.Register<ShrinkToFit>();
 }
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
@@ -69,6 +71,11 @@ void ScrollView::DescribeFields(FieldVisitor& fields) {
   fields.Float("wheel_step", wheel_step, FieldKind::Setting);
   fields.Vector2("normalized_position", normalized_position, FieldKind::Setting);
   fields.Bool("dragging", dragging, FieldKind::State);
+}
+
+void ShrinkToFit::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("preferred_size", preferred_size, FieldKind::Setting);
+  fields.Vector2("margin", margin, FieldKind::Setting);
 }
 
 }  // namespace lagoon
