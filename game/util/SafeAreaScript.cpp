@@ -48,8 +48,9 @@ void SafeAreaScript::ApplySafeArea(bool forced) {
   const PixelRect area = SafeAreaOf(GetScene().GetServices().platform);
   const Vec2 moved = screen - screenSize;
   if (!forced && glm::dot(moved, moved) < 9.99999944e-11f && area == safeareaRect) return;
-  // A nonsense report is left for the next frame to try again.
-  if (!Finite(area)) return;
+  // A nonsense report is left for the next frame to try again; so is a screen of no size
+  // (no main camera yet), which would divide by zero.
+  if (!Finite(area) || !(screen.x > 0.0f && screen.y > 0.0f)) return;
   rect->SetAnchorMin(Vec2(area.x / screen.x, area.y / screen.y));
   rect->SetAnchorMax(Vec2((area.x + area.width) / screen.x, (area.y + area.height) / screen.y));
   ApplySafeAreaFlag = true;

@@ -178,6 +178,18 @@ TEST_F(SafeAreaTest, ANotFiniteSafeAreaIsIgnoredAndTriedAgainNextFrame) {
   EXPECT_NEAR(safe_->MarginBottom(), 50.0f, 1e-3f);
 }
 
+TEST_F(SafeAreaTest, WithoutAMainCameraTheSafeAreaWaitsForOne) {
+  camera_->Owner().SetTag("Untagged");
+  SafeArea(PixelRect{0, 100, 1080, 2140});
+  scene_.Step(kFrame);
+  EXPECT_FALSE(safe_->ApplySafeAreaFlag);
+  EXPECT_EQ(root_->AnchorMin(), Vec2(0.0f));
+  EXPECT_TRUE(std::isfinite(root_->Owner().Position().x) && std::isfinite(root_->Owner().Position().y));
+  camera_->Owner().SetTag(Camera::kMainTag);
+  scene_.Step(kFrame);
+  EXPECT_NEAR(safe_->MarginBottom(), 100.0f, 1e-3f);
+}
+
 TEST_F(SafeAreaTest, ResizingTheScreenRefitsOnTheNextFrame) {
   SafeArea(PixelRect{0, 100, 1080, 2140});
   scene_.Step(kFrame);
