@@ -92,6 +92,10 @@ int main(int argc, char** argv) {
     std::fputs(lagoon::kUsage, stdout);
     return kExitOk;
   }
+  if (options.list_devices) {
+    std::fputs(lagoon::DeviceProfileTable().c_str(), stdout);
+    return kExitOk;
+  }
   if (options.version) {
     std::printf("lagoon %s\n", LAGOON_VERSION);
     return kExitOk;

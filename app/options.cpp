@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <optional>
+#include <cmath>
 
 namespace lagoon {
 
@@ -34,6 +35,8 @@ bool ValidLanguage(const std::string& code) {
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+  bool screen_given = false;
+  bool window_given = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
@@ -89,6 +92,25 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--screen: \"" + v + "\" is not WIDTHxHEIGHT in pixels, such as 1080x2340";
         return false;
       }
+      screen_given = true;
+    } else if (arg == "--device") {
+      if (!value(v)) return false;
+      out.session.device = FindDeviceProfile(v);
+      if (out.session.device == nullptr) {
+        error = "--device: no device named \"" + v + "\" (--list-devices shows them)";
+        return false;
+      }
+    } else if (arg == "--safe-area") {
+      if (!value(v)) return false;
+      out.session.safe_area = ParsePixelRect(v);
+      if (!out.session.safe_area) {
+        error = "--safe-area: \"" + v + "\" is not X,Y,WIDTH,HEIGHT in pixels, such as 0,100,1080,2140";
+        return false;
+      }
+    } else if (arg == "--list-devices") {
+      out.list_devices = true;
+    } else if (arg == "--fps") {
+      out.session.show_fps = true;
     } else if (arg == "--window") {
       if (!value(v)) return false;
       Vec2 size{0.0f};
@@ -98,6 +120,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
       out.window_width = static_cast<int>(size.x);
       out.window_height = static_cast<int>(size.y);
+      window_given = true;
     } else if (arg == "--fullscreen") {
       out.fullscreen = true;
     } else if (arg == "--fixed-step") {
@@ -134,6 +157,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.dump = v;
     } else {
       error = "unknown option \"" + arg + "\"";
+      return false;
+    }
+  }
+  // A device brings its own screen unless one is given.
+  if (out.session.device != nullptr && !screen_given) out.session.screen_size = out.session.device->screen_size;
+  // The window shows that screen as tall as the default window, in its shape.
+  if (out.session.device != nullptr && !window_given) {
+    const Vec2 screen = out.session.screen_size;
+    out.window_width = static_cast<int>(std::lround(screen.x * static_cast<float>(out.window_height) / screen.y));
+  }
+  if (const std::optional<PixelRect>& area = out.session.safe_area) {
+    const Vec2 screen = out.session.screen_size;
+    if (area->x + area->width > screen.x || area->y + area->height > screen.y) {
+      error = "--safe-area: it reaches beyond the " + std::to_string(static_cast<int>(screen.x)) + "x" +
+              std::to_string(static_cast<int>(screen.y)) + " screen";
       return false;
     }
   }

@@ -20,6 +20,7 @@ struct Options {
   bool fixed_step = false;  // one game step per presented frame, for repeatable pictures
   bool stats = false;       // print frame figures on exit
   bool stay = false;        // keep the window open when the script ends
+  bool list_devices = false;
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
@@ -44,6 +45,10 @@ inline constexpr const char* kUsage =
     "  --ads fill|no-fill|fail-show  how the test ad network answers (default fill)\n"
     "  --ad-latency SECONDS  how long it takes to answer a load (default 1)\n"
     "  --no-ads              run with an ad network that never fills\n"
+    "  --device NAME         a phone's shape: screen, density, safe area, cut-outs\n"
+    "  --safe-area X,Y,W,H   the safe area in screen pixels, origin bottom-left\n"
+    "  --list-devices        print the device shapes --device knows\n"
+    "  --fps                 show the frame rate (F3 toggles it)\n"
     "  --script FILE         run a scenario script\n"
     "  --dump FILE           write the state dump at the end ('-': standard output)\n"
     "  --help, --version\n";

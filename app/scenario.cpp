@@ -118,6 +118,15 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (a.size() != 1) return "click takes the name of a UI object";
   } else if (c.verb == "tap") {
     if (a.size() != 1) return "tap takes the name of a scene object";
+  } else if (c.verb == "wheel") {
+    double x = 0;
+    double y = 0;
+    double notches = 0;
+    if (a.size() != 3 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], y) || !ParseSeconds(a[2], notches)) {
+      return "wheel takes screen X Y in pixels and a number of notches (up is positive)";
+    }
+  } else if (c.verb == "check-cutouts") {
+    if (!a.empty()) return "check-cutouts takes nothing";
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
@@ -289,6 +298,22 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "tap") {
       if (std::string problem = session.Tap(c.args[0]); !problem.empty()) return fail(problem);
+    } else if (c.verb == "wheel") {
+      double x = 0;
+      double y = 0;
+      double notches = 0;
+      ParseSeconds(c.args[0], x);
+      ParseSeconds(c.args[1], y);
+      ParseSeconds(c.args[2], notches);
+      session.GetInput().Wheel(Vec2(static_cast<float>(x), static_cast<float>(y)), Vec2(0.0f, static_cast<float>(notches)));
+      session.Step();
+    } else if (c.verb == "check-cutouts") {
+      const std::vector<std::string> under = session.UiUnderCutouts();
+      if (!under.empty()) {
+        std::string names;
+        for (const std::string& path : under) names += (names.empty() ? "" : ", ") + path;
+        return fail("UI under a cut-out of the screen: " + names);
+      }
     } else if (c.verb == "throw-water") {
       double x = 0;
       double z = 0;

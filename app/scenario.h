@@ -14,6 +14,9 @@
 //   ads fill|no-fill|fail-show | ads latency SECONDS  how the test ad network answers from now on
 //   ad watch | ad close                          the full-screen ad showing: watched to its end
 //                                                and closed, or closed now (one frame follows)
+//   wheel X Y NOTCHES                            the mouse wheel over a screen point (up is positive)
+//   check-cutouts                                fails when shown UI lies under a cut-out or a
+//                                                rounded corner of the screen (--device)
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason". One wait,
 // frames or stroke lasts at most a day of game time; a UTF-8 byte-order mark may open the file.
 #pragma once

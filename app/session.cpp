@@ -10,8 +10,11 @@
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/game_components.h"
+#include "game/util/FpsDisplayScript.h"
 
 namespace lagoon {
 
@@ -35,7 +38,8 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   session->audio_.SetClock(&scene.Clock().TimeRef());
   services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
   services.platform.os_description = SystemDescription();
-  services.platform.screen_size = options.screen_size;
+  session->screen_shape_ = ScreenShape{options.device, options.safe_area, options.screen_size};
+  ApplyScreenShape(session->screen_shape_, options.screen_size, services.platform);
   services.input = &session->input_;
   // Physics first: colliders join the world as the scene file wakes them.
   session->physics_ = std::make_unique<PhysicsWorld>(scene);
@@ -58,6 +62,7 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
       !loaded) {
     return Fail(loaded.Error());
   }
+  if (options.show_fps) session->ShowFps(true);
   return session;
 }
 
@@ -69,6 +74,78 @@ Session::~Session() {
 }
 
 // A full-screen test ad lies over the game: the presses on it are its own.
+void Session::SetScreenSize(Vec2 screen_size) {
+  ApplyScreenShape(screen_shape_, screen_size, scene_->GetServices().platform);
+}
+
+namespace {
+
+GameObject* FpsObject(const Scene& scene) {
+  for (GameObject* object : scene.AllObjects()) {
+    if (object->GetComponent<FpsDisplayScript>() != nullptr) return object;
+  }
+  return nullptr;
+}
+
+// Something of it is drawn: an image that is not see-through, a text that says something.
+bool ShowsSomething(const GameObject& object) {
+  if (const auto* image = object.GetComponent<Image>(); image != nullptr && image->Enabled() && image->color.w > 0.0f) {
+    return true;
+  }
+  const auto* text = object.GetComponent<Text>();
+  return text != nullptr && text->Enabled() && !text->text.empty();
+}
+
+bool Overlaps(Vec2 lo, Vec2 hi, const PixelRect& r) {
+  return lo.x < r.x + r.width && hi.x > r.x && lo.y < r.y + r.height && hi.y > r.y;
+}
+
+// A point in a corner square of the screen beyond its rounded edge.
+bool PastRoundedCorner(Vec2 p, Vec2 screen, float radius) {
+  if (!(radius > 0.0f)) return false;
+  const Vec2 centre(p.x < screen.x * 0.5f ? radius : screen.x - radius, p.y < screen.y * 0.5f ? radius : screen.y - radius);
+  const bool in_square = std::abs(p.x - centre.x) <= radius && std::abs(p.y - centre.y) <= radius &&
+                         (p.x < radius || p.x > screen.x - radius) && (p.y < radius || p.y > screen.y - radius);
+  return in_square && glm::length(p - centre) > radius;
+}
+
+}  // namespace
+
+std::vector<std::string> Session::UiUnderCutouts() const {
+  const PlatformInfo& platform = scene_->GetServices().platform;
+  std::vector<std::string> under;
+  for (const GameObject* object : scene_->AllObjects()) {
+    const auto* rect = object->GetComponent<RectTransform>();
+    if (rect == nullptr || !object->ActiveInHierarchy() || !ShowsSomething(*object)) continue;
+    const auto corners = rect->WorldCorners();
+    Vec2 lo(corners[0]);
+    Vec2 hi(corners[0]);
+    for (const Vec3& c : corners) {
+      lo = glm::min(lo, Vec2(c));
+      hi = glm::max(hi, Vec2(c));
+    }
+    bool hidden = false;
+    for (const ScreenCutout& cutout : platform.cutouts) hidden = hidden || Overlaps(lo, hi, cutout.rect);
+    for (const Vec3& c : corners) {
+      hidden = hidden || PastRoundedCorner(Vec2(c), platform.screen_size, platform.screen_corner_radius);
+    }
+    if (hidden) under.push_back(object->Path());
+  }
+  return under;
+}
+
+bool Session::ShowFps(bool shown) {
+  GameObject* object = FpsObject(*scene_);
+  if (object == nullptr) return false;
+  object->SetActive(shown);
+  return true;
+}
+
+bool Session::FpsShown() const {
+  const GameObject* object = FpsObject(*scene_);
+  return object != nullptr && object->ActiveInHierarchy();
+}
+
 void Session::Press(Vec2 screen) {
   pointer_ = screen;
   if (ads_.TakePointer(AdPointer::Down, screen, AdScreenOf(scene_->GetServices().platform))) return;

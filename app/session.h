@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/result.h"
+#include "engine/platform/device_profile.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
@@ -33,6 +35,10 @@ struct SessionOptions {
   std::string language_code;           // device language; default: the system's
   uint64_t seed = 0;
   Vec2 screen_size{1080.0f, 2340.0f};
+  // The device's shape (--device, --safe-area); its numbers are in screen_size pixels.
+  const DeviceProfile* device = nullptr;
+  std::optional<PixelRect> safe_area;
+  bool show_fps = false;               // the frame-rate text starts shown
   bool echo_log = false;               // also print log lines to standard error
   AudioBackend* audio = nullptr;       // the sound device; default: the recording null backend
   // The test ad network: how it answers, after how long; no_ads: it never fills.
@@ -90,6 +96,15 @@ class Session {
   // Writes a PNG of the current frame; "" or the reason it could not.
   std::string Screenshot(const std::string& file);
 
+  // The screen changed size (a window resized): the device's shape follows it.
+  void SetScreenSize(Vec2 screen_size);
+  // Shows or hides the frame-rate text (F3, --fps); false when the scene has none.
+  bool ShowFps(bool shown);
+  bool FpsShown() const;
+  // The paths of the UI objects shown on screen that reach under a cut-out of the screen
+  // or past its rounded corners; empty when the fit is right.
+  std::vector<std::string> UiUnderCutouts() const;
+
   Scene& GetScene() { return *scene_; }
   Log& GetLog() { return log_; }
   PrefsStore& Prefs() { return *prefs_; }
@@ -109,6 +124,7 @@ class Session {
   NullAudioBackend audio_;
   Input input_;
   Vec2 pointer_{0.0f};
+  ScreenShape screen_shape_;
   std::function<void()> after_frame_;
   std::function<std::string(const std::string&)> screenshot_;
   std::unique_ptr<Scene> scene_;

@@ -87,9 +87,6 @@ bool WindowApp::Open(std::string& error) {
   drawable_width_ = metrics.drawable_width;
   drawable_height_ = metrics.drawable_height;
   SessionOptions session_options = options_.session;
-  if (drawable_width_ > 0 && drawable_height_ > 0) {
-    session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
-  }
   session_options.audio = audio_.get();
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);
@@ -98,6 +95,12 @@ bool WindowApp::Open(std::string& error) {
     return false;
   }
   session_ = std::move(*session);
+  // The frame rate is measured against the real clock.
+  session_->GetScene().GetServices().real_time = [] { return SecondsSince(kProcessStart); };
+  // The window shows the screen the options describe, at the window's size.
+  if (drawable_width_ > 0 && drawable_height_ > 0) {
+    session_->SetScreenSize(Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_)));
+  }
   if (backends_.create_renderer) {
     Result<std::unique_ptr<Renderer>> renderer = backends_.create_renderer(options_.session.assets_dir, session_->GetLog());
     if (!renderer) {
@@ -129,7 +132,7 @@ void WindowApp::FollowDrawableSize() {
   drawable_width_ = width;
   drawable_height_ = height;
   renderer_->Resize(width, height);
-  session_->GetScene().GetServices().platform.screen_size = Vec2(static_cast<float>(width), static_cast<float>(height));
+  session_->SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 void WindowApp::Apply(const AppEvent& event, bool scripted) {
@@ -145,6 +148,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
     case AppEventKind::ToggleFullscreen:
       window_.ToggleFullscreen();
       FollowDrawableSize();
+      return;
+    case AppEventKind::ToggleFps:
+      session_->ShowFps(!session_->FpsShown());
       return;
     default:
       break;
@@ -165,6 +171,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
       break;
     case AppEventKind::PointerCancel:
       session_->CancelPointer();
+      break;
+    case AppEventKind::Wheel:
+      input.Wheel(event.position, event.notches);
       break;
     case AppEventKind::FocusChanged:
       if (!event.value && window_.CancelPointer()) input.PointerCancel();

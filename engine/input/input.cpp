@@ -1,6 +1,8 @@
 // The pointer's per-frame state machine, fed from a fixed ring of queued events.
 #include "engine/input/input.h"
 
+#include <cmath>
+
 namespace lagoon {
 
 void Input::PointerDown(Vec2 screen) { Push(EventKind::Down, screen); }
@@ -27,7 +29,15 @@ void Input::Pop() {
   --count_;
 }
 
+void Input::Wheel(Vec2 screen, Vec2 notches) {
+  if (!(std::isfinite(notches.x) && std::isfinite(notches.y))) return;
+  wheel_pending_ += notches;
+  wheel_position_ = screen;
+}
+
 void Input::BeginFrame() {
+  wheel_ = wheel_pending_;
+  wheel_pending_ = Vec2(0.0f);
   const Vec2 previous = position_;
   bool transition = false;
   while (count_ > 0 && !transition) {

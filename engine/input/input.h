@@ -21,6 +21,9 @@ class Input {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void PointerCancel();                             // the system took the touch away
+  // The mouse wheel turned `notches` (x right, y away from the user) over a screen point;
+  // the turns of one frame add up.
+  void Wheel(Vec2 screen, Vec2 notches);
   // Start of the frame's input phase: applies the queued moves up to the next transition.
   void BeginFrame();
 
@@ -34,6 +37,8 @@ class Input {
   bool GetMouseButtonUp() const {
     return touching_ && (phase_ == TouchPhase::Ended || phase_ == TouchPhase::Canceled);
   }
+  Vec2 WheelNotches() const { return wheel_; }      // this frame's wheel turns; 0 without
+  Vec2 WheelPosition() const { return wheel_position_; }
   bool IsTouchScreen() const { return touch_screen_; }
   void SetTouchScreen(bool touch_screen) { touch_screen_ = touch_screen; }
 
@@ -57,6 +62,9 @@ class Input {
   TouchPhase phase_ = TouchPhase::Stationary;
   Vec2 position_{0.0f};
   bool touch_screen_ = false;
+  Vec2 wheel_pending_{0.0f};
+  Vec2 wheel_{0.0f};
+  Vec2 wheel_position_{0.0f};
 };
 
 }  // namespace lagoon

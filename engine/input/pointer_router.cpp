@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 
 namespace lagoon {
 
@@ -22,6 +23,7 @@ struct UiHit {
   Button* button = nullptr;  // the top-most button under the point so far
   bool blocked = false;      // something else that catches presses lies over it
   bool consumed = false;     // anything that catches presses lies under the point
+  ScrollView* scroll = nullptr;  // the top-most scroll view whose viewport holds the point
 };
 
 bool IsWithin(const GameObject& object, const GameObject& ancestor) {
@@ -49,6 +51,11 @@ void HitUi(GameObject& object, Vec2 point, UiHit& hit) {
       }
     }
   }
+  if (auto* scroll = object.GetComponent<ScrollView>(); scroll != nullptr && scroll->Enabled()) {
+    if (const RectTransform* port = scroll->Viewport(); port != nullptr && port->ContainsScreenPoint(point)) {
+      hit.scroll = scroll;
+    }
+  }
   for (GameObject* child : object.Children()) HitUi(*child, point, hit);
 }
 
@@ -68,7 +75,29 @@ PlayArea* FindPlayArea(const std::vector<GameObject*>& objects) {
 
 }  // namespace
 
+void PointerRouter::RouteWheel() {
+  const Vec2 notches = input_->WheelNotches();
+  if (notches == Vec2(0.0f)) return;
+  UiHit hit;
+  for (GameObject* root : scene_->Roots()) HitUi(*root, input_->WheelPosition(), hit);
+  if (hit.scroll != nullptr) hit.scroll->ScrollBy(notches);
+}
+
+void PointerRouter::DragScroll(Vec2 point) {
+  ScrollView* scroll = scroll_.Get();
+  if (scroll == nullptr) return;
+  if (!scroll->dragging && glm::length(point - press_point_) > kDragPixels) {
+    // Now a drag: the button under the finger will not click.
+    scroll->dragging = true;
+    if (Button* button = button_.Get()) button->pressed = false;
+    button_ = Handle<Button>();
+  }
+  if (scroll->dragging) scroll->DragBy(point - last_point_);
+  last_point_ = point;
+}
+
 void PointerRouter::Route() {
+  RouteWheel();
   if (!input_->Touching()) {
     Reset();  // the touch went away without an end (a fresh router, a reset input)
     return;
@@ -85,6 +114,8 @@ void PointerRouter::Route() {
 
 void PointerRouter::Reset() {
   if (Button* button = button_.Get()) button->pressed = false;
+  if (ScrollView* scroll = scroll_.Get()) scroll->dragging = false;
+  scroll_ = Handle<ScrollView>();
   receiver_ = Receiver::None;
   button_ = Handle<Button>();
   handler_ = Handle<PointerHandler>();
@@ -107,8 +138,11 @@ bool PointerRouter::PressUi(Vec2 point) {
     selected->selected = false;
     selected_ = Handle<Button>();
   }
-  if (!hit.consumed) return false;
+  if (!hit.consumed && hit.scroll == nullptr) return false;
   receiver_ = Receiver::Ui;
+  scroll_ = hit.scroll;
+  press_point_ = point;
+  last_point_ = point;
   if (button != nullptr && button->IsInteractable()) {
     button->pressed = true;
     button_ = button;
@@ -149,6 +183,7 @@ bool PointerRouter::PressPlayArea() {
 void PointerRouter::Hold(Vec2 point, TouchPhase phase) {
   switch (receiver_) {
     case Receiver::Ui:
+      DragScroll(point);
       if (Button* button = button_.Get()) {
         // Dragged off, the button looks released; dragged back, pressed again.
         button->pressed = button->IsInteractable() && IsOver(*button, point);
@@ -169,6 +204,7 @@ void PointerRouter::Hold(Vec2 point, TouchPhase phase) {
 }
 
 void PointerRouter::Finish(Vec2 point, bool released) {
+  if (released) DragScroll(point);
   // Take everything out first: the calls below may start another press's worth of changes.
   const Receiver receiver = receiver_;
   Button* button = button_.Get();

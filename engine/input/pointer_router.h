@@ -4,6 +4,9 @@
 // first PointerHandler, looking up through its parents), then the play area. The receiver
 // keeps the press until it ends: a button clicks when released over it, a pointer handler
 // is held each frame, the play area follows the moves. A canceled press ends quietly.
+// A press inside a scroll view's viewport also drags it; once it has moved further than a
+// tap would, it is a drag only and clicks no button. The wheel scrolls the scroll view
+// under the pointer.
 // The session calls Route() in FramePhase::Input, after Input::BeginFrame.
 #pragma once
 
@@ -17,6 +20,7 @@ class Button;
 class EventBinding;
 class PlayArea;
 class PointerHandler;
+class ScrollView;
 class Scene;
 
 class PointerRouter {
@@ -24,6 +28,8 @@ class PointerRouter {
   PointerRouter(Scene& scene, Input& input) : scene_(&scene), input_(&input) {}
 
   void Route();
+
+  static constexpr float kDragPixels = 12.0f;  // further than this, a press is a drag
 
  private:
   enum class Receiver { None, Ui, SceneObject, PlayArea };
@@ -36,6 +42,8 @@ class PointerRouter {
   void Finish(Vec2 point, bool released);
   void Call(const EventBinding& binding);
   void Reset();
+  void RouteWheel();
+  void DragScroll(Vec2 point);
 
   Scene* scene_;
   Input* input_;
@@ -44,6 +52,9 @@ class PointerRouter {
   Handle<Button> selected_;
   Handle<PointerHandler> handler_;
   Handle<PlayArea> play_area_;
+  Handle<ScrollView> scroll_;
+  Vec2 press_point_{0.0f};
+  Vec2 last_point_{0.0f};
 };
 
 }  // namespace lagoon

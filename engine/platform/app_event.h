@@ -1,5 +1,6 @@
 // What the platform tells the game between frames: the first touch in bottom-left screen
-// pixels, focus and pause changes, quit, a new drawable size and the fullscreen key.
+// pixels, focus and pause changes, quit, a new drawable size, the fullscreen and frame-rate
+// keys and the mouse wheel.
 #pragma once
 
 #include "engine/base/vec.h"
@@ -16,6 +17,8 @@ enum class AppEventKind {
   Quit,
   Resized,           // the drawable size must be read again
   ToggleFullscreen,
+  ToggleFps,         // the frame-rate key
+  Wheel,             // `position`: the pointer; `notches`: the turn
 };
 
 struct AppEvent {
@@ -23,6 +26,7 @@ struct AppEvent {
   Vec2 position{0.0f};  // pointer events
   bool value = false;   // focus and pause
   bool touch = false;   // pointer events from a touch screen
+  Vec2 notches{0.0f};   // wheel: x right, y away from the user
 };
 
 }  // namespace lagoon

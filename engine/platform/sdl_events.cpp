@@ -85,7 +85,15 @@ std::optional<AppEvent> SdlEventTranslator::Translate(const SDL_Event& event, co
       return Window(event.window);
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFullscreen, false);
+      if (event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFps, false);
       return std::nullopt;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      AppEvent wheel = Pointer(AppEventKind::Wheel, WindowToScreenPixels(event.wheel.mouseX, event.wheel.mouseY, metrics), false);
+      wheel.notches = Vec2(event.wheel.preciseX, event.wheel.preciseY) * flip;
+      return wheel;
+    }
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; SDL's mouse copies of them would count twice.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || finger_ ||

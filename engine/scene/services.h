@@ -3,6 +3,8 @@
 // core only names them, their modules define them.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/platform_info.h"
 
 namespace lagoon {
@@ -20,6 +22,8 @@ struct Services {
   Input* input = nullptr;
   PhysicsWorld* physics = nullptr;
   PlatformInfo platform;
+  // Seconds of real time since the application started; unset in headless runs.
+  std::function<double()> real_time;
 };
 
 }  // namespace lagoon

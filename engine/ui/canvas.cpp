@@ -49,18 +49,28 @@ void Canvas::Fit(Vec2 screen) {
   fitted_match_ = match_width_or_height;
   scale_factor = ScaleFactorFor(screen, reference_resolution, match_width_or_height);
   GameObject& self = Owner();
-  self.SetPosition(Vec3(screen * 0.5f, 0.0f));
   self.SetLocalScale(Vec3(scale_factor));
-  if (RectTransform* rect = GetRectTransform()) {
-    const LayoutRect before = rect->Rect();
-    rect->anchor_min_ = Vec2(0.5f);
-    rect->anchor_max_ = Vec2(0.5f);
-    rect->pivot_ = Vec2(0.5f);
-    rect->size_delta_ = glm::max(screen, Vec2(0.0f)) / scale_factor;
-    rect->placed_ = true;
-    const LayoutRect after = rect->Rect();
-    if (after.min != before.min || after.size != before.size) rect->RelayoutChildren(before, after);
+  RectTransform* rect = GetRectTransform();
+  if (rect == nullptr) {
+    self.SetPosition(Vec3(screen * 0.5f, 0.0f));
+    return;
   }
+  if (!rect_claimed_) {
+    // The canvas's own rectangle spans the screen until something (a safe area) narrows it.
+    rect_claimed_ = true;
+    rect->anchor_min_ = Vec2(0.0f);
+    rect->anchor_max_ = Vec2(1.0f);
+    rect->pivot_ = Vec2(0.5f);
+  }
+  // The rectangle covers its anchors' share of the screen, its object at the pivot.
+  const LayoutRect before = rect->Rect();
+  const Vec2 span = rect->anchor_max_ - rect->anchor_min_;
+  const Vec2 pixels = glm::max(screen, Vec2(0.0f));
+  self.SetPosition(Vec3(pixels * (rect->anchor_min_ + span * rect->pivot_), 0.0f));
+  rect->size_delta_ = span * pixels / scale_factor;
+  rect->placed_ = true;
+  const LayoutRect after = rect->Rect();
+  if (after.min != before.min || after.size != before.size) rect->RelayoutChildren(before, after);
 }
 
 void Canvas::PlaceLoadedElements(GameObject& object) {

@@ -1,5 +1,6 @@
-// Canvas: the root of a screen UI. It covers the whole screen: its object sits at the
-// screen centre, scaled by the scale factor, so its children's canvas units become screen
+// Canvas: the root of a screen UI. Its own rectangle covers the share of the screen its
+// anchors give (the whole screen unless a safe area narrows it): its object sits at that
+// rectangle's pivot, scaled by the scale factor, so its children's canvas units become screen
 // pixels. The scale factor fits the reference resolution to the screen by width, by height
 // or a logarithmic blend of the two, and is re-fitted whenever the screen size changes.
 #pragma once
@@ -40,6 +41,7 @@ class Canvas : public Component {
   void PlaceLoadedElements(GameObject& object);
 
   bool fitted_ = false;
+  bool rect_claimed_ = false;  // the rectangle's anchors have been set to the whole screen
   Vec2 fitted_screen_{0.0f};
   Vec2 fitted_reference_{0.0f};
   float fitted_match_ = 0.0f;

@@ -63,6 +63,12 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 
 template <class F>
 void RectTransform::ChangeLayout(F&& change) {
+  // A canvas's own rectangle is laid out in the screen, by its canvas.
+  if (auto* canvas = Owner().GetComponent<Canvas>()) {
+    change();
+    canvas->Refresh(true);
+    return;
+  }
   const RectTransform* parent_rect = ParentRect();
   const LayoutRect parent = parent_rect != nullptr ? parent_rect->Rect() : LayoutRect{};
   const Vec3 local = Owner().LocalPosition();

@@ -6,6 +6,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/shrink_to_fit.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
@@ -16,6 +18,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Canvas>();
   registry.Register<Image>();
   registry.Register<Button>();
+  registry.Register<ScrollView>();
+  registry.Register<ShrinkToFit>();
 }
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
@@ -57,6 +61,21 @@ void Button::DescribeFields(FieldVisitor& fields) {
   fields.Event("on_click", on_click, FieldKind::Setting);
   fields.Bool("pressed", pressed, FieldKind::State);
   fields.Bool("selected", selected, FieldKind::State);
+}
+
+void ScrollView::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "viewport", viewport);
+  ReferenceField(fields, "content", content);
+  fields.Bool("horizontal", horizontal, FieldKind::Setting);
+  fields.Bool("vertical", vertical, FieldKind::Setting);
+  fields.Float("wheel_step", wheel_step, FieldKind::Setting);
+  fields.Vector2("normalized_position", normalized_position, FieldKind::Setting);
+  fields.Bool("dragging", dragging, FieldKind::State);
+}
+
+void ShrinkToFit::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("preferred_size", preferred_size, FieldKind::Setting);
+  fields.Vector2("margin", margin, FieldKind::Setting);
 }
 
 }  // namespace lagoon

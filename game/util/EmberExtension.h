@@ -1,9 +1,13 @@
-// EmberExtension: small helpers shared across the game; here, the device language table.
+// EmberExtension: small helpers shared across the game: the device language table here, the
+// screen getters (EmberScreen) and the scene helpers (EmberScene) in their own files.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "game/util/EmberScene.h"
+#include "game/util/EmberScreen.h"
 
 namespace lagoon {
 
@@ -15,7 +19,7 @@ enum class DeviceLanguage : int32_t {
   Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
 };
 
-struct EmberExtension {
+struct EmberExtension : EmberScreen, EmberScene {
   // Language codes, indexed by DeviceLanguage.
   static constexpr std::array<std::string_view, 43> LanguageCodeList = {
       "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",

@@ -146,5 +146,51 @@ TEST_F(GlFrameTest, DrawsSkyMeshesAndWaterAndReadsThemBackTopRowFirst) {
   EXPECT_NE(log_.Lines().back().find("teapot"), std::string::npos);
 }
 
+TEST_F(GlFrameTest, CutOutsAndRoundedCornersAreBlackAndTheRestIsLeftAlone) {
+  Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  std::unique_ptr<Renderer> renderer = std::move(*started);
+  Scene scene(log_);
+  PlatformInfo& platform = scene.GetServices().platform;
+  platform.screen_size = Vec2(kWidth, kHeight);
+  // A notch across the top middle and a round hole lower down; corners of radius 16.
+  platform.cutouts = {ScreenCutout{PixelRect{28, 150, 40, 10}, 4.0f}, ScreenCutout{PixelRect{40, 100, 16, 16}, 8.0f}};
+  platform.screen_corner_radius = 16.0f;
+  GameObject& eye = scene.CreateObject("Camera");
+  eye.SetTag(Camera::kMainTag);
+  eye.AddComponent<Camera>();
+  scene.Step(1.0 / 60.0);
+  renderer->Resize(kWidth, kHeight);
+  renderer->Render(scene);
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(renderer->ReadPixels(width, height, rgba));
+  auto pixel = [&](int x, int y) {  // y from the bottom, as the screen's pixels go
+    const uint8_t* p = &rgba[(static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  const struct {
+    const char* where;
+    int x, y;
+    bool black;
+  } probes[] = {
+      {"inside the notch", 48, 155, true},       {"beside the notch", 20, 155, false},
+      {"centre of the hole", 48, 108, true},     {"the hole's rounded-off corner", 41, 101, false},
+      {"the very corner", 0, 0, true},           {"inside the rounded corner", 8, 8, false},
+      {"the top right corner", kWidth - 1, kHeight - 1, true}, {"the middle", 48, 60, false},
+  };
+  for (const auto& probe : probes) {
+    SCOPED_TRACE(probe.where);
+    const glm::ivec3 c = pixel(probe.x, probe.y);
+    EXPECT_EQ(c == glm::ivec3(0), probe.black) << c.x << " " << c.y << " " << c.z;
+  }
+  EXPECT_EQ(renderer->DrawCalls(), 2);  // the sky and the cut-outs
+  // A plain screen draws no cut-outs at all.
+  platform.cutouts.clear();
+  platform.screen_corner_radius = 0.0f;
+  renderer->Render(scene);
+  EXPECT_EQ(renderer->DrawCalls(), 1);
+}
+
 }  // namespace
 }  // namespace lagoon

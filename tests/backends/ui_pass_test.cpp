@@ -104,7 +104,7 @@ TEST(UiBatchTest, ConsecutiveQuadsOfOneTextureShareARunInDrawOrder) {
   batch.AddImage(1, kRect, kUv, Vec4(1.0f, 1.0f, 1.0f, 0.0f));  // invisible: left out
   const auto& runs = batch.Runs();
   ASSERT_EQ(runs.size(), 3u);
-  const UiDrawRun expected[] = {{1, 0, 12}, {2, 12, 6}, {1, 18, 6}};
+  const UiDrawRun expected[] = {{1, 0, 12, std::nullopt}, {2, 12, 6, std::nullopt}, {1, 18, 6, std::nullopt}};
   for (size_t i = 0; i < runs.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(runs[i].texture, expected[i].texture);
@@ -114,6 +114,23 @@ TEST(UiBatchTest, ConsecutiveQuadsOfOneTextureShareARunInDrawOrder) {
   batch.Clear();
   EXPECT_TRUE(batch.Vertices().empty());
   EXPECT_TRUE(batch.Runs().empty());
+}
+
+TEST(UiBatchTest, AChangeOfClipStartsANewRunEvenForTheSameTexture) {
+  UiBatch batch;
+  const UiClip viewport{10, 20, 300, 400};
+  batch.AddImage(1, kRect, kUv, Vec4(1.0f));
+  batch.SetClip(viewport);
+  batch.AddImage(1, kRect, kUv, Vec4(1.0f));
+  batch.AddImage(1, kRect, kUv, Vec4(1.0f));
+  batch.SetClip(std::nullopt);
+  batch.AddImage(1, kRect, kUv, Vec4(1.0f));
+  const auto& runs = batch.Runs();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_FALSE(runs[0].clip.has_value());
+  EXPECT_EQ(runs[1].clip, viewport);
+  EXPECT_EQ(runs[1].count, 12);
+  EXPECT_FALSE(runs[2].clip.has_value());
 }
 
 TEST(UiBatchTest, RadialFillFansClockwiseFromTheTop) {

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 
 namespace lagoon {
 namespace {
@@ -383,6 +384,101 @@ TEST_F(RouterTest, SceneObjectUnderThePointerIsPressedHeldAndReleased) {
   journal_.clear();
   Tap(Vec2(eye.GetComponent<Camera>()->WorldToScreenPoint(Vec3(4, 0, 4))));
   EXPECT_EQ(journal_, (Journal{"water:press", "water:release"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Scroll views: a 400 x 600 viewport at the screen centre over content 1500 tall, with a
+// button in the content.
+
+class ScrollRouterTest : public RouterTest {
+ protected:
+  ScrollRouterTest() {
+    GameObject& view = Element("Viewport", Vec2(540, 960), Vec2(400, 600));
+    scroll_ = view.AddComponent<ScrollView>();
+    GameObject& inner = scene_.CreateObject("Content", &view);
+    content_ = inner.AddComponent<RectTransform>();
+    content_->SetAnchorMin(Vec2(0.0f, 1.0f));
+    content_->SetAnchorMax(Vec2(1.0f, 1.0f));
+    content_->SetPivot(Vec2(0.5f, 1.0f));
+    content_->SetSizeDelta(Vec2(0.0f, 1500.0f));
+    content_->SetAnchoredPosition(Vec2(0.0f));
+    scroll_->content = Handle<RectTransform>(content_);
+    MakeButton("Slot", Vec2(540, 1160), Vec2(200, 100), &inner);
+    Frame();
+  }
+  float Scrolled() const { return content_->WorldCorners()[1].y - 1260.0f; }  // above the viewport's top
+
+  ScrollView* scroll_ = nullptr;
+  RectTransform* content_ = nullptr;
+};
+
+TEST_F(ScrollRouterTest, AFingerDragsTheContentAndStopsAtTheEnds) {
+  input_.PointerDown(Vec2(540, 900));
+  Frame();
+  input_.PointerMove(Vec2(540, 1100));
+  Frame();
+  EXPECT_TRUE(scroll_->dragging);
+  EXPECT_NEAR(Scrolled(), 200.0f, 1e-3f);
+  EXPECT_NEAR(scroll_->NormalizedPosition().y, 1.0f - 200.0f / 900.0f, 1e-5f);
+  // Far past the end: it stops with the content's bottom at the viewport's bottom.
+  input_.PointerMove(Vec2(540, 2900));
+  Frame();
+  EXPECT_EQ(scroll_->NormalizedPosition().y, 0.0f);
+  EXPECT_NEAR(Scrolled(), 900.0f, 1e-3f);
+  input_.PointerUp(Vec2(540, 2900));
+  Frame();
+  EXPECT_FALSE(scroll_->dragging);
+  // And back down past the top.
+  input_.PointerDown(Vec2(540, 1200));
+  Frame();
+  input_.PointerMove(Vec2(540, -3000));
+  Frame();
+  EXPECT_EQ(scroll_->NormalizedPosition().y, 1.0f);
+  EXPECT_NEAR(Scrolled(), 0.0f, 1e-3f);
+}
+
+TEST_F(ScrollRouterTest, ADragThatStartsOnAButtonDoesNotClickIt) {
+  input_.PointerDown(Vec2(540, 1160));
+  Frame();
+  input_.PointerMove(Vec2(540, 1260));
+  Frame();
+  input_.PointerUp(Vec2(540, 1260));
+  Frame();
+  EXPECT_TRUE(journal_.empty());
+  EXPECT_NEAR(Scrolled(), 100.0f, 1e-3f);
+  // A tap that barely moves is still a click, and scrolls nothing.
+  input_.PointerDown(Vec2(540, 1260));
+  Frame();
+  input_.PointerMove(Vec2(541, 1262));
+  Frame();
+  input_.PointerUp(Vec2(541, 1262));
+  Frame();
+  EXPECT_EQ(journal_, (Journal{"Slot:click"}));
+  EXPECT_NEAR(Scrolled(), 100.0f, 1e-3f);
+}
+
+TEST_F(ScrollRouterTest, TheWheelScrollsOnlyTheScrollViewUnderThePointer) {
+  scroll_->wheel_step = 150.0f;
+  input_.Wheel(Vec2(100, 100), Vec2(0.0f, -1.0f));  // outside the viewport
+  Frame();
+  EXPECT_EQ(scroll_->NormalizedPosition().y, 1.0f);
+  input_.Wheel(Vec2(540, 960), Vec2(0.0f, -2.0f));  // two notches towards the user: down
+  Frame();
+  EXPECT_NEAR(Scrolled(), 300.0f, 1e-3f);
+  input_.Wheel(Vec2(540, 960), Vec2(0.0f, 10.0f));
+  Frame();
+  EXPECT_EQ(scroll_->NormalizedPosition().y, 1.0f);
+}
+
+TEST_F(ScrollRouterTest, ContentThatFitsDoesNotMove) {
+  content_->SetSizeDelta(Vec2(0.0f, 500.0f));
+  scroll_->SetNormalizedPosition(Vec2(0.0f, 0.0f));
+  EXPECT_NEAR(Scrolled(), 0.0f, 1e-3f);
+  input_.PointerDown(Vec2(540, 900));
+  Frame();
+  input_.PointerMove(Vec2(540, 1100));
+  Frame();
+  EXPECT_NEAR(Scrolled(), 0.0f, 1e-3f);
 }
 
 }  // namespace

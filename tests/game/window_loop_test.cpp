@@ -11,6 +11,7 @@
 #include "app/window_loop.h"
 #include "engine/platform/window.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace lagoon::testing {
 namespace {
@@ -152,6 +153,40 @@ TEST_F(WindowLoopTest, AScriptThatEndsWithoutQuittingSavesNothingButTheFullscree
   EXPECT_TRUE(window_.Fullscreen());
   EXPECT_FALSE(Saved());
 }
+
+struct FpsKeyCase {
+  const char* name;
+  bool fps_option;  // --fps
+  int key_presses;  // F3, one a frame
+  bool shown;
+};
+
+class FpsKey : public WindowLoopTest, public ::testing::WithParamInterface<FpsKeyCase> {};
+
+TEST_P(FpsKey, TheFrameRateTextIsShownByTheOptionAndTheKeyTogglesIt) {
+  const std::filesystem::path dump = data_dir_ / "fps.json";
+  UseScript("frames 4\ndump " + dump.string() + "\n");
+  options_.session.show_fps = GetParam().fps_option;
+  for (int i = 0; i < GetParam().key_presses; ++i) window_.Post(Event(AppEventKind::ToggleFps), i + 1);
+
+  ASSERT_EQ(Run(), 0) << err_;
+  const nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+  bool found = false;
+  for (const auto& object : state["objects"]) {
+    if (object["path"] != "Canvas/FpsText") continue;
+    found = true;
+    EXPECT_EQ(object["active"], GetParam().shown);
+  }
+  EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FpsKey,
+                         ::testing::Values(FpsKeyCase{"hidden by default", false, 0, false},
+                                           FpsKeyCase{"shown by the option", true, 0, true},
+                                           FpsKeyCase{"shown by the key", false, 1, true},
+                                           FpsKeyCase{"the key hides it again", false, 2, false},
+                                           FpsKeyCase{"the key hides what the option showed", true, 1, false}),
+                         testing_support::LabelName{});
 
 struct ScreenshotCase {
   const char* name;

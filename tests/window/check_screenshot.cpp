@@ -105,8 +105,10 @@ bool Load(const char* file, Picture& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT\n");
+  if (argc != 4 && argc != 5) {
+    // BLACK: "X0,Y0,X1,Y1", fractions of the picture from its top-left, where a cut-out of
+    // the screen must show.
+    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [BLACK]\n");
     return 2;
   }
   Picture picture;
@@ -157,5 +159,16 @@ int main(int argc, char** argv) {
   std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
                 menu_share * 100.0, bar.r, bar.g, bar.b);
   check(menu_share > 0.25, line);
+
+  if (argc == 5) {
+    Region cutout{"cut-out", 0.0, 0.0, 0.0, 0.0};
+    if (std::sscanf(argv[4], "%lf,%lf,%lf,%lf", &cutout.left, &cutout.top, &cutout.right, &cutout.bottom) != 4) {
+      std::fprintf(stderr, "lagoon_window_check: BLACK \"%s\" is not X0,Y0,X1,Y1\n", argv[4]);
+      return 2;
+    }
+    const Rgb hole = Mean(picture, cutout);
+    std::snprintf(line, sizeof line, "cut-out drawn black: mean rgb %.0f %.0f %.0f (each < 8)", hole.r, hole.g, hole.b);
+    check(hole.r < 8.0 && hole.g < 8.0 && hole.b < 8.0, line);
+  }
   return failures == 0 ? 0 : 1;
 }

@@ -1,18 +1,20 @@
-# Runs the smoke scenario in a window on a virtual X server, then checks its screenshot.
+# Runs a scenario in a window on a virtual X server, then checks its screenshot: ARGS are the
+# window's options, SHOT the picture the scenario takes, WIDTH x HEIGHT its size, and BLACK
+# (if given) where a cut-out of the screen must show black.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data")
-execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/Xauthority" -s "-screen 0 1280x2400x24" ${LAGOON} --window 540x1170 --fixed-step
+execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/Xauthority" -s "-screen 0 1280x2400x24" ${LAGOON} ${ARGS} --fixed-step
                         --script ${SCENARIO} --data-dir ${WORK}/data
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL "0")
-  message(FATAL_ERROR "lagoon exited with ${code}\n${out}${err}")
+  message(FATAL_ERROR "lagoon ${ARGS} exited with ${code}\n${out}${err}")
 endif()
-if(NOT EXISTS "${WORK}/smoke.png")
+if(NOT EXISTS "${WORK}/${SHOT}")
   message(FATAL_ERROR "no screenshot was written\n${out}${err}")
 endif()
-execute_process(COMMAND ${CHECK} "${WORK}/smoke.png" 540 1170 RESULT_VARIABLE check_code OUTPUT_VARIABLE check_out
-                ERROR_VARIABLE check_err)
+execute_process(COMMAND ${CHECK} "${WORK}/${SHOT}" ${WIDTH} ${HEIGHT} ${BLACK} RESULT_VARIABLE check_code
+                OUTPUT_VARIABLE check_out ERROR_VARIABLE check_err)
 message("${check_out}${check_err}")
 if(NOT check_code STREQUAL "0")
-  message(FATAL_ERROR "the screenshot does not look like the game (${WORK}/smoke.png)")
+  message(FATAL_ERROR "the screenshot does not look like the game (${WORK}/${SHOT})")
 endif()

@@ -84,6 +84,7 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
       !built) {
     return built;
   }
+  if (Status built = cutouts_.Init(); !built) return built;
   lit_model_ = lit_.Uniform("u_model");
   lit_deform_ = lit_.Uniform("u_deform");
   lit_color_ = lit_.Uniform("u_color");
@@ -361,6 +362,7 @@ void GlRenderer::Render(Scene& scene) {
   ui_.Draw(scene, width_, height_, ui_draw_calls);
   ad_views_.Draw(scene, ui_, width_, height_, ui_draw_calls);  // ads lie over everything
   draw_calls_ += ui_draw_calls;
+  cutouts_.Draw(scene.GetServices().platform, width_, height_, draw_calls_);
   has_frame_ = true;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/base/vec.h"
 #include "engine/render/gl/ad_view_pass.h"
+#include "engine/render/gl/cutout_pass.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/gl/ui_pass.h"
@@ -77,6 +78,7 @@ class GlRenderer final : public Renderer {
   Log* log_ = nullptr;
   UiPass ui_;
   AdViewPass ad_views_;
+  CutoutPass cutouts_;
   WorldSpritePass world_sprites_;
   int width_ = 0, height_ = 0;
   int target_width_ = 0, target_height_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/base/log.h"
 #include "engine/render/font.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
@@ -93,8 +95,8 @@ void UiBatch::AddImage(unsigned int texture, const UiCorners& corners, AtlasUv u
 
 void UiBatch::AddTriangle(unsigned int texture, const UiCorners& corners, const AtlasUv& uv, const UiVertex& colour,
                           Vec2 a, Vec2 b, Vec2 c) {
-  if (runs_.empty() || runs_.back().texture != texture) {
-    runs_.push_back(UiDrawRun{texture, static_cast<int>(vertices_.size()), 0});
+  if (runs_.empty() || runs_.back().texture != texture || runs_.back().clip != clip_) {
+    runs_.push_back(UiDrawRun{texture, static_cast<int>(vertices_.size()), 0, clip_});
   }
   const Vec2 origin(corners[0]);
   const Vec2 across = Vec2(corners[3]) - origin;
@@ -178,8 +180,35 @@ UiPass::~UiPass() {
   if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
 }
 
-void UiPass::Collect(GameObject& object, bool under_canvas) {
+namespace {
+
+// A scroll view shows its content only inside its viewport (and inside any outer clip).
+std::optional<UiClip> ClipFor(const GameObject& object, std::optional<UiClip> outer) {
+  const auto* scroll = object.GetComponent<ScrollView>();
+  const RectTransform* port = scroll != nullptr && scroll->Enabled() ? scroll->Viewport() : nullptr;
+  if (port == nullptr) return outer;
+  Vec2 lo(std::numeric_limits<float>::max());
+  Vec2 hi(std::numeric_limits<float>::lowest());
+  for (const Vec3& corner : port->WorldCorners()) {
+    lo = glm::min(lo, Vec2(corner));
+    hi = glm::max(hi, Vec2(corner));
+  }
+  if (!(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y))) return UiClip{};
+  lo = glm::clamp(glm::floor(lo), Vec2(-1e6f), Vec2(1e6f));
+  hi = glm::clamp(glm::ceil(hi), Vec2(-1e6f), Vec2(1e6f));
+  if (outer) {
+    lo = glm::max(lo, Vec2(static_cast<float>(outer->x), static_cast<float>(outer->y)));
+    hi = glm::min(hi, Vec2(static_cast<float>(outer->x + outer->width), static_cast<float>(outer->y + outer->height)));
+  }
+  const Vec2 size = glm::max(hi - lo, Vec2(0.0f));
+  return UiClip{static_cast<int>(lo.x), static_cast<int>(lo.y), static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
+}  // namespace
+
+void UiPass::Collect(GameObject& object, bool under_canvas, std::optional<UiClip> clip) {
   if (!object.ActiveSelf()) return;
+  batch_.SetClip(clip);
   bool under = under_canvas;
   if (!under) {
     const Canvas* canvas = object.GetComponent<Canvas>();
@@ -209,13 +238,14 @@ void UiPass::Collect(GameObject& object, bool under_canvas) {
       }
     }
   }
-  for (GameObject* child : object.Children()) Collect(*child, under);
+  const std::optional<UiClip> inner = under ? ClipFor(object, clip) : clip;
+  for (GameObject* child : object.Children()) Collect(*child, under, inner);
 }
 
 void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   if (!ready_ || width <= 0 || height <= 0) return;
   batch_.Clear();
-  for (GameObject* root : scene.Roots()) Collect(*root, false);
+  for (GameObject* root : scene.Roots()) Collect(*root, false, std::nullopt);
   DrawBatch(batch_, width, height, draw_calls);
 }
 
@@ -235,10 +265,17 @@ void UiPass::DrawBatch(const UiBatch& batch, int width, int height, int& draw_ca
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   StreamArrayBuffer(vertices.data(), vertices.size() * sizeof(UiVertex), vbo_capacity_);
   for (const UiDrawRun& run : batch.Runs()) {
+    if (run.clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(run.clip->x, run.clip->y, run.clip->width, run.clip->height);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++draw_calls;
   }
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,18 @@ struct UiVertex {
   uint8_t r = 0, g = 0, b = 0, a = 0;  // premultiplied tint
 };
 
-// A run of vertices drawn with one texture: one draw call.
+// A screen rectangle in whole pixels, origin bottom-left: what a scroll view lets show.
+struct UiClip {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const UiClip&) const = default;
+};
+
+// A run of vertices drawn with one texture (and one clip, if any): one draw call.
 struct UiDrawRun {
   unsigned int texture = 0;
   int first = 0;
   int count = 0;
+  std::optional<UiClip> clip;
 };
 
 // Rectangle corners as RectTransform::WorldCorners gives them: bottom-left, top-left,
@@ -43,6 +51,8 @@ class UiBatch {
   // An image in `corners`, showing `fill_amount` (0..1) of it as a radial fill clockwise from
   // the top: a full quad at 1, nothing at 0 or below.
   void AddImage(unsigned int texture, const UiCorners& corners, AtlasUv uv, Vec4 color, float fill_amount = 1.0f);
+  // What the images added from now on are clipped to; none: nothing.
+  void SetClip(std::optional<UiClip> clip) { clip_ = clip; }
   const std::vector<UiVertex>& Vertices() const { return vertices_; }
   const std::vector<UiDrawRun>& Runs() const { return runs_; }
 
@@ -52,6 +62,7 @@ class UiBatch {
 
   std::vector<UiVertex> vertices_;
   std::vector<UiDrawRun> runs_;
+  std::optional<UiClip> clip_;
 };
 
 // The text size in pixels for a rectangle `rect_height` pixels tall.
@@ -83,7 +94,7 @@ class UiPass {
   ~UiPass();
 
  private:
-  void Collect(GameObject& object, bool under_canvas);
+  void Collect(GameObject& object, bool under_canvas, std::optional<UiClip> clip);
   void CreateGl();
 
   Log* log_ = nullptr;
