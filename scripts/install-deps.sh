@@ -12,6 +12,7 @@ packages=(
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  openjdk-17-jdk-headless
 )
 
 missing=()
