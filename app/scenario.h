@@ -11,6 +11,7 @@
 //   throw-water X Z                              press on the water at world (X, Z), release a frame later
 //   stroke SECONDS                               press on the dolphin, stroke it that long, release
 //   screenshot FILE.png                          a picture of the window (windowed runs only)
+//   photo                                        photo mode's shot, as the camera button takes it
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason". One wait,
 // frames or stroke lasts at most a day of game time; a UTF-8 byte-order mark may open the file.
 #pragma once

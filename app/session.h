@@ -20,7 +20,9 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/device_bridge.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 
@@ -35,6 +37,9 @@ struct SessionOptions {
   Vec2 screen_size{1080.0f, 2340.0f};
   bool echo_log = false;               // also print log lines to standard error
   AudioBackend* audio = nullptr;       // the sound device; default: the recording null backend
+  // Opens a file:// address for the desktop's file manager; unset: a log line says what
+  // would have opened.
+  std::function<Status(const std::string& url)> open_url;
 };
 
 class Session {
@@ -74,6 +79,8 @@ class Session {
   }
   // Writes a PNG of the current frame; "" or the reason it could not.
   std::string Screenshot(const std::string& file);
+  // Photo mode's shot (the camera button's operation); "" or why there is none to take.
+  std::string TakePhoto();
 
   Scene& GetScene() { return *scene_; }
   Log& GetLog() { return log_; }
@@ -91,6 +98,9 @@ class Session {
   std::unique_ptr<PrefsStore> prefs_;
   TestAdNetwork ads_;
   NullAudioBackend audio_;
+  NullRenderer null_renderer_;
+  NullImageCodec null_images_;
+  std::unique_ptr<DesktopDeviceBridge> device_;
   Input input_;
   Vec2 pointer_{0.0f};
   std::function<void()> after_frame_;

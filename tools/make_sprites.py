@@ -397,6 +397,18 @@ def icon_cross(cv, cx, cy, color):
     cv.fill(cross, color, box_of(cx, cy, arm + 16))
 
 
+def icon_camera(cv, cx, cy, body, lens):
+    """A small camera: body with a raised viewfinder, a ringed lens, a flash dot."""
+    b = (cx - 96, cy - 84, cx + 96, cy + 84)
+    cv.fill(rounded_box(cx - 26, cy - 44, 30, 16, 7), body, b)
+    cv.fill(rounded_box(cx, cy + 8, 76, 52, 16), body, b)
+    cv.fill(circle(cx, cy + 10, 38), lens, b)
+    cv.fill(circle(cx, cy + 10, 25), body, b)
+    cv.fill(circle(cx, cy + 10, 15), lens, b)
+    cv.fill(circle(cx - 8, cy + 2, 6), WHITE + (0.7,), b)
+    cv.fill(circle(cx + 54, cy - 26, 7), lens, b)
+
+
 BUTTONS = {
     "food": (hex_rgb("ff9a3c"), lambda cv: icon_fish(cv, SIZE / 2, SIZE / 2 + 4, 1.2, WHITE)),
     "hand": (hex_rgb("ff7eb6"), lambda cv: icon_paw(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
@@ -407,6 +419,7 @@ BUTTONS = {
     "collection": (hex_rgb("4a8fe8"),
                    lambda cv: icon_book(cv, SIZE / 2 - 4, SIZE / 2 + 2, WHITE, hex_rgb("4a8fe8"))),
     "close": (hex_rgb("ff6b7a"), lambda cv: icon_cross(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
+    "photo": (hex_rgb("f0a830"), lambda cv: icon_camera(cv, SIZE / 2, SIZE / 2, WHITE, hex_rgb("f0a830"))),
 }
 
 
@@ -464,6 +477,15 @@ def draw_time_ring():
     c = SIZE / 2
     cv.fill(ring(c, c, 104, 32), hex_rgb("fff2a8"))
     cv.fill(ring(c, c, 104, 24), lambda x, y: mix(hex_rgb("ffd23c"), hex_rgb("ffae1e"), clamp01(y / SIZE)))
+    return cv
+
+
+def draw_photo_frame():
+    """The photo's white border with a soft shadow; the picture goes inside."""
+    cv = Canvas(SIZE, SIZE)
+    c = SIZE / 2
+    cv.fill(rounded_box(c, c + 5, 118, 118, 14), (0.0, 0.0, 0.0, 0.28), soft=6.0)
+    cv.fill(rounded_box(c, c, 118, 118, 14), WHITE)
     return cv
 
 
@@ -995,6 +1017,7 @@ def draw(name):
         "point_icon": draw_point_icon,
         "time_ring": draw_time_ring,
         "button_select": draw_button_select,
+        "photo_frame": draw_photo_frame,
         "hand": draw_hand,
         "toy_panel": draw_toy_panel,
         "book_panel": draw_book_panel,

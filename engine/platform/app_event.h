@@ -1,5 +1,5 @@
 // What the platform tells the game between frames: the first touch in bottom-left screen
-// pixels, focus and pause changes, quit, a new drawable size and the fullscreen key.
+// pixels, focus and pause changes, quit, a new drawable size, the fullscreen and photo keys.
 #pragma once
 
 #include "engine/base/vec.h"
@@ -16,6 +16,7 @@ enum class AppEventKind {
   Quit,
   Resized,           // the drawable size must be read again
   ToggleFullscreen,
+  TakePhoto,         // the photo key
 };
 
 struct AppEvent {

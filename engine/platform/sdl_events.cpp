@@ -85,6 +85,7 @@ std::optional<AppEvent> SdlEventTranslator::Translate(const SDL_Event& event, co
       return Window(event.window);
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFullscreen, false);
+      if (event.key.keysym.sym == SDLK_p && event.key.repeat == 0) return Flag(AppEventKind::TakePhoto, false);
       return std::nullopt;
     case SDL_MOUSEBUTTONDOWN:
       // Touches arrive as finger events; SDL's mouse copies of them would count twice.

@@ -9,6 +9,9 @@ namespace lagoon {
 
 class AdsSdk;
 class AudioBackend;
+class DeviceBridge;
+class ImageCodec;
+class Renderer;
 class Input;
 class PhysicsWorld;
 class PrefsStore;
@@ -20,6 +23,9 @@ struct Services {
   Input* input = nullptr;
   PhysicsWorld* physics = nullptr;
   PlatformInfo platform;
+  Renderer* renderer = nullptr;      // what draws the scene; the null one headless
+  ImageCodec* images = nullptr;      // PNG and JPEG files
+  DeviceBridge* device = nullptr;    // storage folders and sharing a file
 };
 
 }  // namespace lagoon

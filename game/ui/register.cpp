@@ -14,6 +14,7 @@
 #include "game/ui/CollectionItemScript.h"
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
+#include "game/ui/PhotoScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/WaveScript.h"
@@ -29,6 +30,12 @@ void CommandScript::DescribeFields(FieldVisitor& fields) {
   ReferenceListField(fields, "ButtonWhistleSub", ButtonWhistleSub);
   ReferenceField(fields, "foodsc", foodsc);
   fields.Bool("CommandState", CommandState, FieldKind::State);
+}
+
+void PhotoScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Thumbnail", Thumbnail);
+  ReferenceField(fields, "ThumbnailImage", ThumbnailImage);
+  fields.String("LastPhoto", LastPhoto, FieldKind::State);
 }
 
 void ButtonFoodScript::DescribeFields(FieldVisitor& fields) {
@@ -91,6 +98,7 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("ClickButtonWave", &ButtonToyScript::ClickButtonWave)
       .Operation("CloseToySub", &ButtonToyScript::CloseToySub);
   registry.Register<ButtonSelectScript>();
+  registry.Register<PhotoScript>().Operation("TakePhoto", &PhotoScript::TakePhoto);
   registry.Register<CollectionScript>()
       .Operation("GetCollection", &CollectionScript::GetCollection)
       .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)
