@@ -335,6 +335,17 @@ TEST_F(DeviceBridgeTest, APathThatIsNotUtf8IsRefusedBeforeJava) {
   EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(DeviceBridgeTest, TheOperationsThatNeedNoAndroidReachNoJava) {
+  PlatformInfo platform;
+  platform.os_description = "Android OS 14.1 / API-34";
+  EXPECT_EQ(Device::ImportFile(".zip"), "");
+  EXPECT_EQ(Device::LoadPhoto(), "");
+  EXPECT_FALSE(Device::IsManufacturerAmazon());
+  EXPECT_EQ(Device::OSVersionMajor(platform), 14);
+  EXPECT_EQ(Device::OSVersionMinor(platform), 1);
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(DeviceBridgeTest, AThreadWithoutJavaGetsAClearError) {
   JniDeviceBridge bridge([] { return static_cast<JNIEnv*>(nullptr); }, JniDeviceSettings{});
   const Result<std::string> path = bridge.FilesDir();
