@@ -1,4 +1,4 @@
-// Image files through an ImageCodec, and the blank texture.
+// Image files through an ImageCodec.
 #include "engine/render/image_files.h"
 
 #include <cerrno>
@@ -17,15 +17,6 @@ namespace {
 constexpr int kUndecodedSize = 4;
 
 }  // namespace
-
-Texture Texture::Blank(int width, int height, PixelFormat format) {
-  Texture texture;
-  texture.width = width;
-  texture.height = height;
-  texture.format = format;
-  texture.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(texture.Channels()), 0);
-  return texture;
-}
 
 Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
   std::error_code error;
