@@ -1,7 +1,8 @@
 // Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
 // not blank, water in the lower middle, something other than water at the centre (where the
 // camera keeps the dolphin) and the command menu along the bottom edge.
-//   lagoon_window_check FILE.png WIDTH HEIGHT
+//   lagoon_window_check FILE.png WIDTH HEIGHT [--no-ui]
+// With --no-ui (a photo) the bottom edge must show water instead: the menu is left out.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -105,8 +106,9 @@ bool Load(const char* file, Picture& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT\n");
+  const bool no_ui = argc == 5 && std::string(argv[4]) == "--no-ui";
+  if (argc != 4 && !no_ui) {
+    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [--no-ui]\n");
     return 2;
   }
   Picture picture;
@@ -154,8 +156,14 @@ int main(int argc, char** argv) {
 
   const double menu_share = ShareUnlike(picture, menu, sea, 40.0);
   const Rgb bar = Mean(picture, menu);
-  std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
-                menu_share * 100.0, bar.r, bar.g, bar.b);
-  check(menu_share > 0.25, line);
+  if (no_ui) {
+    std::snprintf(line, sizeof line, "no menu at the bottom: %.0f%% unlike the water (< 5%%), mean rgb %.0f %.0f %.0f",
+                  menu_share * 100.0, bar.r, bar.g, bar.b);
+    check(menu_share < 0.05, line);
+  } else {
+    std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
+                  menu_share * 100.0, bar.r, bar.g, bar.b);
+    check(menu_share > 0.25, line);
+  }
   return failures == 0 ? 0 : 1;
 }
