@@ -10,7 +10,7 @@
 namespace lagoon {
 namespace {
 
-TEST(OsVersionTest, TheSystemDescriptionGivesTheKernelsMajorAndMinor) {
+TEST(SystemDescriptionTest, GivesTheKernelsMajorAndMinorVersion) {
   utsname name{};
   ASSERT_EQ(uname(&name), 0);
   char* end = nullptr;

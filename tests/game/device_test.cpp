@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct OsCase {
   int32_t major;
   int32_t minor;
 };
+
+void PrintTo(const OsCase& c, std::ostream* out) { *out << c.name; }
 
 class OsVersionTest : public ::testing::TestWithParam<OsCase> {};
 

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,8 @@ struct MimeCase {
   const char* type;
 };
 
+void PrintTo(const MimeCase& c, std::ostream* out) { *out << c.name; }
+
 class DeviceBridgeMimeTest : public DeviceBridgeTest, public ::testing::WithParamInterface<MimeCase> {};
 
 TEST_P(DeviceBridgeMimeTest, SetsTheTypeOfTheExtension) {
@@ -295,6 +298,8 @@ struct FailureCase {
   const char* error;      // part of the failure's text
   size_t calls_reached;  // how many calls Java received before the failure
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class DeviceBridgeFailureTest : public DeviceBridgeTest, public ::testing::WithParamInterface<FailureCase> {};
 
