@@ -18,6 +18,9 @@ namespace lagoon {
 
 namespace {
 
+// Larger than any screen, and small enough that the picture's bytes stay countable.
+constexpr float kLargestSide = 16384.0f;
+
 // "Lagoon_2026-03-14_09-30-00": the wall clock's text with characters every file system takes.
 std::string PhotoStem(const LocalDateTime& now) {
   std::string text = now.ToText();
@@ -75,8 +78,16 @@ void PhotoScript::TakePhoto() {
     return;
   }
   Renderer& renderer = *services.renderer;
-  const int width = static_cast<int>(services.platform.screen_size.x);
-  const int height = static_cast<int>(services.platform.screen_size.y);
+  const Vec2 screen = services.platform.screen_size;
+  // Written this way round so that a NaN fails too.
+  if (!(screen.x >= 1.0f && screen.y >= 1.0f && screen.x <= kLargestSide && screen.y <= kLargestSide)) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", static_cast<double>(screen.x), static_cast<double>(screen.y));
+    log.Write(std::string("photo: not taken: the screen is ") + size + " pixels");
+    return;
+  }
+  const int width = static_cast<int>(screen.x);
+  const int height = static_cast<int>(screen.y);
   Result<RenderTargetId> target = renderer.CreateRenderTarget(width, height);
   if (!target) {
     log.Write("photo: not taken: " + target.Error());

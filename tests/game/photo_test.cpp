@@ -3,6 +3,7 @@
 // two seconds and then handed to the device; where nothing can be written the log says why.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,16 @@ TEST_F(PhotoTest, XdgPicturesDirIsUsedWhenAbsolute) {
   EXPECT_EQ(Photo().PhotosFolder(), data_dir_ / "Pictures" / "Lagoon");
   setenv("XDG_PICTURES_DIR", "Pictures", 1);  // relative: not a place to write to
   EXPECT_EQ(Photo().PhotosFolder(), data_dir_ / "files" / "photos");
+}
+
+TEST_F(PhotoTest, AScreenWithoutPixelsTakesNoPhoto) {
+  for (const Vec2 screen : {Vec2(0.0f, 2340.0f), Vec2(1080.0f, -5.0f), Vec2(std::nanf(""), 100.0f), Vec2(1e30f, 1e30f)}) {
+    GetScene().GetServices().platform.screen_size = screen;
+    Game().TakePhoto();
+    EXPECT_EQ(Photo().LastPhoto, "");
+    EXPECT_EQ(renderer_.target_width, 0);
+  }
+  EXPECT_TRUE(LogHas(Game(), "photo: not taken: the screen is 0 x 2340 pixels"));
 }
 
 TEST_F(PhotoTest, AnUnwritableFolderIsNamedAndNothingIsShared) {
