@@ -7,8 +7,14 @@ JOBS ?= $(shell nproc)
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZERS := scenario scene prefs
+# `make cross-arm64`: the headless engine, game and their tests built for arm64 with Debian's
+# cross compiler and run under qemu-user, so code that only works on x86-64 fails here. The
+# one test left out forks a child that saves in a loop: under qemu-user the forked child
+# spins before its first save (the emulator's, not the game's), and it tests no processor.
+CROSS_BUILD ?= build-arm64
+CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave
 
-.PHONY: all deps configure build play test bench fuzz clean
+.PHONY: all deps configure build play test bench fuzz cross-arm64 clean
 
 all: build
 
@@ -43,5 +49,13 @@ fuzz: deps
 	    || exit 1; \
 	done
 
+cross-arm64: deps
+	@cmake -S . -B $(CROSS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DLAGOON_HEADLESS_ONLY=ON -DLAGOON_BENCH=OFF >/dev/null
+	@cmake --build $(CROSS_BUILD) -j $(JOBS)
+	@aarch64-linux-gnu-readelf -h $(CROSS_BUILD)/tests/lagoon_game_tests | grep -q 'AArch64' \
+	  || { echo "cross-arm64: the tests were not built for arm64" >&2; exit 1; }
+	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) -E '$(CROSS_SKIP)'
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD)

@@ -114,6 +114,8 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (a.size() != 1 || a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png") {
       return "screenshot takes one FILE.png";
     }
+  } else if (c.verb == "photo") {
+    if (!a.empty()) return "photo takes nothing";
   } else if (c.verb == "click") {
     if (a.size() != 1) return "click takes the name of a UI object";
   } else if (c.verb == "tap") {
@@ -294,6 +296,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       session.Step();
     } else if (c.verb == "screenshot") {
       if (std::string problem = session.Screenshot(c.args[0]); !problem.empty()) return fail(problem);
+    } else if (c.verb == "photo") {
+      if (std::string problem = session.TakePhoto(); !problem.empty()) return fail(problem);
     } else if (c.verb == "click") {
       if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
     } else if (c.verb == "tap") {

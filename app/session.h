@@ -22,7 +22,9 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/device_bridge.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
 
@@ -45,6 +47,9 @@ struct SessionOptions {
   AdFill ad_fill = AdFill::Fill;
   double ad_latency = TestAdNetwork::kDefaultLatencySeconds;
   bool no_ads = false;
+  // Opens a file:// address for the desktop's file manager; unset: a log line says what
+  // would have opened.
+  std::function<Status(const std::string& url)> open_url;
 };
 
 class Session {
@@ -95,6 +100,8 @@ class Session {
   }
   // Writes a PNG of the current frame; "" or the reason it could not.
   std::string Screenshot(const std::string& file);
+  // Photo mode's shot (the camera button's operation); "" or why there is none to take.
+  std::string TakePhoto();
 
   // The screen changed size (a window resized): the device's shape follows it.
   void SetScreenSize(Vec2 screen_size);
@@ -122,6 +129,9 @@ class Session {
   TestAdNetwork ads_;
   bool no_ads_ = false;
   NullAudioBackend audio_;
+  NullRenderer null_renderer_;
+  NullImageCodec null_images_;
+  std::unique_ptr<DesktopDeviceBridge> device_;
   Input input_;
   Vec2 pointer_{0.0f};
   ScreenShape screen_shape_;

@@ -5,7 +5,10 @@
 
 #include "app/window_loop.h"
 #include "engine/audio/sdl_mixer_backend.h"
+#include "engine/platform/sdl_display.h"
+#include "engine/platform/sdl_open_url.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/render/sdl_image_codec.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
 #include "game/game_meshes.h"
@@ -44,6 +47,9 @@ std::optional<int> RunWindowed(const Options& options) {
     RegisterGameMeshes(meshes);
     return CreateGlRenderer(assets_dir, meshes, log);
   };
+  backends.create_image_codec = [] { return CreateSdlImageCodec(); };
+  backends.open_url = [](const std::string& url) { return SdlOpenUrl(url); };
+  backends.display_dpi = [] { return SdlDisplayDpi(); };
   return RunWindowLoop(options, *opening.window, backends);
 }
 

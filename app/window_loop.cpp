@@ -60,6 +60,7 @@ class WindowApp {
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<ImageCodec> images_;
   FrameStats stats_;
   SteadyClock::time_point frame_start_ = SteadyClock::now();
   int drawable_width_ = 0;
@@ -71,6 +72,10 @@ class WindowApp {
 
 WindowApp::~WindowApp() {
   // What draws goes while the window's context lives; the scene before the sound it plays.
+  if (session_) {
+    session_->GetScene().GetServices().renderer = nullptr;
+    session_->GetScene().GetServices().images = nullptr;
+  }
   renderer_.reset();
   session_.reset();
   audio_.reset();
@@ -89,6 +94,7 @@ bool WindowApp::Open(std::string& error) {
   SessionOptions session_options = options_.session;
   session_options.audio = audio_.get();
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
+  session_options.open_url = backends_.open_url;
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);
   if (!session) {
     error = session.Error();
@@ -112,6 +118,15 @@ bool WindowApp::Open(std::string& error) {
     renderer_ = std::make_unique<NullRenderer>();
   }
   renderer_->Resize(drawable_width_, drawable_height_);
+  Services& services = session_->GetScene().GetServices();
+  services.renderer = renderer_.get();
+  if (backends_.create_image_codec) {
+    images_ = backends_.create_image_codec();
+    services.images = images_.get();
+  }
+  if (backends_.display_dpi) {
+    if (const float dpi = backends_.display_dpi(); dpi > 0.0f) services.platform.dpi = dpi;
+  }
 
   session_->SetAfterFrame([this] {
     if (!scripted_) return;  // real-time play presents once after all of a frame's steps
@@ -181,6 +196,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
       break;
     case AppEventKind::PauseChanged:
       session_->GetScene().NotifyPause(event.value);
+      break;
+    case AppEventKind::TakePhoto:
+      if (std::string problem = session_->TakePhoto(); !problem.empty()) session_->GetLog().Write(problem);
       break;
     default:
       break;

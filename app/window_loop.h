@@ -23,6 +23,12 @@ struct WindowBackends {
   // The renderer for the window's drawing context, or why it cannot be made; unset: one
   // that draws nothing.
   std::function<Result<std::unique_ptr<Renderer>>(const std::filesystem::path& assets_dir, Log& log)> create_renderer;
+  // PNG and JPEG files; unset: none (photos are not written).
+  std::function<std::unique_ptr<ImageCodec>()> create_image_codec;
+  // Opens a file:// address in the desktop's file manager; unset: the session's log line.
+  std::function<Status(const std::string& url)> open_url;
+  // The display's dots per inch, 0 when unknown (the session's default stays).
+  std::function<float()> display_dpi;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The

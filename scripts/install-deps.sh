@@ -12,6 +12,11 @@ packages=(
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  openjdk-17-jdk-headless
+  # `make cross-arm64`: the cross compiler, qemu-user to run what it builds, and the arm64
+  # libraries of the headless build (glm and nlohmann-json are the same on every architecture).
+  g++-aarch64-linux-gnu qemu-user
+  libsqlite3-dev:arm64 libbullet-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
 )
 
 missing=()
@@ -29,5 +34,9 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+# The :arm64 packages come from Debian's arm64 archive, which apt reads once dpkg knows it.
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

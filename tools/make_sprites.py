@@ -435,6 +435,16 @@ def icon_trick(cv, kind, color):
         arrow_arc(cv, c, c + 56, 70, math.pi * 1.08, math.pi * 1.92, color)
         water_line(cv, c, c + 74, color)
         cv.fill(sparkle(c, c - 32, 20), color, box_of(c, c - 32, 22))
+def icon_camera(cv, cx, cy, body, lens):
+    """A small camera: body with a raised viewfinder, a ringed lens, a flash dot."""
+    b = (cx - 96, cy - 84, cx + 96, cy + 84)
+    cv.fill(rounded_box(cx - 26, cy - 44, 30, 16, 7), body, b)
+    cv.fill(rounded_box(cx, cy + 8, 76, 52, 16), body, b)
+    cv.fill(circle(cx, cy + 10, 38), lens, b)
+    cv.fill(circle(cx, cy + 10, 25), body, b)
+    cv.fill(circle(cx, cy + 10, 15), lens, b)
+    cv.fill(circle(cx - 8, cy + 2, 6), WHITE + (0.7,), b)
+    cv.fill(circle(cx + 54, cy - 26, 7), lens, b)
 
 
 BUTTONS = {
@@ -447,6 +457,7 @@ BUTTONS = {
     "collection": (hex_rgb("4a8fe8"),
                    lambda cv: icon_book(cv, SIZE / 2 - 4, SIZE / 2 + 2, WHITE, hex_rgb("4a8fe8"))),
     "close": (hex_rgb("ff6b7a"), lambda cv: icon_cross(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
+    "photo": (hex_rgb("f0a830"), lambda cv: icon_camera(cv, SIZE / 2, SIZE / 2, WHITE, hex_rgb("f0a830"))),
 }
 BUTTONS.update({f"trick{i}": (mix(hex_rgb("a070e0"), hex_rgb("4a8fe8"), i / 5.0),
                               lambda cv, i=i: icon_trick(cv, i, WHITE)) for i in range(6)})
@@ -506,6 +517,15 @@ def draw_time_ring():
     c = SIZE / 2
     cv.fill(ring(c, c, 104, 32), hex_rgb("fff2a8"))
     cv.fill(ring(c, c, 104, 24), lambda x, y: mix(hex_rgb("ffd23c"), hex_rgb("ffae1e"), clamp01(y / SIZE)))
+    return cv
+
+
+def draw_photo_frame():
+    """The photo's white border with a soft shadow; the picture goes inside."""
+    cv = Canvas(SIZE, SIZE)
+    c = SIZE / 2
+    cv.fill(rounded_box(c, c + 5, 118, 118, 14), (0.0, 0.0, 0.0, 0.28), soft=6.0)
+    cv.fill(rounded_box(c, c, 118, 118, 14), WHITE)
     return cv
 
 
@@ -1071,6 +1091,7 @@ def draw(name):
         "point_icon": draw_point_icon,
         "time_ring": draw_time_ring,
         "button_select": draw_button_select,
+        "photo_frame": draw_photo_frame,
         "hand": draw_hand,
         "toy_panel": draw_toy_panel,
         "book_panel": draw_book_panel,

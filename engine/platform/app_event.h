@@ -1,6 +1,6 @@
 // What the platform tells the game between frames: the first touch in bottom-left screen
-// pixels, focus and pause changes, quit, a new drawable size, the fullscreen and frame-rate
-// keys and the mouse wheel.
+// pixels, focus and pause changes, quit, a new drawable size, the fullscreen, frame-rate and
+// photo keys and the mouse wheel.
 #pragma once
 
 #include "engine/base/vec.h"
@@ -19,6 +19,7 @@ enum class AppEventKind {
   ToggleFullscreen,
   ToggleFps,         // the frame-rate key
   Wheel,             // `position`: the pointer; `notches`: the turn
+  TakePhoto,         // the photo key
 };
 
 struct AppEvent {

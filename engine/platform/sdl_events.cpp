@@ -86,6 +86,7 @@ std::optional<AppEvent> SdlEventTranslator::Translate(const SDL_Event& event, co
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFullscreen, false);
       if (event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFps, false);
+      if (event.key.keysym.sym == SDLK_p && event.key.repeat == 0) return Flag(AppEventKind::TakePhoto, false);
       return std::nullopt;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/render/texture.h"
 
 namespace lagoon {
 
 class Log;
 class MeshLibrary;
 class Scene;
+
+// An offscreen picture the renderer can draw into; Window is the window itself.
+enum class RenderTargetId : uint32_t { Window = 0 };
 
 class Renderer {
  public:
@@ -24,6 +28,18 @@ class Renderer {
   virtual int DrawCalls() const = 0;               // of the last frame
   // The last frame as RGBA rows, top row first; false when there is nothing to read.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
+
+  // [Render targets] Render draws into the active target (the window until another is made
+  // active). A target of `width` x `height` pixels, or why it cannot be made.
+  // A renderer without offscreen targets keeps these defaults: the window only.
+  virtual Result<RenderTargetId> CreateRenderTarget(int, int) { return Fail("this renderer has no offscreen targets"); }
+  virtual void DestroyRenderTarget(RenderTargetId) {}                // the window stays
+  virtual void SetActiveTarget(RenderTargetId) {}                    // an unknown one: the window
+  virtual RenderTargetId ActiveTarget() const { return RenderTargetId::Window; }
+  // The scene without its UI, into the active target at that target's size (photos).
+  virtual void RenderSceneOnly(Scene&) {}
+  // What the active target holds, top row first, with or without its alpha channel.
+  virtual Result<Texture> ReadActiveTarget(PixelFormat) { return Fail("this renderer cannot read its pictures back"); }
 };
 
 class NullRenderer final : public Renderer {
@@ -32,6 +48,17 @@ class NullRenderer final : public Renderer {
   void Render(Scene&) override {}
   int DrawCalls() const override { return 0; }
   bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }
+  // Targets exist only as names here, and hold no picture.
+  Result<RenderTargetId> CreateRenderTarget(int width, int height) override;
+  void DestroyRenderTarget(RenderTargetId) override {}
+  void SetActiveTarget(RenderTargetId target) override { active_ = target; }
+  RenderTargetId ActiveTarget() const override { return active_; }
+  void RenderSceneOnly(Scene&) override {}
+  Result<Texture> ReadActiveTarget(PixelFormat) override { return Fail("the null renderer draws no picture"); }
+
+ private:
+  RenderTargetId active_ = RenderTargetId::Window;
+  uint32_t next_target_ = 1;
 };
 
 // The OpenGL 3.3 core renderer; needs a current GL context. Uploads every mesh of `meshes`

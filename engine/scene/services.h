@@ -11,6 +11,9 @@ namespace lagoon {
 
 class AdsSdk;
 class AudioBackend;
+class DeviceBridge;
+class ImageCodec;
+class Renderer;
 class Input;
 class PhysicsWorld;
 class PrefsStore;
@@ -24,6 +27,9 @@ struct Services {
   PlatformInfo platform;
   // Seconds of real time since the application started; unset in headless runs.
   std::function<double()> real_time;
+  Renderer* renderer = nullptr;      // what draws the scene; the null one headless
+  ImageCodec* images = nullptr;      // PNG and JPEG files
+  DeviceBridge* device = nullptr;    // storage folders and sharing a file
 };
 
 }  // namespace lagoon

@@ -17,6 +17,7 @@
 #include "game/ui/CollectionItemScript.h"
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
+#include "game/ui/PhotoScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/WaveScript.h"
@@ -33,6 +34,12 @@ void CommandScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "foodsc", foodsc);
   ReferenceField(fields, "whistlesc", whistlesc);
   fields.Bool("CommandState", CommandState, FieldKind::State);
+}
+
+void PhotoScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Thumbnail", Thumbnail);
+  ReferenceField(fields, "ThumbnailImage", ThumbnailImage);
+  fields.String("LastPhoto", LastPhoto, FieldKind::State);
 }
 
 void ButtonFoodScript::DescribeFields(FieldVisitor& fields) {
@@ -131,6 +138,7 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("ClickButtonWhistleSub", &ButtonWhistleScript::ClickButtonWhistleSub)
       .Operation("CloseWhistleSub", &ButtonWhistleScript::CloseWhistleSub);
   registry.Register<ButtonSelectScript>();
+  registry.Register<PhotoScript>().Operation("TakePhoto", &PhotoScript::TakePhoto);
   registry.Register<CollectionScript>()
       .Operation("GetCollection", &CollectionScript::GetCollection)
       .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)

@@ -4,7 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/base/platform_info.h"
+#include "engine/platform/os_version.h"
+#include "engine/render/image_files.h"
 
 #include "game/util/EmberScene.h"
 #include "game/util/EmberScreen.h"
@@ -32,6 +39,33 @@ struct EmberExtension : EmberScreen, EmberScene {
       if (LanguageCodeList[i] == code) return static_cast<DeviceLanguage>(i);
     }
     return DeviceLanguage::Unknown;
+  }
+
+  // The OS version from the platform's description; 0 when unreadable.
+  static int32_t OSVersionMajor(const PlatformInfo& platform) { return OsVersionMajor(platform.os_description); }
+  static int32_t OSVersionMinor(const PlatformInfo& platform) { return OsVersionMinor(platform.os_description); }
+
+  // Image files, through the platform's codec (engine/render/image_files.h says how each
+  // behaves on a missing or undecodable file).
+  static Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
+    return lagoon::TextureFromFile(codec, path);
+  }
+  static std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect,
+                                                         Vec2 pivot) {
+    return lagoon::SpriteFromTexture(std::move(texture), rect, pivot);
+  }
+  static Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const std::string& path) {
+    return lagoon::SpriteFromFile(codec, path);
+  }
+  static Status SpriteToJPEG(ImageCodec& codec, const Sprite& sp, const std::string& path, int32_t quality) {
+    return SpriteToJpeg(codec, sp, path, quality);
+  }
+  static Status SpriteToPNG(ImageCodec& codec, const Sprite& sp, const std::string& path) {
+    return SpriteToPng(codec, sp, path);
+  }
+  static Status RenderTargetToPNG(Renderer& renderer, RenderTargetId render_texture, const std::string& path,
+                                  bool alpha, ImageCodec& codec) {
+    return RenderTargetToPng(renderer, render_texture, path, alpha, codec);
   }
 };
 

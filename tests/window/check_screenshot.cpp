@@ -1,7 +1,8 @@
 // Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
 // not blank, water in the lower middle, something other than water at the centre (where the
 // camera keeps the dolphin) and the command menu along the bottom edge.
-//   lagoon_window_check FILE.png WIDTH HEIGHT
+//   lagoon_window_check FILE.png WIDTH HEIGHT [--no-ui]
+// With --no-ui (a photo) the bottom edge must show water instead: the menu is left out.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -105,10 +106,12 @@ bool Load(const char* file, Picture& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The fifth argument: "--no-ui" (a photo: no menu may show), or BLACK "X0,Y0,X1,Y1",
+  // fractions of the picture from its top-left, where a cut-out of the screen must show.
+  const bool no_ui = argc == 5 && std::string(argv[4]) == "--no-ui";
+  const char* black = argc == 5 && !no_ui ? argv[4] : nullptr;
   if (argc != 4 && argc != 5) {
-    // BLACK: "X0,Y0,X1,Y1", fractions of the picture from its top-left, where a cut-out of
-    // the screen must show.
-    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [BLACK]\n");
+    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui]\n");
     return 2;
   }
   Picture picture;
@@ -156,14 +159,20 @@ int main(int argc, char** argv) {
 
   const double menu_share = ShareUnlike(picture, menu, sea, 40.0);
   const Rgb bar = Mean(picture, menu);
-  std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
-                menu_share * 100.0, bar.r, bar.g, bar.b);
-  check(menu_share > 0.25, line);
+  if (no_ui) {
+    std::snprintf(line, sizeof line, "no menu at the bottom: %.0f%% unlike the water (< 5%%), mean rgb %.0f %.0f %.0f",
+                  menu_share * 100.0, bar.r, bar.g, bar.b);
+    check(menu_share < 0.05, line);
+  } else {
+    std::snprintf(line, sizeof line, "menu at the bottom: %.0f%% unlike the water (> 25%%), mean rgb %.0f %.0f %.0f",
+                  menu_share * 100.0, bar.r, bar.g, bar.b);
+    check(menu_share > 0.25, line);
+  }
 
-  if (argc == 5) {
+  if (black != nullptr) {
     Region cutout{"cut-out", 0.0, 0.0, 0.0, 0.0};
-    if (std::sscanf(argv[4], "%lf,%lf,%lf,%lf", &cutout.left, &cutout.top, &cutout.right, &cutout.bottom) != 4) {
-      std::fprintf(stderr, "lagoon_window_check: BLACK \"%s\" is not X0,Y0,X1,Y1\n", argv[4]);
+    if (std::sscanf(black, "%lf,%lf,%lf,%lf", &cutout.left, &cutout.top, &cutout.right, &cutout.bottom) != 4) {
+      std::fprintf(stderr, "lagoon_window_check: BLACK \"%s\" is not X0,Y0,X1,Y1\n", black);
       return 2;
     }
     const Rgb hole = Mean(picture, cutout);

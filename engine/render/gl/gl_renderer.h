@@ -44,6 +44,12 @@ class GlRenderer final : public Renderer {
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+  Result<RenderTargetId> CreateRenderTarget(int width, int height) override;
+  void DestroyRenderTarget(RenderTargetId target) override;
+  void SetActiveTarget(RenderTargetId target) override;
+  RenderTargetId ActiveTarget() const override { return active_; }
+  void RenderSceneOnly(Scene& scene) override;
+  Result<Texture> ReadActiveTarget(PixelFormat format) override;
 
  private:
   struct GpuMesh {
@@ -68,7 +74,15 @@ class GlRenderer final : public Renderer {
     float age = 0.0f;
   };
 
+  struct OffscreenTarget {
+    RenderTargetId id = RenderTargetId::Window;
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+
   Status BuildMeshes(const MeshLibrary& library);
+  const OffscreenTarget* FindTarget(RenderTargetId id) const;
+  GLuint OutputFramebuffer() const;  // the active target's, 0 for the window
   bool EnsureTarget();
   void Collect(GameObject& object, double now);
   const GpuMesh* FindMesh(std::string_view name) const;
@@ -103,6 +117,10 @@ class GlRenderer final : public Renderer {
   std::vector<ParticleInstance> instances_;
   std::vector<std::string> warned_meshes_;  // unknown mesh names already logged
   std::vector<uint8_t> row_;                // scratch for flipping read-back rows
+  std::vector<OffscreenTarget> targets_;
+  RenderTargetId active_ = RenderTargetId::Window;
+  uint32_t next_target_ = 1;
+  bool draw_ui_ = true;
 };
 
 }  // namespace lagoon

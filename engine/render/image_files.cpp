@@ -1,0 +1,79 @@
+// Image files through an ImageCodec.
+#include "engine/render/image_files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/renderer.h"
+
+namespace lagoon {
+
+namespace {
+
+// Size of the picture a file that does not decode leaves.
+constexpr int kUndecodedSize = 4;
+
+}  // namespace
+
+Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return std::shared_ptr<const Texture>();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail(path + ": cannot open: " + std::strerror(errno));
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Fail(path + ": cannot read: " + std::strerror(errno));
+  Result<Texture> decoded = codec.Decode(bytes);
+  if (!decoded) return std::make_shared<const Texture>(Texture::Blank(kUndecodedSize, kUndecodedSize, PixelFormat::Rgba32));
+  return std::make_shared<const Texture>(std::move(*decoded));
+}
+
+std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect, Vec2 pivot) {
+  if (texture == nullptr) return nullptr;
+  return std::make_shared<const Sprite>(Sprite{std::move(texture), rect, pivot});
+}
+
+Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const std::string& path) {
+  Result<std::shared_ptr<const Texture>> texture = TextureFromFile(codec, path);
+  if (!texture) return Fail(texture.Error());
+  if (*texture == nullptr) return std::shared_ptr<const Sprite>();
+  const PixelRect whole{0, 0, (*texture)->width, (*texture)->height};
+  return SpriteFromTexture(*texture, whole, Vec2(0.5f, 0.5f));
+}
+
+Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return Fail(path + ": cannot write: " + std::strerror(errno));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return Fail(path + ": cannot write: " + std::strerror(errno));
+  return {};
+}
+
+Status SpriteToJpeg(ImageCodec& codec, const Sprite& sprite, const std::string& path, int quality) {
+  if (sprite.texture == nullptr) return Fail(path + ": the sprite has no texture");
+  Result<std::vector<uint8_t>> bytes = codec.EncodeJpeg(*sprite.texture, quality);
+  if (!bytes) return Fail(path + ": " + bytes.Error());
+  return WriteFileBytes(path, *bytes);
+}
+
+Status SpriteToPng(ImageCodec& codec, const Sprite& sprite, const std::string& path) {
+  if (sprite.texture == nullptr) return Fail(path + ": the sprite has no texture");
+  Result<std::vector<uint8_t>> bytes = codec.EncodePng(*sprite.texture);
+  if (!bytes) return Fail(path + ": " + bytes.Error());
+  return WriteFileBytes(path, *bytes);
+}
+
+Status RenderTargetToPng(Renderer& renderer, RenderTargetId target, const std::string& path, bool alpha,
+                         ImageCodec& codec) {
+  renderer.SetActiveTarget(target);
+  Result<Texture> picture = renderer.ReadActiveTarget(alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
+  if (!picture) return Fail(path + ": " + picture.Error());
+  Result<std::vector<uint8_t>> bytes = codec.EncodePng(*picture);
+  if (!bytes) return Fail(path + ": " + bytes.Error());
+  return WriteFileBytes(path, *bytes);
+}
+
+}  // namespace lagoon

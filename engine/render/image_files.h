@@ -1,0 +1,35 @@
+// Image files: textures and sprites from PNG or JPEG files, sprites and render targets
+// written out as files, through whichever ImageCodec the platform gives.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/result.h"
+#include "engine/render/texture.h"
+
+namespace lagoon {
+
+class Renderer;
+enum class RenderTargetId : uint32_t;
+
+// Null when no file exists at `path`. A file that does not decode still gives a texture,
+// the 4 x 4 blank one; only failing to read an existing file is an error.
+Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path);
+// Null when `texture` is.
+std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect, Vec2 pivot);
+// The whole picture, pivot in the middle; null when no file exists at `path`.
+Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const std::string& path);
+// The sprite's whole texture (not only its rectangle), replacing any file at `path`; the
+// folder must exist.
+Status SpriteToJpeg(ImageCodec& codec, const Sprite& sprite, const std::string& path, int quality);
+Status SpriteToPng(ImageCodec& codec, const Sprite& sprite, const std::string& path);
+// Makes `target` the active render target (it stays so) and writes what it holds as a PNG,
+// with its alpha channel or without.
+Status RenderTargetToPng(Renderer& renderer, RenderTargetId target, const std::string& path, bool alpha,
+                         ImageCodec& codec);
+
+// Writes `bytes` to `path`, replacing it; the failure names the path.
+Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
+
+}  // namespace lagoon

@@ -1,0 +1,161 @@
+// PhotoScript: taking the photo, its file name, the thumbnail and the hand-over.
+#include "game/ui/PhotoScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/platform/device_bridge.h"
+#include "engine/render/image_files.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/time/scheduler.h"
+#include "engine/ui/image.h"
+#include "game/util/Device.h"
+
+namespace lagoon {
+
+namespace {
+
+// Larger than any screen, and small enough that the picture's bytes stay countable.
+constexpr float kLargestSide = 16384.0f;
+
+// "Lagoon_2026-03-14_09-30-00": the wall clock's text with characters every file system takes.
+std::string PhotoStem(const LocalDateTime& now) {
+  std::string text = now.ToText();
+  std::replace(text.begin(), text.end(), ' ', '_');
+  std::replace(text.begin(), text.end(), ':', '-');
+  return "Lagoon_" + text;
+}
+
+// A smaller copy, each pixel the average of the block it stands for.
+Texture Shrunk(const Texture& picture, int width) {
+  const int step = std::max(1, (picture.width + width - 1) / width);
+  const int out_width = std::max(1, picture.width / step);
+  const int out_height = std::max(1, picture.height / step);
+  Texture small = Texture::Blank(out_width, out_height, picture.format);
+  const int channels = picture.Channels();
+  for (int y = 0; y < out_height; ++y) {
+    for (int x = 0; x < out_width; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < step; ++dy) {
+          for (int dx = 0; dx < step; ++dx) {
+            const size_t at = (static_cast<size_t>(y * step + dy) * static_cast<size_t>(picture.width) +
+                               static_cast<size_t>(x * step + dx)) * static_cast<size_t>(channels) +
+                              static_cast<size_t>(c);
+            sum += picture.pixels[at];
+          }
+        }
+        small.pixels[(static_cast<size_t>(y) * static_cast<size_t>(out_width) + static_cast<size_t>(x)) *
+                         static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+            static_cast<uint8_t>(sum / (step * step));
+      }
+    }
+  }
+  return small;
+}
+
+}  // namespace
+
+std::filesystem::path PhotoScript::PhotosFolder() {
+  const char* pictures = std::getenv("XDG_PICTURES_DIR");
+  if (pictures != nullptr && *pictures == '/') return std::filesystem::path(pictures) / "Lagoon";
+  DeviceBridge* device = GetScene().GetServices().device;
+  if (device != nullptr) {
+    if (Result<std::string> files = device->FilesDir(); files) return std::filesystem::path(*files) / "photos";
+  }
+  return std::filesystem::path("photos");
+}
+
+void PhotoScript::TakePhoto() {
+  Scene& scene = GetScene();
+  Services& services = scene.GetServices();
+  Log& log = scene.GetLog();
+  if (services.renderer == nullptr || services.images == nullptr) {
+    log.Write("photo: not taken: nothing draws the scene here");
+    return;
+  }
+  Renderer& renderer = *services.renderer;
+  const Vec2 screen = services.platform.screen_size;
+  // Written this way round so that a NaN fails too.
+  if (!(screen.x >= 1.0f && screen.y >= 1.0f && screen.x <= kLargestSide && screen.y <= kLargestSide)) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", static_cast<double>(screen.x), static_cast<double>(screen.y));
+    log.Write(std::string("photo: not taken: the screen is ") + size + " pixels");
+    return;
+  }
+  const int width = static_cast<int>(screen.x);
+  const int height = static_cast<int>(screen.y);
+  Result<RenderTargetId> target = renderer.CreateRenderTarget(width, height);
+  if (!target) {
+    log.Write("photo: not taken: " + target.Error());
+    return;
+  }
+  const RenderTargetId previous = renderer.ActiveTarget();
+  renderer.SetActiveTarget(*target);
+  renderer.RenderSceneOnly(scene);  // the UI stays out of the picture
+  Result<Texture> picture = renderer.ReadActiveTarget(PixelFormat::Rgb24);
+  renderer.SetActiveTarget(previous);
+  renderer.DestroyRenderTarget(*target);
+  if (!picture) {
+    log.Write("photo: nothing written: " + picture.Error());
+    return;
+  }
+
+  const std::filesystem::path folder = PhotosFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    log.Write("photo: not saved: " + folder.string() + ": " + error.message());
+    return;
+  }
+  // Two photos in one second keep both.
+  const std::string stem = PhotoStem(scene.Wall().Now());
+  std::filesystem::path photo = folder / (stem + ".png");
+  for (int copy = 2; std::filesystem::exists(photo, error); ++copy) {
+    photo = folder / (stem + "_" + std::to_string(copy) + ".png");
+  }
+  Result<std::vector<uint8_t>> bytes = services.images->EncodePng(*picture);
+  const Status written = bytes ? WriteFileBytes(photo.string(), *bytes) : Status(Fail(photo.string() + ": " + bytes.Error()));
+  if (!written) {
+    log.Write("photo: not saved: " + written.Error());
+    return;
+  }
+  LastPhoto = photo.string();
+  log.Write("photo: saved " + LastPhoto);
+  ShowThumbnail(*picture, photo);
+  std::string shared = LastPhoto;
+  scene.Timers().Timer(kThumbnailSeconds, [this, shared = std::move(shared)] {
+    if (Thumbnail) Thumbnail->SetActive(false);
+    Share(shared);
+  }).AddTo(*this);
+}
+
+void PhotoScript::ShowThumbnail(const Texture& picture, const std::filesystem::path& photo) {
+  if (!Thumbnail) return;
+  Services& services = GetScene().GetServices();
+  if (ThumbnailImage && services.device != nullptr) {
+    // The small copy goes to the cache; the image loads it by its absolute path.
+    if (Result<std::string> cache = services.device->CacheDir(); cache) {
+      const std::filesystem::path folder = std::filesystem::path(*cache) / "thumbnails";
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);
+      const std::filesystem::path small = folder / photo.filename();
+      Result<std::vector<uint8_t>> bytes = services.images->EncodePng(Shrunk(picture, kThumbnailWidth));
+      if (!error && bytes && WriteFileBytes(small.string(), *bytes)) ThumbnailImage->sprite = small.string();
+    }
+  }
+  Thumbnail->SetActive(true);
+}
+
+void PhotoScript::Share(const std::string& photo) {
+  DeviceBridge* device = GetScene().GetServices().device;
+  if (device == nullptr) return;
+  if (Status shared = Device::ExportFile(*device, photo, false); !shared) {
+    GetScene().GetLog().Write("photo: cannot share " + photo + ": " + shared.Error());
+  }
+}
+
+}  // namespace lagoon

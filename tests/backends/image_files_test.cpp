@@ -1,0 +1,238 @@
+// Image files through the SDL2_image codec: PNG and JPEG round trips, what a missing or
+// broken file gives, sprites written whole, and render targets read back with and without
+// their alpha channel, left active.
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/camera.h"
+#include "engine/render/image_files.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_image_codec.h"
+#include "engine/scene/scene.h"
+#include "tests/backends/gl_frame_fixture.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace lagoon {
+namespace {
+
+// A picture whose every pixel differs, so a swapped channel, row or column shows.
+Texture Gradient(int width, int height, PixelFormat format) {
+  Texture texture = Texture::Blank(width, height, format);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &texture.pixels[(static_cast<size_t>(y) * width + x) * texture.Channels()];
+      p[0] = static_cast<uint8_t>(40 * x + 7);
+      p[1] = static_cast<uint8_t>(60 * y + 11);
+      p[2] = static_cast<uint8_t>(200 - 13 * (x + y));
+      if (format == PixelFormat::Rgba32) p[3] = static_cast<uint8_t>(255 - 50 * y);
+    }
+  }
+  return texture;
+}
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The colour type byte of a PNG's header: 2 is RGB, 6 is RGB with alpha.
+int PngColourType(const std::filesystem::path& path) {
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  return bytes.size() > 25 ? bytes[25] : -1;
+}
+
+class ImageFilesTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ImageCodec> codec_ = CreateSdlImageCodec();
+  ScopedTempDir dir_{"lagoon_image_files"};
+};
+
+class PngRoundTripTest : public ImageFilesTest, public ::testing::WithParamInterface<PixelFormat> {};
+
+TEST_P(PngRoundTripTest, GivesBackEveryPixelAndTheFormat) {
+  auto texture = std::make_shared<const Texture>(Gradient(5, 3, GetParam()));
+  const std::string path = (dir_.Path() / "picture.png").string();
+  const auto sprite = SpriteFromTexture(texture, PixelRect{0, 0, 5, 3}, Vec2(0.5f, 0.5f));
+  ASSERT_TRUE(SpriteToPng(*codec_, *sprite, path));
+  EXPECT_EQ(PngColourType(path), GetParam() == PixelFormat::Rgba32 ? 6 : 2);
+  const Result<std::shared_ptr<const Texture>> back = TextureFromFile(*codec_, path);
+  ASSERT_TRUE(back) << back.Error();
+  ASSERT_NE(*back, nullptr);
+  EXPECT_EQ((*back)->width, 5);
+  EXPECT_EQ((*back)->height, 3);
+  EXPECT_EQ((*back)->format, GetParam());
+  EXPECT_EQ((*back)->pixels, texture->pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PngRoundTripTest, ::testing::Values(PixelFormat::Rgba32, PixelFormat::Rgb24),
+                         [](const auto& row) { return row.param == PixelFormat::Rgba32 ? "WithAlpha" : "WithoutAlpha"; });
+
+TEST_F(ImageFilesTest, JpegRoundTripKeepsSizeAndColourAndPassesTheQualityOn) {
+  Texture flat = Texture::Blank(24, 16, PixelFormat::Rgb24);
+  for (size_t i = 0; i < flat.pixels.size(); i += 3) {
+    flat.pixels[i] = 200, flat.pixels[i + 1] = 90, flat.pixels[i + 2] = 30;
+  }
+  const Sprite sprite{std::make_shared<const Texture>(flat), PixelRect{0, 0, 24, 16}, Vec2(0.5f, 0.5f)};
+  const std::string path = (dir_.Path() / "flat.jpg").string();
+  ASSERT_TRUE(SpriteToJpeg(*codec_, sprite, path, 95));
+  const Result<std::shared_ptr<const Sprite>> back = SpriteFromFile(*codec_, path);
+  ASSERT_TRUE(back) << back.Error();
+  ASSERT_NE(*back, nullptr);
+  const Texture& decoded = *(*back)->texture;
+  EXPECT_EQ(decoded.width, 24);
+  EXPECT_EQ(decoded.height, 16);
+  EXPECT_EQ(decoded.format, PixelFormat::Rgb24);
+  EXPECT_EQ((*back)->rect.width, 24);
+  EXPECT_FLOAT_EQ((*back)->pivot.x, 0.5f);
+  const uint8_t* middle = &decoded.pixels[(8 * 24 + 12) * 3];
+  EXPECT_NEAR(middle[0], 200, 6);
+  EXPECT_NEAR(middle[1], 90, 6);
+  EXPECT_NEAR(middle[2], 30, 6);
+
+  // A busy picture: a low quality makes a smaller file.
+  const Sprite busy{std::make_shared<const Texture>(Gradient(64, 64, PixelFormat::Rgb24)), PixelRect{0, 0, 64, 64},
+                    Vec2(0.5f, 0.5f)};
+  const std::string low = (dir_.Path() / "low.jpg").string();
+  const std::string high = (dir_.Path() / "high.jpg").string();
+  ASSERT_TRUE(SpriteToJpeg(*codec_, busy, low, 5));
+  ASSERT_TRUE(SpriteToJpeg(*codec_, busy, high, 100));
+  EXPECT_LT(std::filesystem::file_size(low), std::filesystem::file_size(high));
+}
+
+TEST_F(ImageFilesTest, MissingFileGivesNothingAndABrokenOneABlankTexture) {
+  const std::string missing = (dir_.Path() / "none.png").string();
+  const auto texture = TextureFromFile(*codec_, missing);
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(*texture, nullptr);
+  const auto sprite = SpriteFromFile(*codec_, missing);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(*sprite, nullptr);
+  EXPECT_EQ(SpriteFromTexture(nullptr, PixelRect{}, Vec2(0.5f, 0.5f)), nullptr);
+
+  const std::filesystem::path broken = dir_.Path() / "broken.png";
+  std::ofstream(broken) << "not a picture";
+  const auto blank = TextureFromFile(*codec_, broken.string());
+  ASSERT_TRUE(blank);
+  ASSERT_NE(*blank, nullptr);
+  EXPECT_EQ((*blank)->width, 4);
+  EXPECT_EQ((*blank)->height, 4);
+}
+
+TEST_F(ImageFilesTest, ASpriteIsWrittenWithItsWholeTexture) {
+  auto texture = std::make_shared<const Texture>(Gradient(6, 4, PixelFormat::Rgba32));
+  const auto corner = SpriteFromTexture(texture, PixelRect{2, 1, 2, 2}, Vec2(0.0f, 1.0f));
+  const std::string path = (dir_.Path() / "corner.png").string();
+  ASSERT_TRUE(SpriteToPng(*codec_, *corner, path));
+  const auto back = TextureFromFile(*codec_, path);
+  ASSERT_TRUE(back && *back != nullptr);
+  EXPECT_EQ((*back)->width, 6);
+  EXPECT_EQ((*back)->pixels, texture->pixels);
+}
+
+TEST_F(ImageFilesTest, WritingIntoAMissingFolderNamesThePath) {
+  const Sprite sprite{std::make_shared<const Texture>(Gradient(2, 2, PixelFormat::Rgb24)), PixelRect{0, 0, 2, 2},
+                      Vec2(0.5f, 0.5f)};
+  const std::string path = (dir_.Path() / "no-such-folder" / "x.png").string();
+  const Status written = SpriteToPng(*codec_, sprite, path);
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.Error().find(path), std::string::npos) << written.Error();
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+class RenderTargetTest : public GlFrameTest {
+ protected:
+  // A target whose top half (as seen) is one colour and bottom half another, both half
+  // transparent; the renderer's window stays a different size.
+  RenderTargetId PaintedTarget(Renderer& renderer) {
+    const Result<RenderTargetId> target = renderer.CreateRenderTarget(8, 6);
+    EXPECT_TRUE(target) << target.Error();
+    renderer.SetActiveTarget(*target);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 3, 8, 3);  // GL counts rows from the bottom: this is the top half
+    glClearColor(1.0f, 0.0f, 0.0f, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    renderer.SetActiveTarget(RenderTargetId::Window);
+    return *target;
+  }
+};
+
+TEST_F(RenderTargetTest, ReadsBackWithAndWithoutAlphaAndStaysActive) {
+  Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  Renderer& renderer = **started;
+  renderer.Resize(kWidth, kHeight);
+  const RenderTargetId target = PaintedTarget(renderer);
+  std::unique_ptr<ImageCodec> codec = CreateSdlImageCodec();
+  ScopedTempDir dir("lagoon_render_target");
+
+  for (const bool alpha : {true, false}) {
+    SCOPED_TRACE(alpha ? "with alpha" : "without alpha");
+    const std::filesystem::path path = dir.Path() / (alpha ? "alpha.png" : "opaque.png");
+    ASSERT_EQ(renderer.ActiveTarget(), RenderTargetId::Window);
+    const Status written = RenderTargetToPng(renderer, target, path.string(), alpha, *codec);
+    ASSERT_TRUE(written) << written.Error();
+    EXPECT_EQ(renderer.ActiveTarget(), target);
+    EXPECT_EQ(PngColourType(path), alpha ? 6 : 2);
+    const auto back = TextureFromFile(*codec, path.string());
+    ASSERT_TRUE(back && *back != nullptr);
+    const Texture& picture = **back;
+    ASSERT_EQ(picture.width, 8);
+    ASSERT_EQ(picture.height, 6);
+    ASSERT_EQ(picture.Channels(), alpha ? 4 : 3);
+    const uint8_t* top = &picture.pixels[0];
+    const uint8_t* bottom = &picture.pixels[static_cast<size_t>(5 * 8) * picture.Channels()];
+    EXPECT_EQ(top[0], 255);  // red on the top row: rows come top first
+    EXPECT_EQ(top[2], 0);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[2], 255);
+    if (alpha) {
+      EXPECT_NEAR(top[3], 128, 1);
+    }
+    renderer.SetActiveTarget(RenderTargetId::Window);
+  }
+}
+
+TEST_F(RenderTargetTest, SceneOnlyFillsTheTargetAtItsOwnSize) {
+  Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  Renderer& renderer = **started;
+  renderer.Resize(kWidth, kHeight);
+  Scene scene(log_);
+  GameObject& eye = scene.CreateObject("Camera");
+  eye.SetTag(Camera::kMainTag);
+  eye.AddComponent<Camera>();
+  scene.Step(1.0 / 60.0);
+  const RenderTargetId target = PaintedTarget(renderer);
+  renderer.SetActiveTarget(target);
+  renderer.RenderSceneOnly(scene);
+  const Result<Texture> picture = renderer.ReadActiveTarget(PixelFormat::Rgb24);
+  ASSERT_TRUE(picture) << picture.Error();
+  // The sky replaced the painted halves (which had no green) everywhere, corners included.
+  ASSERT_EQ(picture->pixels.size(), 8u * 6u * 3u);
+  for (size_t i = 0; i < picture->pixels.size(); i += 3) EXPECT_GT(picture->pixels[i + 1], 20) << "pixel " << i / 3;
+  EXPECT_GT(picture->pixels[2], picture->pixels[0]);  // blue above
+  renderer.DestroyRenderTarget(target);
+  EXPECT_EQ(renderer.ActiveTarget(), RenderTargetId::Window);
+  EXPECT_FALSE(renderer.CreateRenderTarget(0, 4));
+}
+
+TEST(NullRendererTest, TargetsHoldNoPicture) {
+  NullRenderer renderer;
+  const Result<RenderTargetId> target = renderer.CreateRenderTarget(4, 4);
+  ASSERT_TRUE(target);
+  NullImageCodec codec;
+  const Status written = RenderTargetToPng(renderer, *target, "/tmp/never.png", false, codec);
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.Error().find("null renderer"), std::string::npos) << written.Error();
+  EXPECT_EQ(renderer.ActiveTarget(), *target);
+}
+
+}  // namespace
+}  // namespace lagoon

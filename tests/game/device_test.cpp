@@ -1,0 +1,117 @@
+// Device and EmberExtension without a phone: density-independent size, the OS version read
+// from descriptions, the share MIME table, the stubs, and the desktop bridge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/util/Device.h"
+#include "game/util/EmberExtension.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace lagoon {
+namespace {
+
+TEST(DeviceTest, DensityIndependentSizeOfA480DpiPhone) {
+  PlatformInfo platform;
+  platform.screen_size = Vec2(1080.0f, 2340.0f);
+  platform.dpi = 480.0f;
+  EXPECT_FLOAT_EQ(Device::ScreenWidthDp(platform), 360.0f);
+  EXPECT_FLOAT_EQ(Device::ScreenHeightDp(platform), 780.0f);
+  platform.dpi = 0.0f;
+  EXPECT_FALSE(std::isfinite(Device::ScreenWidthDp(platform)));
+}
+
+TEST(DeviceTest, StubsAnswerNothing) {
+  EXPECT_FALSE(Device::IsManufacturerAmazon());
+  EXPECT_EQ(Device::ImportFile(".zip"), "");
+  EXPECT_EQ(Device::LoadPhoto(), "");
+}
+
+struct OsCase {
+  const char* name;
+  const char* description;
+  int32_t major;
+  int32_t minor;
+};
+
+void PrintTo(const OsCase& c, std::ostream* out) { *out << c.name; }
+
+class OsVersionTest : public ::testing::TestWithParam<OsCase> {};
+
+TEST_P(OsVersionTest, ReadsMajorAndMinor) {
+  PlatformInfo platform;
+  platform.os_description = GetParam().description;
+  EXPECT_EQ(EmberExtension::OSVersionMajor(platform), GetParam().major);
+  EXPECT_EQ(EmberExtension::OSVersionMinor(platform), GetParam().minor);
+  EXPECT_EQ(Device::OSVersionMajor(platform), GetParam().major);
+  EXPECT_EQ(Device::OSVersionMinor(platform), GetParam().minor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, OsVersionTest,
+    ::testing::Values(OsCase{"Linux", "Linux 6.1.0-18-amd64 x86_64", 6, 1},
+                      OsCase{"AndroidBuildTag", "Android OS 13 / API-33 (TQ3A.230805.001/10316531)", 0, 230805},
+                      OsCase{"AndroidWithMinor", "Android OS 10.0 / API-29", 10, 0},
+                      OsCase{"NoFullStop", "Android OS 13", 13, 0},
+                      OsCase{"EndsInAWord", "Windows Ten.4 build", 0, 4},
+                      OsCase{"MinorCutAtSpace", "iOS 17.4 beta.2", 17, 4},
+                      OsCase{"MinorToTheEnd", "Linux 5.15", 5, 15},
+                      OsCase{"TrailingSpaceBeforeStop", "Linux 6 .1", 0, 1},
+                      OsCase{"Signed", "Odd -3.+2", -3, 2},
+                      OsCase{"TooLarge", "Big 99999999999.1", 0, 1},
+                      OsCase{"Empty", "", 0, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MimeTypeTest, FollowsTheExtensionIgnoringCase) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"a.png", "image/png"},   {"A.PNG", "image/png"},         {"b.jpg", "image/jpg"},
+      {"b.JPG", "image/jpg"},   {"c.jpeg", "image/jpeg"},       {"d.zip", "application/zip"},
+      {"e", "application/zip"}, {"v1.png/e", "application/zip"}, {"photo.png.txt", "application/zip"}};
+  for (const auto& [path, type] : cases) EXPECT_EQ(MimeTypeForPath(path), type) << path;
+}
+
+TEST(DesktopDeviceTest, FoldersAreMadeAndCanonical) {
+  ScopedTempDir dir("lagoon_desktop_device");
+  DesktopDeviceBridge bridge(dir.Path() / "data" / ".." / "data", dir.Path() / "cache", nullptr);
+  const Result<std::string> files = Device::persistentDataPath(bridge);
+  const Result<std::string> cache = Device::temporaryCachePath(bridge);
+  ASSERT_TRUE(files) << files.Error();
+  ASSERT_TRUE(cache) << cache.Error();
+  EXPECT_EQ(*files, std::filesystem::canonical(dir.Path() / "data").string());
+  EXPECT_EQ(*cache, std::filesystem::canonical(dir.Path() / "cache").string());
+}
+
+TEST(DesktopDeviceTest, ExportOpensTheFoldersFileUrlAndOnlyForAFileThatExists) {
+  ScopedTempDir dir("lagoon_desktop_export");
+  std::vector<std::string> opened;
+  DesktopDeviceBridge bridge(dir.Path(), dir.Path(), [&](const std::string& url) {
+    opened.push_back(url);
+    return Status();
+  });
+  const std::filesystem::path folder = dir.Path() / "my photos#1";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "shot.png") << "png";
+  EXPECT_TRUE(Device::ExportFile(bridge, (folder / "missing.png").string(), false));
+  EXPECT_TRUE(opened.empty());
+  ASSERT_TRUE(Device::ExportFile(bridge, (folder / "shot.png").string(), true));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "file://" + dir.Path().string() + "/my%20photos%231");
+  EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
+}
+
+TEST(DesktopDeviceTest, CacheFolderFollowsXdgCacheHome) {
+  const char* old = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("XDG_CACHE_HOME", "/tmp/lagoon-cache-test", 1);
+  EXPECT_EQ(DefaultCacheDir(), std::filesystem::path("/tmp/lagoon-cache-test/lagoon"));
+  setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
+  EXPECT_NE(DefaultCacheDir().string().find("/.cache/lagoon"), std::string::npos);
+  if (old != nullptr) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
+}
+
+}  // namespace
+}  // namespace lagoon

@@ -1,0 +1,372 @@
+// The Android device bridge on a real JVM (started in-process, -Xcheck:jni) with stand-in
+// Android classes that record every call: each Device operation's Java calls and their
+// arguments, the MIME table, a missing file, and failures that release every reference.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdarg>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/jni_device_bridge.h"
+#include "game/util/Device.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace lagoon {
+namespace {
+
+constexpr const char* kAuthority = "org.lagoon.test.fileprovider";
+
+// The JVM, made once for the process (a process may make only one).
+JNIEnv* RealEnv() {
+  static JNIEnv* env = [] {
+    std::string class_path = std::string("-Djava.class.path=") + LAGOON_JNI_CLASSES;
+    JavaVMOption options[] = {{const_cast<char*>(class_path.c_str()), nullptr},
+                              {const_cast<char*>("-Xcheck:jni"), nullptr},
+                              {const_cast<char*>("-Xrs"), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JavaVM* vm = nullptr;
+    JNIEnv* made = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&made), &args) != JNI_OK) return static_cast<JNIEnv*>(nullptr);
+    return made;
+  }();
+  return env;
+}
+
+// Local references as the bridge makes and frees them: each free must be of the newest live
+// one (reverse order), and none may be left when an operation returns. The JVM's own table
+// of functions is swapped for one that books and forwards, so every call still reaches the
+// JVM with its own environment (as -Xcheck:jni insists); test helpers turn booking off. The
+// JDK's own native code, running inside a Java call, uses the same table: what it does
+// there is not the bridge's, so only calls made outside any Java call are booked.
+struct RefBook {
+  bool on = false;
+  int java_depth = 0;
+  std::vector<jobject> live;
+  std::vector<std::string> faults;
+};
+RefBook g_refs;
+const JNINativeInterface_* g_jvm_table = nullptr;
+
+bool Booking() { return g_refs.on && g_refs.java_depth == 0; }
+
+jobject Made(jobject ref) {
+  if (Booking() && ref != nullptr) g_refs.live.push_back(ref);
+  return ref;
+}
+
+// Runs a call that may run Java code (and so the JDK's native code) as one step.
+template <class Call>
+auto InJava(Call call) {
+  ++g_refs.java_depth;
+  auto result = call();
+  --g_refs.java_depth;
+  return result;
+}
+
+void InstallBooking(JNIEnv* env) {
+  static JNINativeInterface_ table = [env] {
+    g_jvm_table = env->functions;
+    JNINativeInterface_ t = *g_jvm_table;
+    t.FindClass = [](JNIEnv* e, const char* name) {
+      return static_cast<jclass>(Made(InJava([&] { return g_jvm_table->FindClass(e, name); })));
+    };
+    t.GetObjectClass = [](JNIEnv* e, jobject object) {
+      return static_cast<jclass>(Made(g_jvm_table->GetObjectClass(e, object)));
+    };
+    t.GetStaticObjectField = [](JNIEnv* e, jclass type, jfieldID field) {
+      return Made(g_jvm_table->GetStaticObjectField(e, type, field));
+    };
+    t.CallObjectMethodV = [](JNIEnv* e, jobject object, jmethodID method, va_list args) {
+      return Made(InJava([&] { return g_jvm_table->CallObjectMethodV(e, object, method, args); }));
+    };
+    t.CallStaticObjectMethodV = [](JNIEnv* e, jclass type, jmethodID method, va_list args) {
+      return Made(InJava([&] { return g_jvm_table->CallStaticObjectMethodV(e, type, method, args); }));
+    };
+    t.NewObjectV = [](JNIEnv* e, jclass type, jmethodID method, va_list args) {
+      return Made(InJava([&] { return g_jvm_table->NewObjectV(e, type, method, args); }));
+    };
+    t.CallVoidMethodV = [](JNIEnv* e, jobject object, jmethodID method, va_list args) {
+      InJava([&] {
+        g_jvm_table->CallVoidMethodV(e, object, method, args);
+        return 0;
+      });
+    };
+    t.NewString = [](JNIEnv* e, const jchar* chars, jsize length) {
+      return static_cast<jstring>(Made(g_jvm_table->NewString(e, chars, length)));
+    };
+    t.NewStringUTF = [](JNIEnv* e, const char* text) {
+      return static_cast<jstring>(Made(g_jvm_table->NewStringUTF(e, text)));
+    };
+    t.ExceptionOccurred = [](JNIEnv* e) { return static_cast<jthrowable>(Made(g_jvm_table->ExceptionOccurred(e))); };
+    t.NewLocalRef = [](JNIEnv* e, jobject ref) { return Made(g_jvm_table->NewLocalRef(e, ref)); };
+    t.DeleteLocalRef = [](JNIEnv* e, jobject ref) {
+      if (Booking() && ref != nullptr) {
+        if (g_refs.live.empty() || g_refs.live.back() != ref) {
+          g_refs.faults.push_back("a reference freed out of order or twice");
+        } else {
+          g_refs.live.pop_back();
+        }
+      }
+      g_jvm_table->DeleteLocalRef(e, ref);
+    };
+    return t;
+  }();
+  env->functions = &table;
+}
+
+// Booking is off while a test helper talks to Java itself.
+struct BookingPaused {
+  bool was = g_refs.on;
+  BookingPaused() { g_refs.on = false; }
+  ~BookingPaused() { g_refs.on = was; }
+};
+
+class DeviceBridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_ = RealEnv();
+    ASSERT_NE(env_, nullptr) << "the JVM did not start (is OpenJDK 17 installed? scripts/install-deps.sh)";
+    InstallBooking(env_);
+    files_ = dir_.Path() / "files";
+    cache_ = dir_.Path() / "cache";
+    std::filesystem::create_directories(files_);
+    std::filesystem::create_directories(cache_);
+    // A link in the way: the bridge answers with the canonical path.
+    std::filesystem::create_directory_symlink(files_, dir_.Path() / "files-link");
+    SetActivity((dir_.Path() / "files-link").string(), cache_.string());
+    Take();
+    g_refs = {};
+    g_refs.on = true;
+  }
+
+  void TearDown() override {
+    g_refs.on = false;
+    EXPECT_TRUE(g_refs.live.empty()) << g_refs.live.size() << " local references left";
+    EXPECT_TRUE(g_refs.faults.empty()) << (g_refs.faults.empty() ? "" : g_refs.faults.front());
+    EXPECT_FALSE(env_ != nullptr && env_->ExceptionCheck()) << "a Java exception was left pending";
+  }
+
+  // The stand-in player class's activity, over those folders (null: no activity).
+  void SetActivity(const std::string& files, const std::string& cache, bool present = true) {
+    BookingPaused paused;
+    jclass player = env_->FindClass("org/lagoon/engine/LagoonPlayer");
+    ASSERT_NE(player, nullptr);
+    jfieldID field = env_->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    jobject activity = nullptr;
+    if (present) {
+      jclass type = env_->FindClass("android/app/Activity");
+      jmethodID init = env_->GetMethodID(type, "<init>", "(Ljava/lang/String;Ljava/lang/String;)V");
+      jstring files_text = env_->NewStringUTF(files.c_str());
+      jstring cache_text = env_->NewStringUTF(cache.c_str());
+      activity = env_->NewObject(type, init, files_text, cache_text);
+      env_->DeleteLocalRef(cache_text);
+      env_->DeleteLocalRef(files_text);
+      env_->DeleteLocalRef(type);
+    }
+    EXPECT_FALSE(env_->ExceptionCheck());
+    env_->SetStaticObjectField(player, field, activity);
+    if (activity != nullptr) env_->DeleteLocalRef(activity);
+    env_->DeleteLocalRef(player);
+  }
+
+  // The calls the stand-ins received since the last Take.
+  std::vector<std::string> Take() {
+    BookingPaused paused;
+    jclass calls = env_->FindClass("org/lagoon/jnitest/Calls");
+    jmethodID take = env_->GetStaticMethodID(calls, "take", "()[Ljava/lang/String;");
+    auto array = static_cast<jobjectArray>(env_->CallStaticObjectMethod(calls, take));
+    EXPECT_FALSE(env_->ExceptionCheck());
+    std::vector<std::string> out;
+    for (jsize i = 0; i < env_->GetArrayLength(array); ++i) {
+      auto text = static_cast<jstring>(env_->GetObjectArrayElement(array, i));
+      EXPECT_FALSE(env_->ExceptionCheck());
+      const char* chars = env_->GetStringUTFChars(text, nullptr);
+      out.emplace_back(chars);
+      env_->ReleaseStringUTFChars(text, chars);
+      env_->DeleteLocalRef(text);
+    }
+    env_->DeleteLocalRef(array);
+    env_->DeleteLocalRef(calls);
+    return out;
+  }
+
+  JniDeviceBridge Bridge(std::string authority = kAuthority, std::string player = "org/lagoon/engine/LagoonPlayer") {
+    return JniDeviceBridge([] { return RealEnv(); }, JniDeviceSettings{std::move(player), std::move(authority)});
+  }
+
+  std::string WriteFile(const std::string& name) {
+    const std::filesystem::path path = files_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << "picture";
+    return path.string();
+  }
+
+  JNIEnv* env_ = nullptr;
+  ScopedTempDir dir_{"lagoon_jni"};
+  std::filesystem::path files_;
+  std::filesystem::path cache_;
+};
+
+TEST_F(DeviceBridgeTest, PersistentDataPathIsTheCanonicalFilesFolder) {
+  JniDeviceBridge bridge = Bridge();
+  const Result<std::string> path = Device::persistentDataPath(bridge);
+  ASSERT_TRUE(path) << path.Error();
+  EXPECT_EQ(*path, std::filesystem::canonical(files_).string());
+  EXPECT_EQ(Take(), std::vector<std::string>{"Activity.getFilesDir()"});
+}
+
+TEST_F(DeviceBridgeTest, TemporaryCachePathIsTheCanonicalCacheFolder) {
+  JniDeviceBridge bridge = Bridge();
+  const Result<std::string> path = Device::temporaryCachePath(bridge);
+  ASSERT_TRUE(path) << path.Error();
+  EXPECT_EQ(*path, std::filesystem::canonical(cache_).string());
+  EXPECT_EQ(Take(), std::vector<std::string>{"Activity.getCacheDir()"});
+}
+
+TEST_F(DeviceBridgeTest, ExportFileSendsTheProvidersUriWithoutChooser) {
+  const std::string path = WriteFile("photos/shot.png");
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_TRUE(shared) << shared.Error();
+  const std::string uri = std::string("content://") + kAuthority + "/files/photos/shot.png";
+  EXPECT_EQ(Take(), (std::vector<std::string>{
+                        "FileProvider.getUriForFile(" + std::string(kAuthority) + ", " + path + ")",
+                        "new Intent(android.intent.action.SEND)",
+                        "Intent.setType(image/png)",
+                        "Intent.putExtra(android.intent.extra.STREAM, " + uri + ")",
+                        "Activity.startActivity(android.intent.action.SEND type=image/png "
+                        "android.intent.extra.STREAM=" + uri + ")",
+                    }));
+}
+
+struct MimeCase {
+  const char* name;
+  const char* file;
+  const char* type;
+};
+
+void PrintTo(const MimeCase& c, std::ostream* out) { *out << c.name; }
+
+class DeviceBridgeMimeTest : public DeviceBridgeTest, public ::testing::WithParamInterface<MimeCase> {};
+
+TEST_P(DeviceBridgeMimeTest, SetsTheTypeOfTheExtension) {
+  const std::string path = WriteFile(GetParam().file);
+  JniDeviceBridge bridge = Bridge();
+  ASSERT_TRUE(Device::ExportFile(bridge, path, false));
+  const std::vector<std::string> calls = Take();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[2], std::string("Intent.setType(") + GetParam().type + ")");
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, DeviceBridgeMimeTest,
+                         ::testing::Values(MimeCase{"PngUpperCase", "SHOT.PNG", "image/png"},
+                                           MimeCase{"Jpg", "shot.jpg", "image/jpg"},
+                                           MimeCase{"JpegMixedCase", "shot.JpEg", "image/jpeg"},
+                                           MimeCase{"Zip", "save.zip", "application/zip"},
+                                           MimeCase{"NoExtension", "README", "application/zip"},
+                                           MimeCase{"DotInFolderOnly", "v1.2/notes", "application/zip"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeviceBridgeTest, ExportingAMissingFileReachesNoJava) {
+  JniDeviceBridge bridge = Bridge();
+  EXPECT_TRUE(Device::ExportFile(bridge, (files_ / "gone.png").string(), true));
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(DeviceBridgeTest, ExportingWithDeleteLeavesTheFile) {
+  const std::string path = WriteFile("keep.jpg");
+  JniDeviceBridge bridge = Bridge();
+  ASSERT_TRUE(Device::ExportFile(bridge, path, true));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(Take().size(), 5u);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* authority;
+  const char* player;
+  bool outside_root;
+  bool activity;
+  const char* error;      // part of the failure's text
+  size_t calls_reached;  // how many calls Java received before the failure
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class DeviceBridgeFailureTest : public DeviceBridgeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DeviceBridgeFailureTest, ClearsTheExceptionAndReleasesEverything) {
+  const FailureCase& c = GetParam();
+  if (!c.activity) SetActivity("", "", false);
+  std::string path = WriteFile("x.png");
+  if (c.outside_root) {
+    path = (cache_ / "x.png").string();
+    std::ofstream(path) << "picture";
+  }
+  JniDeviceBridge bridge = Bridge(c.authority, c.player);
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_FALSE(shared);
+  EXPECT_NE(shared.Error().find(c.error), std::string::npos) << shared.Error();
+  const std::vector<std::string> calls = Take();
+  EXPECT_EQ(calls.size(), c.calls_reached);
+  for (const std::string& call : calls) EXPECT_EQ(call.find("startActivity"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, DeviceBridgeFailureTest,
+    ::testing::Values(
+        FailureCase{"UndeclaredAuthority", "org.other.fileprovider", "org/lagoon/engine/LagoonPlayer", false, true,
+                    "java.lang.IllegalArgumentException: Couldn't find meta-data", 1},
+        FailureCase{"FileOutsideSharedPaths", kAuthority, "org/lagoon/engine/LagoonPlayer", true, true,
+                    "Failed to find configured root", 1},
+        FailureCase{"NoActivity", kAuthority, "org/lagoon/engine/LagoonPlayer", false, false, "currentActivity", 0},
+        FailureCase{"NoPlayerClass", kAuthority, "org/lagoon/engine/Missing", false, true, "NoClassDefFoundError", 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeviceBridgeTest, APathThatIsNotUtf8IsRefusedBeforeJava) {
+  const std::string path = WriteFile("bad\xff.png");
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_FALSE(shared);
+  EXPECT_NE(shared.Error().find("not UTF-8"), std::string::npos) << shared.Error();
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(DeviceBridgeTest, TheOperationsThatNeedNoAndroidReachNoJava) {
+  PlatformInfo platform;
+  platform.os_description = "Android OS 14.1 / API-34";
+  EXPECT_EQ(Device::ImportFile(".zip"), "");
+  EXPECT_EQ(Device::LoadPhoto(), "");
+  EXPECT_FALSE(Device::IsManufacturerAmazon());
+  EXPECT_EQ(Device::OSVersionMajor(platform), 14);
+  EXPECT_EQ(Device::OSVersionMinor(platform), 1);
+  EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(DeviceBridgeTest, AThreadWithoutJavaGetsAClearError) {
+  JniDeviceBridge bridge([] { return static_cast<JNIEnv*>(nullptr); }, JniDeviceSettings{});
+  const Result<std::string> path = bridge.FilesDir();
+  ASSERT_FALSE(path);
+  EXPECT_NE(path.Error().find("not attached"), std::string::npos);
+}
+
+TEST_F(DeviceBridgeTest, NonAsciiFolderNamesComeBackIntact) {
+  const std::filesystem::path folder = dir_.Path() / "写真 folder";
+  std::filesystem::create_directories(folder);
+  SetActivity(folder.string(), cache_.string());
+  JniDeviceBridge bridge = Bridge();
+  const Result<std::string> path = bridge.FilesDir();
+  ASSERT_TRUE(path) << path.Error();
+  EXPECT_EQ(*path, std::filesystem::canonical(folder).string());
+}
+
+}  // namespace
+}  // namespace lagoon

@@ -1,0 +1,36 @@
+// Stand-in: an activity whose folders are given by the test; it records every call.
+package android.app;
+
+import android.content.Intent;
+import java.io.File;
+import org.lagoon.jnitest.Calls;
+
+public class Activity extends android.content.Context {
+  private final File files;
+  private final File cache;
+
+  public Activity(String files, String cache) {
+    this.files = new File(files);
+    this.cache = new File(cache);
+  }
+
+  // The files folder without a recorded call, for the stand-in file provider.
+  public File filesRoot() { return files; }
+
+  @Override
+  public File getFilesDir() {
+    Calls.add("Activity.getFilesDir()");
+    return files;
+  }
+
+  @Override
+  public File getCacheDir() {
+    Calls.add("Activity.getCacheDir()");
+    return cache;
+  }
+
+  @Override
+  public void startActivity(Intent intent) {
+    Calls.add("Activity.startActivity(" + intent + ")");
+  }
+}
