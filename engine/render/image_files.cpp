@@ -30,7 +30,7 @@ Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const 
   return std::make_shared<const Texture>(std::move(*decoded));
 }
 
-std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect, Vec2 pivot) {
+std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, TexelRect rect, Vec2 pivot) {
   if (texture == nullptr) return nullptr;
   return std::make_shared<const Sprite>(Sprite{std::move(texture), rect, pivot});
 }
@@ -39,7 +39,7 @@ Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const st
   Result<std::shared_ptr<const Texture>> texture = TextureFromFile(codec, path);
   if (!texture) return Fail(texture.Error());
   if (*texture == nullptr) return std::shared_ptr<const Sprite>();
-  const PixelRect whole{0, 0, (*texture)->width, (*texture)->height};
+  const TexelRect whole{0, 0, (*texture)->width, (*texture)->height};
   return SpriteFromTexture(*texture, whole, Vec2(0.5f, 0.5f));
 }
 

@@ -17,7 +17,7 @@ enum class RenderTargetId : uint32_t;
 // the 4 x 4 blank one; only failing to read an existing file is an error.
 Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path);
 // Null when `texture` is.
-std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect, Vec2 pivot);
+std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, TexelRect rect, Vec2 pivot);
 // The whole picture, pivot in the middle; null when no file exists at `path`.
 Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const std::string& path);
 // The sprite's whole texture (not only its rectangle), replacing any file at `path`; the

@@ -27,7 +27,7 @@ struct Texture {
 };
 
 // A texel rectangle of a texture, in pixels from the top-left corner.
-struct PixelRect {
+struct TexelRect {
   int x = 0;
   int y = 0;
   int width = 0;
@@ -36,7 +36,7 @@ struct PixelRect {
 
 struct Sprite {
   std::shared_ptr<const Texture> texture;
-  PixelRect rect;
+  TexelRect rect;
   Vec2 pivot{0.5f, 0.5f};  // normalised, within the rectangle
 };
 

@@ -50,7 +50,7 @@ struct EmberExtension : EmberScreen, EmberScene {
   static Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
     return lagoon::TextureFromFile(codec, path);
   }
-  static std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, PixelRect rect,
+  static std::shared_ptr<const Sprite> SpriteFromTexture(std::shared_ptr<const Texture> texture, TexelRect rect,
                                                          Vec2 pivot) {
     return lagoon::SpriteFromTexture(std::move(texture), rect, pivot);
   }

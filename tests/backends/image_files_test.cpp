@@ -55,7 +55,7 @@ class PngRoundTripTest : public ImageFilesTest, public ::testing::WithParamInter
 TEST_P(PngRoundTripTest, GivesBackEveryPixelAndTheFormat) {
   auto texture = std::make_shared<const Texture>(Gradient(5, 3, GetParam()));
   const std::string path = (dir_.Path() / "picture.png").string();
-  const auto sprite = SpriteFromTexture(texture, PixelRect{0, 0, 5, 3}, Vec2(0.5f, 0.5f));
+  const auto sprite = SpriteFromTexture(texture, TexelRect{0, 0, 5, 3}, Vec2(0.5f, 0.5f));
   ASSERT_TRUE(SpriteToPng(*codec_, *sprite, path));
   EXPECT_EQ(PngColourType(path), GetParam() == PixelFormat::Rgba32 ? 6 : 2);
   const Result<std::shared_ptr<const Texture>> back = TextureFromFile(*codec_, path);
@@ -75,7 +75,7 @@ TEST_F(ImageFilesTest, JpegRoundTripKeepsSizeAndColourAndPassesTheQualityOn) {
   for (size_t i = 0; i < flat.pixels.size(); i += 3) {
     flat.pixels[i] = 200, flat.pixels[i + 1] = 90, flat.pixels[i + 2] = 30;
   }
-  const Sprite sprite{std::make_shared<const Texture>(flat), PixelRect{0, 0, 24, 16}, Vec2(0.5f, 0.5f)};
+  const Sprite sprite{std::make_shared<const Texture>(flat), TexelRect{0, 0, 24, 16}, Vec2(0.5f, 0.5f)};
   const std::string path = (dir_.Path() / "flat.jpg").string();
   ASSERT_TRUE(SpriteToJpeg(*codec_, sprite, path, 95));
   const Result<std::shared_ptr<const Sprite>> back = SpriteFromFile(*codec_, path);
@@ -93,7 +93,7 @@ TEST_F(ImageFilesTest, JpegRoundTripKeepsSizeAndColourAndPassesTheQualityOn) {
   EXPECT_NEAR(middle[2], 30, 6);
 
   // A busy picture: a low quality makes a smaller file.
-  const Sprite busy{std::make_shared<const Texture>(Gradient(64, 64, PixelFormat::Rgb24)), PixelRect{0, 0, 64, 64},
+  const Sprite busy{std::make_shared<const Texture>(Gradient(64, 64, PixelFormat::Rgb24)), TexelRect{0, 0, 64, 64},
                     Vec2(0.5f, 0.5f)};
   const std::string low = (dir_.Path() / "low.jpg").string();
   const std::string high = (dir_.Path() / "high.jpg").string();
@@ -110,7 +110,7 @@ TEST_F(ImageFilesTest, MissingFileGivesNothingAndABrokenOneABlankTexture) {
   const auto sprite = SpriteFromFile(*codec_, missing);
   ASSERT_TRUE(sprite);
   EXPECT_EQ(*sprite, nullptr);
-  EXPECT_EQ(SpriteFromTexture(nullptr, PixelRect{}, Vec2(0.5f, 0.5f)), nullptr);
+  EXPECT_EQ(SpriteFromTexture(nullptr, TexelRect{}, Vec2(0.5f, 0.5f)), nullptr);
 
   const std::filesystem::path broken = dir_.Path() / "broken.png";
   std::ofstream(broken) << "not a picture";
@@ -123,7 +123,7 @@ TEST_F(ImageFilesTest, MissingFileGivesNothingAndABrokenOneABlankTexture) {
 
 TEST_F(ImageFilesTest, ASpriteIsWrittenWithItsWholeTexture) {
   auto texture = std::make_shared<const Texture>(Gradient(6, 4, PixelFormat::Rgba32));
-  const auto corner = SpriteFromTexture(texture, PixelRect{2, 1, 2, 2}, Vec2(0.0f, 1.0f));
+  const auto corner = SpriteFromTexture(texture, TexelRect{2, 1, 2, 2}, Vec2(0.0f, 1.0f));
   const std::string path = (dir_.Path() / "corner.png").string();
   ASSERT_TRUE(SpriteToPng(*codec_, *corner, path));
   const auto back = TextureFromFile(*codec_, path);
@@ -133,7 +133,7 @@ TEST_F(ImageFilesTest, ASpriteIsWrittenWithItsWholeTexture) {
 }
 
 TEST_F(ImageFilesTest, WritingIntoAMissingFolderNamesThePath) {
-  const Sprite sprite{std::make_shared<const Texture>(Gradient(2, 2, PixelFormat::Rgb24)), PixelRect{0, 0, 2, 2},
+  const Sprite sprite{std::make_shared<const Texture>(Gradient(2, 2, PixelFormat::Rgb24)), TexelRect{0, 0, 2, 2},
                       Vec2(0.5f, 0.5f)};
   const std::string path = (dir_.Path() / "no-such-folder" / "x.png").string();
   const Status written = SpriteToPng(*codec_, sprite, path);
