@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/platform/platform.h"
+
 namespace lagoon {
 
 namespace {
@@ -122,6 +124,8 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
     if (seconds > static_cast<double>(kMaxCommandSeconds)) return TooLong(c.verb, a[0]);
+  } else if (c.verb == "lang") {
+    if (a.size() != 1 || LanguageCodeOfLocale(a[0]).empty()) return "lang takes a language code such as ja, en or ja_JP.UTF-8";
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -255,6 +259,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
           !problem.empty()) {
         return fail(problem);
       }
+    } else if (c.verb == "lang") {
+      session.SetDeviceLanguage(c.args[0]);
     } else if (c.verb == "dump") {
       std::string problem;
       if (!WriteDump(session, c.args[0], problem)) return fail(problem);

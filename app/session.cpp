@@ -10,6 +10,7 @@
 #include "engine/register.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/ManagerScript.h"
 #include "game/game_components.h"
 
 namespace lagoon {
@@ -29,7 +30,12 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   services.ads = &session->ads_;
   services.audio = options.audio != nullptr ? options.audio : &session->audio_;
   session->audio_.SetClock(&scene.Clock().TimeRef());
-  services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
+  if (options.language_code.empty()) {
+    services.platform.language_code = SystemLanguageCode();
+  } else {
+    session->SetDeviceLanguage(options.language_code);
+  }
+  services.urls = options.urls != nullptr ? options.urls : &session->logged_urls_;
   services.platform.os_description = SystemDescription();
   services.platform.screen_size = options.screen_size;
   services.input = &session->input_;
@@ -49,7 +55,15 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
       !loaded) {
     return Fail(loaded.Error());
   }
+  if (!options.more_apps_url.empty()) {
+    if (ManagerScript* manager = scene.FindComponent<ManagerScript>()) manager->MoreAppsUrl = options.more_apps_url;
+  }
   return session;
+}
+
+void Session::SetDeviceLanguage(std::string_view locale) {
+  const std::string code = LanguageCodeOfLocale(locale);
+  scene_->GetServices().platform.language_code = code.empty() ? "en" : code;
 }
 
 Session::~Session() {

@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/url_opener.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
@@ -35,6 +36,8 @@ struct SessionOptions {
   Vec2 screen_size{1080.0f, 2340.0f};
   bool echo_log = false;               // also print log lines to standard error
   AudioBackend* audio = nullptr;       // the sound device; default: the recording null backend
+  UrlOpener* urls = nullptr;           // the browser; default: one that writes the address to the log
+  std::string more_apps_url;           // the maker's page of other apps; default: the scene's
 };
 
 class Session {
@@ -82,11 +85,15 @@ class Session {
   NullAudioBackend& Audio() { return audio_; }
   Input& GetInput() { return input_; }
   PhysicsWorld& Physics() { return *physics_; }
+  // The device's language changes, as when the user changes the phone's setting; `locale`
+  // as the system would name it ("ja", "ja_JP.UTF-8", "ja-JP").
+  void SetDeviceLanguage(std::string_view locale);
 
  private:
   Session() = default;
 
   Log log_;
+  LoggingUrlOpener logged_urls_{log_};
   ComponentRegistry registry_;
   std::unique_ptr<PrefsStore> prefs_;
   TestAdNetwork ads_;

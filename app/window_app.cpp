@@ -5,6 +5,8 @@
 
 #include "app/window_loop.h"
 #include "engine/audio/sdl_mixer_backend.h"
+#include "engine/platform/sdl_locale.h"
+#include "engine/platform/sdl_url_opener.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
@@ -44,6 +46,9 @@ std::optional<int> RunWindowed(const Options& options) {
     RegisterGameMeshes(meshes);
     return CreateGlRenderer(assets_dir, meshes, log);
   };
+  backends.device_language = SdlPreferredLanguageCode;
+  SdlUrlOpener urls;
+  backends.urls = &urls;
   return RunWindowLoop(options, *opening.window, backends);
 }
 

@@ -91,6 +91,10 @@ bool WindowApp::Open(std::string& error) {
     session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
   }
   session_options.audio = audio_.get();
+  if (backends_.urls != nullptr) session_options.urls = backends_.urls;
+  if (session_options.language_code.empty() && backends_.device_language) {
+    session_options.language_code = backends_.device_language();  // still empty: the environment's
+  }
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);
   if (!session) {

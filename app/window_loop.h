@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 
@@ -23,6 +24,11 @@ struct WindowBackends {
   // The renderer for the window's drawing context, or why it cannot be made; unset: one
   // that draws nothing.
   std::function<Result<std::unique_ptr<Renderer>>(const std::filesystem::path& assets_dir, Log& log)> create_renderer;
+  // The device's language as the system reports it ("": it names none), used when --lang
+  // is not given; unset: the locale environment.
+  std::function<std::string()> device_language;
+  // The system's browser, outliving the loop; unset: the session's, which logs the address.
+  UrlOpener* urls = nullptr;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The

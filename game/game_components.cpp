@@ -9,6 +9,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterGameWaterComponents(registry);
   RegisterGameUiComponents(registry);
   RegisterGameAdsComponents(registry);
+  RegisterGameLocalisationComponents(registry);
 }
 
 }  // namespace lagoon

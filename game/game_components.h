@@ -14,5 +14,6 @@ void RegisterGameDolphinComponents(ComponentRegistry& registry);  // game/dolphi
 void RegisterGameWaterComponents(ComponentRegistry& registry);    // game/water
 void RegisterGameUiComponents(ComponentRegistry& registry);       // game/ui
 void RegisterGameAdsComponents(ComponentRegistry& registry);      // game/ads
+void RegisterGameLocalisationComponents(ComponentRegistry& registry);  // game/localisation
 
 }  // namespace lagoon

@@ -397,6 +397,13 @@ def icon_cross(cv, cx, cy, color):
     cv.fill(cross, color, box_of(cx, cy, arm + 16))
 
 
+def icon_gear(cv, cx, cy, color):
+    """A cog: a ring with eight square teeth, a hole in the middle."""
+    teeth = radial(cx, cy, 8, lambda u, v: max(abs(u - 62) - 14, abs(v) - 13))
+    body = union(circle(cx, cy, 58), teeth)
+    cv.fill(subtract(body, circle(cx, cy, 24)), color, box_of(cx, cy, 80))
+
+
 BUTTONS = {
     "food": (hex_rgb("ff9a3c"), lambda cv: icon_fish(cv, SIZE / 2, SIZE / 2 + 4, 1.2, WHITE)),
     "hand": (hex_rgb("ff7eb6"), lambda cv: icon_paw(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
@@ -407,6 +414,7 @@ BUTTONS = {
     "collection": (hex_rgb("4a8fe8"),
                    lambda cv: icon_book(cv, SIZE / 2 - 4, SIZE / 2 + 2, WHITE, hex_rgb("4a8fe8"))),
     "close": (hex_rgb("ff6b7a"), lambda cv: icon_cross(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
+    "setting": (hex_rgb("7d8fb0"), lambda cv: icon_gear(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
 }
 
 
@@ -501,6 +509,27 @@ def draw_toy_panel():
     cv.fill(lambda x, y: shape(x, y - 3), (0.0, 0.0, 0.0, 0.18), soft=5.0)
     cv.fill(shape, WHITE + (0.62,))
     cv.fill(stroke(lambda x, y: shape(x, y) + 5, 5), WHITE + (0.9,))
+    return cv
+
+
+SETTING_LOOKS = {
+    # look: (face top, face bottom, rim)
+    "": (hex_rgb("6fb4ff"), hex_rgb("3a82e0"), WHITE + (0.9,)),          # chosen
+    "_pressed": (hex_rgb("3a82e0"), hex_rgb("2a62b0"), WHITE + (0.7,)),  # held down
+    "_off": (hex_rgb("b9c7da"), hex_rgb("93a5bf"), WHITE + (0.6,)),      # not chosen
+}
+
+
+def draw_setting_choice(look, width=340, height=130):
+    """One button of a settings pair: a rounded tile, blue when chosen, pale when not. The
+    label is the scene's text, drawn over it."""
+    top, bottom, rim = SETTING_LOOKS[look]
+    cv = Canvas(width, height)
+    cx, cy = width / 2, height / 2
+    shape = rounded_box(cx, cy, cx - 8, cy - 10, 40)
+    cv.fill(lambda x, y: shape(x, y - 5), (0.0, 0.0, 0.0, 0.2), soft=5.0)
+    cv.fill(shape, lambda _x, y: mix(top, bottom, clamp01(y / height)))
+    cv.fill(stroke(lambda x, y: shape(x, y) + 4, 4), rim)
     return cv
 
 
@@ -1000,11 +1029,14 @@ def draw(name):
         "book_panel": draw_book_panel,
         "book_slot": draw_book_slot,
         "reward_get": draw_reward_get,
+        "setting_link": lambda: draw_setting_choice("", 600, 130),
         "throw_fish": lambda: draw_throw(lambda cv, c: icon_fish(cv, c, c, 0.6, hex_rgb("ff9a3c"))),
         "throw_ball": lambda: draw_throw(lambda cv, c: icon_ball(cv, c, c, 34)),
         "throw_swim_ring": lambda: draw_throw(lambda cv, c: icon_swim_ring(cv, c, c, 28, 16)),
     }
     fixed.update({f"collection_{i:02d}": (lambda i=i: draw_collection(i)) for i in range(len(COLLECTION))})
+    fixed.update({f"setting_{side}{look}": (lambda look=look: draw_setting_choice(look))
+                  for side in ("l", "r") for look in SETTING_LOOKS})
     if name in fixed:
         return fixed[name]()
     return draw_generic(name)

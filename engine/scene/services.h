@@ -12,6 +12,7 @@ class AudioBackend;
 class Input;
 class PhysicsWorld;
 class PrefsStore;
+class UrlOpener;
 
 struct Services {
   PrefsStore* prefs = nullptr;
@@ -19,6 +20,7 @@ struct Services {
   AudioBackend* audio = nullptr;
   Input* input = nullptr;
   PhysicsWorld* physics = nullptr;
+  UrlOpener* urls = nullptr;  // the system's browser
   PlatformInfo platform;
 };
 
