@@ -48,6 +48,8 @@ const RefusalCase kRefusals[] = {
     {"screenshot not png", "frames 1\nscreenshot shot.jpg", "t.scenario:2: screenshot takes one FILE.png"},
     {"click nothing", "frames 1\nclick", "t.scenario:2: click takes the name of a UI object"},
     {"stroke negative", "frames 1\nstroke -0.5", "t.scenario:2: stroke takes a number of seconds >= 0"},
+    {"lang nothing", "frames 1\nlang", "t.scenario:2: lang takes a language code such as ja, en or ja_JP.UTF-8"},
+    {"lang c locale", "frames 1\nlang C", "t.scenario:2: lang takes a language code such as ja, en or ja_JP.UTF-8"},
     {"unknown command", "frames 1\njump 3", "t.scenario:2: unknown command \"jump\""},
     {"wait beyond a day", "frames 1\nwait 86400.5",
      "t.scenario:2: wait takes at most 86400 seconds (a day of game time), got 86400.5"},
