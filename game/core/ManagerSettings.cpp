@@ -24,16 +24,18 @@ enum SettingLook : size_t { kChosen = 0, kPressed = 1, kNotChosen = 2 };
 }  // namespace
 
 void ManagerScript::PushSettingButton() {
-  SettingObj->SetActive(true);
+  if (SettingObj) SettingObj->SetActive(true);
   LanguageButtonUpdate();
 }
 
-void ManagerScript::PushSettingCloseButton() { SettingObj->SetActive(false); }
+void ManagerScript::PushSettingCloseButton() {
+  if (SettingObj) SettingObj->SetActive(false);
+}
 
 void ManagerScript::PushSoundButton(int32_t flag) {
   if (flag != 0 && flag != 1) return;
   SoundMuteFlag = flag;
-  audiosource->PlayOneShot(se_button);  // the click is heard even when it mutes
+  if (audiosource) audiosource->PlayOneShot(se_button);  // the click is heard even when it mutes
   SoundButtonUpdate();
 }
 
@@ -44,7 +46,7 @@ void ManagerScript::PushLanguageButton(int32_t flag) {
 }
 
 void ManagerScript::ButtonSE() {
-  if (SoundMuteFlag == 0) audiosource->PlayOneShot(se_button);
+  if (SoundMuteFlag == 0 && audiosource) audiosource->PlayOneShot(se_button);
 }
 
 // Only the music is muted at its source; every effect checks SoundMuteFlag before it plays.

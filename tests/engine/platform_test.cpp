@@ -1,14 +1,13 @@
 // The device's language read from a locale name, and the check on web addresses.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "engine/base/log.h"
 #include "engine/platform/culture_catalogue.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/url_opener.h"
+#include "tests/backends/scoped_env.h"
 #include "tests/support/case_name.h"
 
 namespace lagoon {
@@ -38,32 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"too long", "japanese", ""}, LocaleCase{"stray character", "ja+JP", ""}),
     testing_support::LabelName{});
 
-// Sets an environment variable for one test and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(SystemLanguage, ReadsTheFirstLocaleVariableThatIsSet) {
-  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv all("LC_ALL", "");  // set but empty counts as not set
   ScopedEnv messages("LC_MESSAGES", "ja_JP.UTF-8");
   ScopedEnv lang("LANG", "fr_FR.UTF-8");
   EXPECT_EQ(SystemLanguageCode(), "ja");

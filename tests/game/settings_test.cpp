@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "app/scenario.h"
 #include "engine/audio/audio.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -212,11 +214,40 @@ TEST_F(SettingsTest, TheDeviceLanguageCanChangeWhileTheGameRuns) {
   LaunchAndStart("en");
   const PlatformInfo& device = GetScene().GetServices().platform;
   EXPECT_EQ(EmberExtension::DeviceLanguageOf(device), DeviceLanguage::English);
-  Game().SetDeviceLanguage("ja_JP.UTF-8");
+  // As a script says it: the user changed the phone's setting.
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario("lang ja_JP.UTF-8\nframes 1\n", "t.scenario", Game().Registry(), scenario, error)) << error;
+  ASSERT_TRUE(RunScenario(Game(), scenario).ok);
+  EXPECT_EQ(device.language_code, "ja");
   EXPECT_EQ(EmberExtension::DeviceLanguageOf(device), DeviceLanguage::Japanese);
   EXPECT_EQ(EmberExtension::GetCurrentCultureInfo(device).name, "ja-JP");
   // The game's own setting is the player's choice, made at the first launch only.
   EXPECT_EQ(Manager().GetSettingLang(), 1);
+}
+
+// [The scene's texts] --------------------------------------------------------------------
+
+// Every text a player reads, shown or hidden, exists in both languages, and what the scene
+// shows before a language is chosen is its English entry. Numbers are set by the game.
+TEST_F(SettingsTest, EveryWordedTextOfTheSceneIsLocalisedInBothLanguages) {
+  Launch();  // not started: the texts as the scene file made them
+  int worded = 0;
+  for (GameObject* object : GetScene().AllObjects()) {
+    const Text* text = object->GetComponent<Text>();
+    if (text == nullptr) continue;
+    const bool has_words = std::any_of(text->text.begin(), text->text.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) != 0 || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (!has_words) continue;
+    ++worded;
+    const LocalizeScript* localize = object->GetComponent<LocalizeScript>();
+    ASSERT_NE(localize, nullptr) << object->Path() << " (\"" << text->text << "\") has no LocalizeScript";
+    ASSERT_GE(localize->LocalizeText.size(), 2u) << object->Path() << " needs an English and a Japanese text";
+    EXPECT_EQ(localize->LocalizeText[0], text->text) << object->Path() << ": the scene shows the English text";
+    EXPECT_FALSE(localize->LocalizeText[1].empty()) << object->Path() << " has no Japanese text";
+  }
+  EXPECT_GE(worded, 10);  // the book's title, the save notice, the settings panel's texts
 }
 
 }  // namespace
