@@ -1,6 +1,6 @@
-// HideFlags: an object's flags for tools and memory (hidden from the editors, not editable,
-// not saved, kept when unused). Code that walks every loaded object reads them to leave the
-// engine's own bookkeeping objects alone.
+// HideFlags: an object's flags for tools and memory (hidden from the editing tools, not
+// editable, left out of saves, kept when unused). Code that walks every loaded object reads
+// them to leave the engine's own bookkeeping objects alone.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,14 @@ namespace lagoon {
 
 enum class HideFlags : uint32_t {
   None = 0,
-  HideInHierarchy = 1u << 0,
-  HideInInspector = 1u << 1,
-  DontSaveInEditor = 1u << 2,
-  NotEditable = 1u << 3,
-  DontSaveInBuild = 1u << 4,
-  DontUnloadUnusedAsset = 1u << 5,
-  DontSave = DontSaveInEditor | DontSaveInBuild | DontUnloadUnusedAsset,
+  HiddenFromTools = 1u << 0,
+  NotEditable = 1u << 1,
+  NotSavedWithEdits = 1u << 2,
+  NotSavedInGame = 1u << 3,
+  KeptWhenUnused = 1u << 4,
+  NotSaved = NotSavedWithEdits | NotSavedInGame | KeptWhenUnused,
   // Out of sight and out of every save, yet still editable.
-  HideAndDontSave = HideInHierarchy | HideInInspector | DontSave,
+  HiddenAndNotSaved = HiddenFromTools | NotSaved,
 };
 
 constexpr HideFlags operator|(HideFlags a, HideFlags b) {

@@ -21,7 +21,7 @@ void LocalizeScript::OverwriteAll(Scene& scene) {
     // The engine's own bookkeeping objects carry exactly one of these two sets; an object
     // with either set plus anything else is an ordinary one.
     const HideFlags flags = object->GetHideFlags();
-    if (flags == HideFlags::NotEditable || flags == HideFlags::HideAndDontSave) continue;
+    if (flags == HideFlags::NotEditable || flags == HideFlags::HiddenAndNotSaved) continue;
     if (LocalizeScript* localize = object->GetComponent<LocalizeScript>()) localize->Overwrite();
   }
 }

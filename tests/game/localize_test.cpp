@@ -187,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
     Flags, LocalizeHideFlagsTest,
     ::testing::Values(HideFlagsCase{"none", HideFlags::None, true},
                       HideFlagsCase{"not editable", HideFlags::NotEditable, false},
-                      HideFlagsCase{"hide and dont save", HideFlags::HideAndDontSave, false},
-                      HideFlagsCase{"not editable and hidden", HideFlags::NotEditable | HideFlags::HideInHierarchy, true},
-                      HideFlagsCase{"every flag", HideFlags::HideAndDontSave | HideFlags::NotEditable, true},
-                      HideFlagsCase{"dont save alone", HideFlags::DontSave, true}),
+                      HideFlagsCase{"hidden and not saved", HideFlags::HiddenAndNotSaved, false},
+                      HideFlagsCase{"not editable and hidden", HideFlags::NotEditable | HideFlags::HiddenFromTools, true},
+                      HideFlagsCase{"every flag", HideFlags::HiddenAndNotSaved | HideFlags::NotEditable, true},
+                      HideFlagsCase{"not saved alone", HideFlags::NotSaved, true}),
     testing_support::LabelName{});
 
 }  // namespace
