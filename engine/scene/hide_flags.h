@@ -19,11 +19,9 @@ enum class HideFlags : uint32_t {
   HiddenAndNotSaved = HiddenFromTools | NotSaved,
 };
 
+// The only test on a set is equality, so combining is all a set needs.
 constexpr HideFlags operator|(HideFlags a, HideFlags b) {
   return static_cast<HideFlags>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
-}
-constexpr HideFlags operator&(HideFlags a, HideFlags b) {
-  return static_cast<HideFlags>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
 }
 
 }  // namespace lagoon
