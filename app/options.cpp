@@ -5,6 +5,8 @@
 #include <optional>
 #include <cmath>
 
+#include "engine/platform/platform.h"
+
 namespace lagoon {
 
 namespace {
@@ -24,12 +26,14 @@ bool ParseScreen(const std::string& text, Vec2& out) {
   return true;
 }
 
+// A language code or a whole locale name ("ja", "ja-JP", "ja_JP.UTF-8") that names a language.
 bool ValidLanguage(const std::string& code) {
-  if (code.empty() || code.size() > 16) return false;
+  if (code.empty() || code.size() > 32) return false;
   for (char c : code) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_')) return false;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!(letter || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@')) return false;
   }
-  return true;
+  return !LanguageCodeOfLocale(code).empty();
 }
 
 }  // namespace
@@ -79,6 +83,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.session.language_code = v;
+    } else if (arg == "--more-apps-url") {
+      if (!value(v)) return false;
+      // Checked here too, so a wrong address is caught at start, not at the first press.
+      if (Status valid = CheckWebAddress(v); !valid) {
+        error = "--more-apps-url: " + valid.Error();
+        return false;
+      }
+      out.session.more_apps_url = v;
     } else if (arg == "--seed") {
       if (!value(v)) return false;
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out.session.seed);

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/platform/platform.h"
+
 namespace lagoon {
 
 namespace {
@@ -143,6 +145,8 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "ad") {
     if (a.size() != 1 || (a[0] != "watch" && a[0] != "close")) return "ad takes watch or close";
+  } else if (c.verb == "lang") {
+    if (a.size() != 1 || LanguageCodeOfLocale(a[0]).empty()) return "lang takes a language code such as ja, en or ja_JP.UTF-8";
   } else {
     return "unknown command \"" + c.verb + "\"";
   }
@@ -276,6 +280,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
           !problem.empty()) {
         return fail(problem);
       }
+    } else if (c.verb == "lang") {
+      session.SetDeviceLanguage(c.args[0]);
     } else if (c.verb == "dump") {
       std::string problem;
       if (!WriteDump(session, c.args[0], problem)) return fail(problem);

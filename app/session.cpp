@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/ManagerScript.h"
 #include "game/game_components.h"
 #include "game/util/FpsDisplayScript.h"
 
@@ -36,7 +37,12 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   session->ads_.SetLatency(options.ad_latency);
   services.audio = options.audio != nullptr ? options.audio : &session->audio_;
   session->audio_.SetClock(&scene.Clock().TimeRef());
-  services.platform.language_code = options.language_code.empty() ? SystemLanguageCode() : options.language_code;
+  if (options.language_code.empty()) {
+    services.platform.language_code = SystemLanguageCode();
+  } else {
+    session->SetDeviceLanguage(options.language_code);
+  }
+  services.urls = options.urls != nullptr ? options.urls : &session->logged_urls_;
   services.platform.os_description = SystemDescription();
   session->screen_shape_ = ScreenShape{options.device, options.safe_area, options.screen_size};
   ApplyScreenShape(session->screen_shape_, options.screen_size, services.platform);
@@ -75,10 +81,18 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
     return Fail(loaded.Error());
   }
   if (options.show_fps) session->ShowFps(true);
+  if (!options.more_apps_url.empty()) {
+    if (ManagerScript* manager = scene.FindComponent<ManagerScript>()) manager->MoreAppsUrl = options.more_apps_url;
+  }
   return session;
 }
 
 std::string Session::TakePhoto() { return Call("PhotoScript", "TakePhoto", {}); }
+
+void Session::SetDeviceLanguage(std::string_view locale) {
+  const std::string code = LanguageCodeOfLocale(locale);
+  scene_->GetServices().platform.language_code = code.empty() ? "en" : code;
+}
 
 Session::~Session() {
   // Objects go first: their OnDestroy may still use the store, the log and the physics world.

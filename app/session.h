@@ -23,6 +23,7 @@
 #include "engine/input/pointer_router.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/device_bridge.h"
+#include "engine/platform/url_opener.h"
 #include "engine/prefs/prefs_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
@@ -50,6 +51,8 @@ struct SessionOptions {
   // Opens a file:// address for the desktop's file manager; unset: a log line says what
   // would have opened.
   std::function<Status(const std::string& url)> open_url;
+  UrlOpener* urls = nullptr;           // the browser; default: one that writes the address to the log
+  std::string more_apps_url;           // the maker's page of other apps; default: the scene's
 };
 
 class Session {
@@ -119,11 +122,15 @@ class Session {
   NullAudioBackend& Audio() { return audio_; }
   Input& GetInput() { return input_; }
   PhysicsWorld& Physics() { return *physics_; }
+  // The device's language changes, as when the user changes the phone's setting; `locale`
+  // as the system would name it ("ja", "ja_JP.UTF-8", "ja-JP").
+  void SetDeviceLanguage(std::string_view locale);
 
  private:
   Session() = default;
 
   Log log_;
+  LoggingUrlOpener logged_urls_{log_};
   ComponentRegistry registry_;
   std::unique_ptr<PrefsStore> prefs_;
   TestAdNetwork ads_;

@@ -7,6 +7,8 @@
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/platform/sdl_display.h"
 #include "engine/platform/sdl_open_url.h"
+#include "engine/platform/sdl_locale.h"
+#include "engine/platform/sdl_url_opener.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/render/sdl_image_codec.h"
 #include "engine/render/mesh_library.h"
@@ -50,6 +52,9 @@ std::optional<int> RunWindowed(const Options& options) {
   backends.create_image_codec = [] { return CreateSdlImageCodec(); };
   backends.open_url = [](const std::string& url) { return SdlOpenUrl(url); };
   backends.display_dpi = [] { return SdlDisplayDpi(); };
+  backends.device_language = SdlPreferredLanguageCode;
+  SdlUrlOpener urls;
+  backends.urls = &urls;
   return RunWindowLoop(options, *opening.window, backends);
 }
 

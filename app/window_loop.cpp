@@ -93,6 +93,10 @@ bool WindowApp::Open(std::string& error) {
   drawable_height_ = metrics.drawable_height;
   SessionOptions session_options = options_.session;
   session_options.audio = audio_.get();
+  if (backends_.urls != nullptr) session_options.urls = backends_.urls;
+  if (session_options.language_code.empty() && backends_.device_language) {
+    session_options.language_code = backends_.device_language();  // still empty: the environment's
+  }
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
   session_options.open_url = backends_.open_url;
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);

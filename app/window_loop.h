@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
+#include "engine/platform/url_opener.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 
@@ -29,6 +30,11 @@ struct WindowBackends {
   std::function<Status(const std::string& url)> open_url;
   // The display's dots per inch, 0 when unknown (the session's default stays).
   std::function<float()> display_dpi;
+  // The device's language as the system reports it ("": it names none), used when --lang
+  // is not given; unset: the locale environment.
+  std::function<std::string()> device_language;
+  // The system's browser, outliving the loop; unset: the session's, which logs the address.
+  UrlOpener* urls = nullptr;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The

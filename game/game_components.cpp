@@ -10,6 +10,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterGameUiComponents(registry);
   RegisterGameAdsComponents(registry);
   RegisterGameUtilComponents(registry);
+  RegisterGameLocalisationComponents(registry);
 }
 
 }  // namespace lagoon

@@ -15,5 +15,6 @@ void RegisterGameWaterComponents(ComponentRegistry& registry);    // game/water
 void RegisterGameUiComponents(ComponentRegistry& registry);       // game/ui
 void RegisterGameAdsComponents(ComponentRegistry& registry);      // game/ads
 void RegisterGameUtilComponents(ComponentRegistry& registry);     // game/util
+void RegisterGameLocalisationComponents(ComponentRegistry& registry);  // game/localisation
 
 }  // namespace lagoon

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libglm-dev nlohmann-json3-dev libsqlite3-dev
-  libbullet-dev
+  libbullet-dev libicu-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-motoya-l-maruberi
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0

@@ -435,6 +435,8 @@ def icon_trick(cv, kind, color):
         arrow_arc(cv, c, c + 56, 70, math.pi * 1.08, math.pi * 1.92, color)
         water_line(cv, c, c + 74, color)
         cv.fill(sparkle(c, c - 32, 20), color, box_of(c, c - 32, 22))
+
+
 def icon_camera(cv, cx, cy, body, lens):
     """A small camera: body with a raised viewfinder, a ringed lens, a flash dot."""
     b = (cx - 96, cy - 84, cx + 96, cy + 84)
@@ -445,6 +447,13 @@ def icon_camera(cv, cx, cy, body, lens):
     cv.fill(circle(cx, cy + 10, 15), lens, b)
     cv.fill(circle(cx - 8, cy + 2, 6), WHITE + (0.7,), b)
     cv.fill(circle(cx + 54, cy - 26, 7), lens, b)
+
+
+def icon_gear(cv, cx, cy, color):
+    """A cog: a ring with eight square teeth, a hole in the middle."""
+    teeth = radial(cx, cy, 8, lambda u, v: max(abs(u - 62) - 14, abs(v) - 13))
+    body = union(circle(cx, cy, 58), teeth)
+    cv.fill(subtract(body, circle(cx, cy, 24)), color, box_of(cx, cy, 80))
 
 
 BUTTONS = {
@@ -458,6 +467,7 @@ BUTTONS = {
                    lambda cv: icon_book(cv, SIZE / 2 - 4, SIZE / 2 + 2, WHITE, hex_rgb("4a8fe8"))),
     "close": (hex_rgb("ff6b7a"), lambda cv: icon_cross(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
     "photo": (hex_rgb("f0a830"), lambda cv: icon_camera(cv, SIZE / 2, SIZE / 2, WHITE, hex_rgb("f0a830"))),
+    "setting": (hex_rgb("7d8fb0"), lambda cv: icon_gear(cv, SIZE / 2, SIZE / 2 + 2, WHITE)),
 }
 BUTTONS.update({f"trick{i}": (mix(hex_rgb("a070e0"), hex_rgb("4a8fe8"), i / 5.0),
                               lambda cv, i=i: icon_trick(cv, i, WHITE)) for i in range(6)})
@@ -597,6 +607,27 @@ def draw_tutorial_arrow():
     shape = union(shaft, head)
     cv.fill(lambda x, y: shape(x, y) - 7, hex_rgb("3a2f4a") + (0.8,))
     cv.fill(shape, lambda _x, y: mix(hex_rgb("fff3a0"), hex_rgb("ffae1e"), y / SIZE))
+    return cv
+
+
+SETTING_LOOKS = {
+    # look: (face top, face bottom, rim)
+    "": (hex_rgb("6fb4ff"), hex_rgb("3a82e0"), WHITE + (0.9,)),          # chosen
+    "_pressed": (hex_rgb("3a82e0"), hex_rgb("2a62b0"), WHITE + (0.7,)),  # held down
+    "_off": (hex_rgb("b9c7da"), hex_rgb("93a5bf"), WHITE + (0.6,)),      # not chosen
+}
+
+
+def draw_setting_choice(look, width=340, height=130):
+    """One button of a settings pair: a rounded tile, blue when chosen, pale when not. The
+    label is the scene's text, drawn over it."""
+    top, bottom, rim = SETTING_LOOKS[look]
+    cv = Canvas(width, height)
+    cx, cy = width / 2, height / 2
+    shape = rounded_box(cx, cy, cx - 8, cy - 10, 40)
+    cv.fill(lambda x, y: shape(x, y - 5), (0.0, 0.0, 0.0, 0.2), soft=5.0)
+    cv.fill(shape, lambda _x, y: mix(top, bottom, clamp01(y / height)))
+    cv.fill(stroke(lambda x, y: shape(x, y) + 4, 4), rim)
     return cv
 
 
@@ -1100,11 +1131,14 @@ def draw(name):
         "lock_badge": draw_lock_badge,
         "tutorial_panel": draw_tutorial_panel,
         "tutorial_arrow": draw_tutorial_arrow,
+        "setting_link": lambda: draw_setting_choice("", 600, 130),
         "throw_fish": lambda: draw_throw(lambda cv, c: icon_fish(cv, c, c, 0.6, hex_rgb("ff9a3c"))),
         "throw_ball": lambda: draw_throw(lambda cv, c: icon_ball(cv, c, c, 34)),
         "throw_swim_ring": lambda: draw_throw(lambda cv, c: icon_swim_ring(cv, c, c, 28, 16)),
     }
     fixed.update({f"collection_{i:02d}": (lambda i=i: draw_collection(i)) for i in range(len(COLLECTION))})
+    fixed.update({f"setting_{side}{look}": (lambda look=look: draw_setting_choice(look))
+                  for side in ("l", "r") for look in SETTING_LOOKS})
     if name in fixed:
         return fixed[name]()
     return draw_generic(name)

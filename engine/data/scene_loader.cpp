@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/data/json_reader.h"
+#include "engine/scene/field_copy.h"
 #include "engine/scene/fields.h"
 
 namespace lagoon {
@@ -480,6 +481,11 @@ Status LoadSceneFile(Scene& scene, const ComponentRegistry& registry, const std:
 
 // [SECTION] Templates -----------------------------------------------------------------
 
+JsonTemplateLibrary::JsonTemplateLibrary(const ComponentRegistry& registry)
+    : registry_(&registry), loaded_(std::make_unique<Scene>(loaded_log_)) {}
+
+JsonTemplateLibrary::~JsonTemplateLibrary() = default;
+
 Status JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   if (!std::filesystem::exists(folder, ec)) return {};
@@ -493,40 +499,62 @@ Status JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
     const Result<std::string> text = ReadSceneFile(file);
     if (!text) return Fail(text.Error());
     const std::string origin = file.string();
+    const std::string name = file.stem().string();
+    Json root;
     try {
-      Json root = ParseJson(*text, origin);
-      const std::string name = file.stem().string();
+      root = ParseJson(*text, origin);
       if (!root.is_object() || root.value("name", std::string()) != name) {
         Where{&origin, "", "name"}.Fail("a template holds one object named after its file (\"" + name + "\")");
       }
-      templates_[name] = {origin, std::move(root)};
     } catch (const LoadFailure& failure) {
       return Fail(failure.what());
     }
-    // Build it once in a scratch scene so a broken template is refused now, not mid-game.
-    Log scratch_log;
-    Scene scratch(scratch_log);
-    const auto& [stored_origin, stored_json] = templates_[file.stem().string()];
-    Builder builder(scratch, *registry_, stored_origin);
+    // Built now, so a broken template is refused at load time, not mid-game; a template
+    // loaded again replaces the earlier one.
+    if (auto old = templates_.find(name); old != templates_.end()) {
+      if (GameObject* previous = loaded_->Resolve(old->second.loaded)) loaded_->DestroyImmediate(*previous);
+      templates_.erase(old);
+    }
+    Builder builder(*loaded_, *registry_, origin);
     try {
-      GameObject& root = builder.BuildObject(stored_json, nullptr, "");
-      builder.Finish([&root](const std::string& path) { return path.empty() || path == "." ? &root : root.FindChild(path); });
+      GameObject& built = builder.BuildObject(root, nullptr, "");
+      builder.Finish([&built](const std::string& path) { return path.empty() || path == "." ? &built : built.FindChild(path); });
+      templates_[name] = Template{origin, std::move(root), built.Id()};
     } catch (const LoadFailure& failure) {
-      templates_.erase(file.stem().string());
+      builder.Abandon();
       return Fail(failure.what());
     }
   }
   return {};
 }
 
+namespace {
+
+// The loaded template's settings onto its new copy, object by object in hierarchy order
+// (the copy was built from the same description, so the two match).
+void TakeSettingsFrom(GameObject& loaded, GameObject& copy) {
+  const auto& from = loaded.Components();
+  const auto& to = copy.Components();
+  for (size_t i = 0; i < from.size() && i < to.size(); ++i) CopySettingValues(*from[i], *to[i]);
+  copy.SetActive(loaded.ActiveSelf());
+  const auto& from_children = loaded.Children();
+  const auto& to_children = copy.Children();
+  for (size_t i = 0; i < from_children.size() && i < to_children.size(); ++i) {
+    TakeSettingsFrom(*from_children[i], *to_children[i]);
+  }
+}
+
+}  // namespace
+
 GameObject* JsonTemplateLibrary::Instantiate(Scene& scene, std::string_view name, GameObject* parent) {
   auto it = templates_.find(name);
   if (it == templates_.end()) return nullptr;
-  const auto& [origin, json] = it->second;
-  Builder builder(scene, *registry_, origin);
+  const Template& entry = it->second;
+  Builder builder(scene, *registry_, entry.origin);
   try {
-    GameObject& root = builder.BuildObject(json, parent, "");
+    GameObject& root = builder.BuildObject(entry.json, parent, "");
     builder.Finish([&root](const std::string& path) { return path.empty() || path == "." ? &root : root.FindChild(path); });
+    if (GameObject* loaded = loaded_->Resolve(entry.loaded)) TakeSettingsFrom(*loaded, root);
     return &root;
   } catch (const LoadFailure&) {
     // Checked at load time, so only an engine fault gets here; leave nothing behind.
@@ -534,5 +562,7 @@ GameObject* JsonTemplateLibrary::Instantiate(Scene& scene, std::string_view name
     return nullptr;
   }
 }
+
+std::vector<GameObject*> JsonTemplateLibrary::LoadedObjects() const { return loaded_->AllObjects(); }
 
 }  // namespace lagoon

@@ -42,18 +42,29 @@ Status LoadSceneText(Scene& scene, const ComponentRegistry& registry, std::strin
                      const std::string& origin);
 
 // Templates: one file per template in a folder ("Crate.json" is the template "Crate"), each
-// holding one object. References inside a template are paths relative to its root.
+// holding one object. References inside a template are paths relative to its root. Each is
+// built once into a scene of its own that never runs: those loaded objects are what
+// LoadedObjects hands out, and a copy takes its settings from them.
 class JsonTemplateLibrary final : public TemplateLibrary {
  public:
-  explicit JsonTemplateLibrary(const ComponentRegistry& registry) : registry_(&registry) {}
+  explicit JsonTemplateLibrary(const ComponentRegistry& registry);
+  ~JsonTemplateLibrary() override;
   // Reads and checks every template of `folder` (a missing folder holds no templates).
   Status LoadFolder(const std::filesystem::path& folder);
   GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent) override;
+  std::vector<GameObject*> LoadedObjects() const override;
   bool Has(std::string_view name) const { return templates_.count(std::string(name)) != 0; }
 
  private:
+  struct Template {
+    std::string origin;
+    nlohmann::ordered_json json;
+    ObjectId loaded;  // its root in loaded_
+  };
   const ComponentRegistry* registry_;
-  std::map<std::string, std::pair<std::string, nlohmann::ordered_json>, std::less<>> templates_;
+  std::map<std::string, Template, std::less<>> templates_;
+  Log loaded_log_;
+  std::unique_ptr<Scene> loaded_;
 };
 
 }  // namespace lagoon

@@ -2,13 +2,20 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/base/platform_info.h"
 
 namespace lagoon {
 
-// The language of the user's locale (LC_ALL, LC_MESSAGES, LANG), e.g. "ja" for
-// "ja_JP.UTF-8"; "en" when the locale says nothing useful ("C", "POSIX", unset).
+// The language code a locale names, as PlatformInfo carries it: the language in lower case
+// ("ja" for "ja_JP.UTF-8", "ja-JP" or "JA"), with the region kept only for the two Chinese
+// scripts' usual regions ("zh-CN", "zh-TW"). Empty for a locale that names no language
+// ("C", "POSIX", "", or something else altogether).
+std::string LanguageCodeOfLocale(std::string_view locale);
+
+// The language of the user's locale (LC_ALL, LC_MESSAGES, LANG: the first one set), as
+// LanguageCodeOfLocale reads it; "en" when the locale says nothing useful.
 std::string SystemLanguageCode();
 
 // "Linux 6.1.0 x86_64" and the like.

@@ -12,6 +12,7 @@
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/scene/hide_flags.h"
 
 namespace lagoon {
 
@@ -32,6 +33,8 @@ class GameObject {
   int Layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
   std::string Path() const;                                     // "Root/Child/Leaf"
+  HideFlags GetHideFlags() const { return hide_flags_; }
+  void SetHideFlags(HideFlags flags) { hide_flags_ = flags; }
 
   // [Activity]
   bool ActiveSelf() const { return active_; }
@@ -93,6 +96,7 @@ class GameObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  HideFlags hide_flags_ = HideFlags::None;
   bool active_ = true;
   bool destroy_pending_ = false;
   GameObject* parent_ = nullptr;

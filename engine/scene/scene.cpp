@@ -108,6 +108,15 @@ std::vector<GameObject*> Scene::AllObjects() const {
   return out;
 }
 
+std::vector<GameObject*> Scene::AllLoadedObjects() const {
+  std::vector<GameObject*> out = AllObjects();
+  if (templates_ != nullptr) {
+    const std::vector<GameObject*> loaded = templates_->LoadedObjects();
+    out.insert(out.end(), loaded.begin(), loaded.end());
+  }
+  return out;
+}
+
 GameObject* Scene::FindByName(std::string_view name) const {
   for (GameObject* object : AllObjects()) {
     if (object->Name() == name) return object;

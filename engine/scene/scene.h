@@ -33,6 +33,9 @@ class TemplateLibrary {
   virtual ~TemplateLibrary() = default;
   // Clones template `name` under `parent` (nullptr: root); nullptr if there is none.
   virtual GameObject* Instantiate(Scene& scene, std::string_view name, GameObject* parent) = 0;
+  // The templates held in memory as objects, each with its children (none by default). A
+  // change to one reaches every copy made after it.
+  virtual std::vector<GameObject*> LoadedObjects() const { return {}; }
 };
 
 // A stage of the frame that lives outside the scene (physics, input, ...).
@@ -56,6 +59,8 @@ class Scene {
   GameObject* FindByName(std::string_view name) const;          // first in hierarchy order
   const std::vector<GameObject*>& Roots() const { return roots_; }
   std::vector<GameObject*> AllObjects() const;                  // hierarchy order, depth first
+  // Every object in memory: the scene's, active or not, then the loaded templates'.
+  std::vector<GameObject*> AllLoadedObjects() const;
   Component* FindComponent(std::string_view type_name) const;   // first in hierarchy order
   template <class T>
   T* FindComponent() const {

@@ -17,6 +17,7 @@ class Renderer;
 class Input;
 class PhysicsWorld;
 class PrefsStore;
+class UrlOpener;
 
 struct Services {
   PrefsStore* prefs = nullptr;
@@ -24,6 +25,7 @@ struct Services {
   AudioBackend* audio = nullptr;
   Input* input = nullptr;
   PhysicsWorld* physics = nullptr;
+  UrlOpener* urls = nullptr;  // the system's browser
   PlatformInfo platform;
   // Seconds of real time since the application started; unset in headless runs.
   std::function<double()> real_time;

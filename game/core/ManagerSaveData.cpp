@@ -80,7 +80,7 @@ void ManagerScript::DescribeSavedFields(FieldVisitor& fields) {
 PrefsStore& ManagerScript::Store() const { return *GetScene().GetServices().prefs; }
 
 void ManagerScript::SetFirstLaunchDefaults() {
-  const DeviceLanguage language = EmberExtension::LanguageFromCode(GetScene().GetServices().platform.language_code);
+  const DeviceLanguage language = EmberExtension::DeviceLanguageOf(GetScene().GetServices().platform);
   for (const SavedValue& value : SavedState()) {
     std::visit(Overloaded{
                    [](SaveMarker) {},

@@ -25,10 +25,12 @@ namespace {
 constexpr double kReturnCheckSeconds = 10 * 60;    // away longer than this: the dolphin arrives anew
 constexpr double kFullRefillSeconds = 600.0;        // an empty meter refills in ten minutes offline
 constexpr size_t kHeartCount = 5;
+constexpr size_t kSettingLooks = 3;  // chosen, pressed, not chosen
 
 }  // namespace
 
-ManagerScript::ManagerScript() : MoveHeartObj(kHeartCount), ThrowPointSprite(3) {}
+ManagerScript::ManagerScript()
+    : MoveHeartObj(kHeartCount), ThrowPointSprite(3), ButtonSettingL(kSettingLooks), ButtonSettingR(kSettingLooks) {}
 
 // [Start-up and frame] -----------------------------------------------------------------
 
@@ -71,19 +73,6 @@ void ManagerScript::Update() {
 void ManagerScript::ShowFriendPoint() { ShowPointText(std::min<int64_t>(friend_point, kPointTextCap)); }
 
 void ManagerScript::ShowPointText(int64_t value) { PointObj->text = std::to_string(value); }
-
-// The settings panel gives these their buttons; the music follows the mute setting now.
-void ManagerScript::SoundButtonUpdate() {
-  if (BackgroundSound) BackgroundSound->SetMute(SoundMuteFlag != 0);
-}
-void ManagerScript::LanguageButtonUpdate() {}
-
-void ManagerScript::PushSoundButton(int32_t flag) {
-  if (flag != 0 && flag != 1) return;
-  SoundMuteFlag = flag;
-  audiosource->PlayOneShot(se_button);  // the click is heard even when it mutes
-  SoundButtonUpdate();
-}
 
 // [Food meter] -------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ namespace lagoon {
 
 class AdBanner;
 class AudioSource;
+class Button;
 class Canvas;
 class DolphinScript;
 class FoodChargeAdScript;
@@ -129,8 +130,15 @@ class ManagerScript : public Component {
   // [Friend points]
   void AddFriendPoint(Vec3 pos, int32_t point);
 
-  // [Settings]
-  void PushSoundButton(int32_t flag);
+  // [Settings panel] The scene's controls call these.
+  void PushSettingButton();           // shows the panel, re-applies the language
+  void PushSettingCloseButton();      // hides it; saves nothing
+  void PushSoundButton(int32_t flag);     // 0 sound on, 1 off; any other value is ignored
+  void PushLanguageButton(int32_t flag);  // 1 English, 0 Japanese; any other value is ignored
+  void ButtonMoreAppsPush();          // the maker's other apps, in the system's browser
+  void ButtonSE();                    // the click, unless sound is off
+  // The more-apps address in the current language.
+  std::string MoreAppsAddress() const;
 
   // [Tutorial] how the other parts and the scene's controls reach it; a step outside the
   // tutorial's is logged and refused.
@@ -165,6 +173,15 @@ class ManagerScript : public Component {
   std::string se_button;
   Handle<AudioSource> BackgroundSound;
   Handle<GameObject> SaveNoticeObj;  // says progress cannot be saved, while saves fail
+  Handle<GameObject> SettingObj;     // the settings panel
+  Handle<Button> SoundButtonOn;
+  Handle<Button> SoundButtonOff;
+  Handle<Button> LangButtonEn;
+  Handle<Button> LangButtonJa;
+  // The first and the second button of each pair: chosen, pressed and not-chosen sprites.
+  std::vector<std::string> ButtonSettingL;
+  std::vector<std::string> ButtonSettingR;
+  std::string MoreAppsUrl;  // the maker's site, https://; the page's path is added to it
 
  private:
   friend struct ManagerTestAccess;  // tests place a throw target exactly, as no finger can
@@ -203,6 +220,8 @@ class ManagerScript : public Component {
   LocalDateTime NowToTheSecond() const;
   void SoundButtonUpdate();
   void LanguageButtonUpdate();
+  // Dresses a settings button from its pair's three sprites as chosen or not.
+  static void DressSettingButton(Button& button, const std::vector<std::string>& sprites, bool chosen);
   void ShowFriendPoint();
   void ShowPointText(int64_t value);
   void AddFriendPointViewUpdate(int32_t old_point, int32_t new_point);

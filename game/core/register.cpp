@@ -2,6 +2,7 @@
 // save table) and the operations scene controls and scenario scripts may call.
 #include "engine/audio/audio.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/ads/AdBanner.h"
@@ -43,6 +44,14 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
   fields.String("se_button", se_button, FieldKind::Setting);
   ReferenceField(fields, "BackgroundSound", BackgroundSound);
   ReferenceField(fields, "SaveNoticeObj", SaveNoticeObj);
+  ReferenceField(fields, "SettingObj", SettingObj);
+  ReferenceField(fields, "SoundButtonOn", SoundButtonOn);
+  ReferenceField(fields, "SoundButtonOff", SoundButtonOff);
+  ReferenceField(fields, "LangButtonEn", LangButtonEn);
+  ReferenceField(fields, "LangButtonJa", LangButtonJa);
+  StringListField(fields, "ButtonSettingL", ButtonSettingL);
+  StringListField(fields, "ButtonSettingR", ButtonSettingR);
+  fields.String("MoreAppsUrl", MoreAppsUrl, FieldKind::Setting);
 }
 
 void RegisterGameCoreComponents(ComponentRegistry& registry) {
@@ -70,7 +79,12 @@ void RegisterGameCoreComponents(ComponentRegistry& registry) {
       .Operation("ObjThrow", &ManagerScript::ObjThrow)
       .Operation("PushSoundButton", &ManagerScript::PushSoundButton)
       .Operation("AdvanceTutorial", &ManagerScript::AdvanceTutorial)
-      .Operation("CloseTutorial", &ManagerScript::CloseTutorial);
+      .Operation("CloseTutorial", &ManagerScript::CloseTutorial)
+      .Operation("PushSettingButton", &ManagerScript::PushSettingButton)
+      .Operation("PushSettingCloseButton", &ManagerScript::PushSettingCloseButton)
+      .Operation("PushLanguageButton", &ManagerScript::PushLanguageButton)
+      .Operation("ButtonMoreAppsPush", &ManagerScript::ButtonMoreAppsPush)
+      .Operation("ButtonSE", &ManagerScript::ButtonSE);
 }
 
 }  // namespace lagoon

@@ -1,5 +1,6 @@
-// EmberExtension: small helpers shared across the game: the device language table here, the
-// screen getters (EmberScreen) and the scene helpers (EmberScene) in their own files.
+// EmberExtension: small helpers shared across the game: the device language table, its
+// conversions and the device's culture here, the screen getters (EmberScreen) and the scene
+// helpers (EmberScene) in their own files.
 #pragma once
 
 #include <array>
@@ -10,9 +11,9 @@
 #include <utility>
 
 #include "engine/base/platform_info.h"
+#include "engine/platform/culture_catalogue.h"
 #include "engine/platform/os_version.h"
 #include "engine/render/image_files.h"
-
 #include "game/util/EmberScene.h"
 #include "game/util/EmberScreen.h"
 
@@ -27,19 +28,30 @@ enum class DeviceLanguage : int32_t {
 };
 
 struct EmberExtension : EmberScreen, EmberScene {
+  static constexpr int32_t kLanguageCount = 43;
+  // An unlisted code: no member of DeviceLanguage.
+  static constexpr DeviceLanguage kNotListed = static_cast<DeviceLanguage>(-1);
+
   // Language codes, indexed by DeviceLanguage.
-  static constexpr std::array<std::string_view, 43> LanguageCodeList = {
+  static constexpr std::array<std::string_view, kLanguageCount> LanguageCodeList = {
       "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi", "fr",
       "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "nn", "pl", "pt", "ro",
       "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-CN", "zh-TW", "zz"};
 
-  // The device language for a code the platform reports; Unknown when it is not listed.
-  static DeviceLanguage LanguageFromCode(std::string_view code) {
-    for (size_t i = 0; i < LanguageCodeList.size(); ++i) {
-      if (LanguageCodeList[i] == code) return static_cast<DeviceLanguage>(i);
-    }
-    return DeviceLanguage::Unknown;
-  }
+  // The code at that position; "zz" outside the table.
+  static std::string_view GetLanguageCode(DeviceLanguage language);
+  // The position of the first code equal to `code` (exact, case-sensitive); kNotListed for
+  // any other code.
+  static DeviceLanguage GetSystemLanguage(std::string_view code);
+  // The value's name as the table spells it ("ChineseSimplified"); "" outside the table.
+  static std::string_view LanguageName(DeviceLanguage language);
+
+  // The device's language, as the platform reports it.
+  static DeviceLanguage DeviceLanguageOf(const PlatformInfo& device) { return GetSystemLanguage(device.language_code); }
+  // The specific culture of the device's language: the first culture of the catalogue whose
+  // English name is the language's name, made specific; empty when no culture has that name.
+  static CultureInfo GetCurrentCultureInfo(const PlatformInfo& device) { return CultureOf(DeviceLanguageOf(device)); }
+  static CultureInfo CultureOf(DeviceLanguage language);
 
   // The OS version from the platform's description; 0 when unreadable.
   static int32_t OSVersionMajor(const PlatformInfo& platform) { return OsVersionMajor(platform.os_description); }

@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs_store.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
+#include "game/localisation/LocalizeScript.h"
 
 namespace lagoon::testing {
 
@@ -38,6 +39,7 @@ class GameTest : public ::testing::Test {
   Session& Launch(const std::string& lang = "en", LocalDateTime clock = kStartClock) {
     session_.reset();
     ManagerScript::friend_point = 0;
+    LocalizeScript::ResetLanguage();  // program-wide too: a launch has chosen no language yet
     SessionOptions options;
     options.assets_dir = LAGOON_ASSETS_DIR;
     options.data_dir = data_dir_;

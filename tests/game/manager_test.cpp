@@ -55,7 +55,10 @@ TEST_P(FirstLaunch, SetsDefaultsAndWritesNothingUntilTheAppLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstLaunch,
                          ::testing::Values(LanguageCase{"ja", 0}, LanguageCase{"en", 1}, LanguageCase{"fr", 1},
-                                           LanguageCase{"zz", 1}, LanguageCase{"jam", 1}),
+                                           LanguageCase{"zz", 1}, LanguageCase{"jam", 1},
+                                           // A whole locale or a tag, in any case, names Japanese too.
+                                           LanguageCase{"ja-JP", 0}, LanguageCase{"JA", 0},
+                                           LanguageCase{"ja_JP.UTF-8", 0}, LanguageCase{"en_US.UTF-8", 1}),
                          [](const ::testing::TestParamInfo<LanguageCase>& row) {
                            return "Device" + testing_support::CaseIdentifier(row.param.lang);
                          });

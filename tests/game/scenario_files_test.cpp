@@ -4,6 +4,7 @@
 //   #lang CODE                     device language
 //   #store KEY int|float|string V  a save left by an earlier launch
 //   #expect TYPE.FIELD JSON        field of the first component of TYPE in the dump
+//   #expect PATH:TYPE.FIELD JSON   the same on the object at PATH ("Canvas/SaveNotice")
 //   #expect-log TEXT               a log line
 //   #expect-no-log TEXT            no such log line
 //   #expect-audio CLIP             a clip played (in the dump's audio list)
@@ -34,8 +35,10 @@ std::vector<std::filesystem::path> ScenarioFiles() {
   return files;
 }
 
-const Json* FindField(const Json& dump, const std::string& type, const std::string& field) {
+const Json* FindField(const Json& dump, const std::string& type, const std::string& field,
+                      const std::string& path = {}) {
   for (const Json& object : dump["objects"]) {
+    if (!path.empty() && object["path"] != path) continue;
     auto components = object.find("components");
     if (components == object.end()) continue;
     auto component = components->find(type);
@@ -127,8 +130,11 @@ TEST_P(ScenarioFile, MeetsItsExpectations) {
 
   const Json dump = Game().Dump();
   for (const auto& [target, value] : expects) {
-    const size_t dot = target.find('.');
-    const Json* actual = FindField(dump, target.substr(0, dot), target.substr(dot + 1));
+    const size_t colon = target.find(':');
+    const std::string path = colon == std::string::npos ? std::string() : target.substr(0, colon);
+    const std::string field = colon == std::string::npos ? target : target.substr(colon + 1);
+    const size_t dot = field.find('.');
+    const Json* actual = FindField(dump, field.substr(0, dot), field.substr(dot + 1), path);
     ASSERT_NE(actual, nullptr) << target << " is not in the dump";
     EXPECT_TRUE(Matches(*actual, Json::parse(value))) << target << " is " << actual->dump() << ", expected " << value;
   }

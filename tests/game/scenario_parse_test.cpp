@@ -51,6 +51,8 @@ const RefusalCase kRefusals[] = {
      "t.scenario:2: wheel takes screen X Y in pixels and a number of notches (up is positive)"},
     {"check cutouts with an argument", "frames 1\ncheck-cutouts notch", "t.scenario:2: check-cutouts takes nothing"},
     {"stroke negative", "frames 1\nstroke -0.5", "t.scenario:2: stroke takes a number of seconds >= 0"},
+    {"lang nothing", "frames 1\nlang", "t.scenario:2: lang takes a language code such as ja, en or ja_JP.UTF-8"},
+    {"lang c locale", "frames 1\nlang C", "t.scenario:2: lang takes a language code such as ja, en or ja_JP.UTF-8"},
     {"unknown command", "frames 1\njump 3", "t.scenario:2: unknown command \"jump\""},
     {"ads unknown fill", "frames 1\nads plenty",
      "t.scenario:2: ads takes one of: fill, no-fill, fail-show, or latency SECONDS"},

@@ -1,8 +1,12 @@
 // Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
 // not blank, water in the lower middle, something other than water at the centre (where the
 // camera keeps the dolphin) and the command menu along the bottom edge.
-//   lagoon_window_check FILE.png WIDTH HEIGHT [--no-ui]
+//   lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui]
 // With --no-ui (a photo) the bottom edge must show water instead: the menu is left out.
+// BLACK "X0,Y0,X1,Y1" (fractions of the picture from its top-left) must show a black cut-out.
+// With a text region it checks, in place of the scene's regions, that the box (fractions of
+// the picture, top-left origin) holds text: light strokes with dark outlines around them.
+//   lagoon_window_check FILE.png WIDTH HEIGHT --text LEFT TOP RIGHT BOTTOM
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -106,12 +110,11 @@ bool Load(const char* file, Picture& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The fifth argument: "--no-ui" (a photo: no menu may show), or BLACK "X0,Y0,X1,Y1",
-  // fractions of the picture from its top-left, where a cut-out of the screen must show.
+  const bool text_mode = argc == 9 && std::string(argv[4]) == "--text";
   const bool no_ui = argc == 5 && std::string(argv[4]) == "--no-ui";
   const char* black = argc == 5 && !no_ui ? argv[4] : nullptr;
-  if (argc != 4 && argc != 5) {
-    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui]\n");
+  if (argc != 4 && argc != 5 && !text_mode) {
+    std::fprintf(stderr, "usage: lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui | --text LEFT TOP RIGHT BOTTOM]\n");
     return 2;
   }
   Picture picture;
@@ -147,6 +150,23 @@ int main(int argc, char** argv) {
   char line[256];
   std::snprintf(line, sizeof line, "not blank: luminance deviation %.1f (> 10)", deviation);
   check(deviation > 10.0, line);
+
+  if (text_mode) {
+    const Region text{"text", std::atof(argv[5]), std::atof(argv[6]), std::atof(argv[7]), std::atof(argv[8])};
+    double light = 0.0;
+    double dark = 0.0;
+    double all = 0.0;
+    ForEach(picture, text, [&](const Rgb& c) {
+      const double l = Luminance(c);
+      light += l > 225.0 ? 1.0 : 0.0;  // the glyphs' fill
+      dark += l < 90.0 ? 1.0 : 0.0;    // their outline
+      all += 1.0;
+    });
+    std::snprintf(line, sizeof line, "text in the region: %.1f%% light strokes (> 3%%), %.1f%% dark outline (> 1%%)",
+                  100.0 * light / all, 100.0 * dark / all);
+    check(all > 0.0 && light / all > 0.03 && dark / all > 0.01, line);
+    return failures == 0 ? 0 : 1;
+  }
 
   const Rgb sea = Mean(picture, water);
   std::snprintf(line, sizeof line, "water is bluish: mean rgb %.0f %.0f %.0f (blue > red + 20, blue > green - 30)", sea.r,

@@ -71,12 +71,24 @@ const TextTexture* TextCache::Get(std::string_view text, int pixel_size) {
   return slot->texture.width > 0 ? &slot->texture : nullptr;
 }
 
+void TextCache::UseSize(int pixel_size) {
+  if (pixel_size == font_size_) return;
+  TTF_SetFontSize(fill_, pixel_size);
+  TTF_SetFontSize(outline_, pixel_size);
+  font_size_ = pixel_size;
+}
+
+float TextCache::Measure(std::string_view text, int pixel_size) {
+  if (fill_ == nullptr || text.empty() || pixel_size <= 0) return 0.0f;
+  UseSize(pixel_size);
+  int w = 0;
+  int h = 0;
+  if (TTF_SizeUTF8(fill_, std::string(text).c_str(), &w, &h) != 0) return 0.0f;
+  return static_cast<float>(w + 2 * OutlineWidth(pixel_size));
+}
+
 bool TextCache::Render(Entry& entry) {
-  if (entry.pixel_size != font_size_) {
-    TTF_SetFontSize(fill_, entry.pixel_size);
-    TTF_SetFontSize(outline_, entry.pixel_size);
-    font_size_ = entry.pixel_size;
-  }
+  UseSize(entry.pixel_size);
   const int outline = OutlineWidth(entry.pixel_size);
   TTF_SetFontOutline(outline_, outline);
   SDL_Surface* fill_raw = TTF_RenderUTF8_Blended(fill_, entry.text.c_str(), kFillColor);

@@ -35,6 +35,8 @@ class TextCache {
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
   int Renders() const { return renders_; }  // misses so far
+  // The width in texels of `text` rendered at `pixel_size`, outline included; 0 before Init.
+  float Measure(std::string_view text, int pixel_size);
 
  private:
   struct Entry {
@@ -44,6 +46,7 @@ class TextCache {
     TextTexture texture;
   };
   bool Render(Entry& entry);
+  void UseSize(int pixel_size);
 
   TTF_Font* fill_ = nullptr;
   TTF_Font* outline_ = nullptr;

@@ -114,11 +114,6 @@ void UiBatch::AddTriangle(unsigned int texture, const UiCorners& corners, const 
   runs_.back().count += 3;
 }
 
-int TextPixelSize(float rect_height) {
-  if (!(rect_height > 0.0f)) return 0;
-  return static_cast<int>(std::lround(std::min(rect_height * 0.7f, 256.0f)));
-}
-
 int TextRenderSize(int pixel_size) {
   if (pixel_size <= 16) return pixel_size;
   return (pixel_size + 7) / 8 * 8;
@@ -226,13 +221,22 @@ void UiPass::Collect(GameObject& object, bool under_canvas, std::optional<UiClip
         const SpriteRef ref = atlas_.Find(sprite);
         batch_.AddImage(ref.texture, corners, ref.uv, image->color, image->fill_amount);
       }
-      if (const Text* text = object.GetComponent<Text>(); text != nullptr && text->Enabled()) {
-        const int size = TextPixelSize(glm::length(corners[1] - corners[0]));
-        const int render_size = TextRenderSize(size);
-        if (const TextTexture* texture = texts_.Get(text->text, render_size)) {
-          const float scale = static_cast<float>(size) / static_cast<float>(render_size);
+      if (const Text* text = object.GetComponent<Text>(); text != nullptr && text->Enabled() && !text->text.empty()) {
+        const Vec3 up = corners[1] - corners[0];
+        const TextLines& laid_out = Layout(text->text, glm::length(corners[3] - corners[0]), glm::length(up));
+        const int render_size = TextRenderSize(laid_out.pixel_size);
+        const float scale = static_cast<float>(laid_out.pixel_size) / static_cast<float>(std::max(render_size, 1));
+        const float bands = static_cast<float>(laid_out.lines.size());
+        for (size_t i = 0; i < laid_out.lines.size(); ++i) {
+          const TextTexture* texture = texts_.Get(laid_out.lines[i], render_size);
+          if (texture == nullptr) continue;
+          // Each line has an equal band of the rectangle, the first at the top.
+          const Vec3 bottom = corners[0] + up * ((bands - static_cast<float>(i) - 1.0f) / bands);
+          const Vec3 band_up = up / bands;
+          const Vec3 across = corners[3] - corners[0];
+          const UiCorners band{bottom, bottom + band_up, bottom + band_up + across, bottom + across};
           const Vec2 texels(static_cast<float>(texture->width), static_cast<float>(texture->height));
-          batch_.AddImage(texture->texture, PlaceText(corners, texels * scale, rect->Pivot().x == 0.0f),
+          batch_.AddImage(texture->texture, PlaceText(band, texels * scale, rect->Pivot().x == 0.0f),
                           AtlasUv{Vec2(0.0f), Vec2(1.0f)}, Vec4(1.0f));
         }
       }
@@ -240,6 +244,22 @@ void UiPass::Collect(GameObject& object, bool under_canvas, std::optional<UiClip
   }
   const std::optional<UiClip> inner = under ? ClipFor(object, clip) : clip;
   for (GameObject* child : object.Children()) Collect(*child, under, inner);
+}
+
+const TextLines& UiPass::Layout(const std::string& text, float width, float height) {
+  const int w = static_cast<int>(std::lround(std::isfinite(width) ? width : 0.0f));
+  const int h = static_cast<int>(std::lround(std::isfinite(height) ? height : 0.0f));
+  for (const LaidOut& known : layouts_) {
+    if (known.width == w && known.height == h && known.text == text) return known.lines;
+  }
+  constexpr size_t kLayoutsKept = 256;  // far more texts than one screen shows
+  if (layouts_.size() >= kLayoutsKept) layouts_.clear();
+  const auto measure = [this](std::string_view line, int pixel_size) {
+    const int render_size = TextRenderSize(pixel_size);
+    return texts_.Measure(line, render_size) * static_cast<float>(pixel_size) / static_cast<float>(std::max(render_size, 1));
+  };
+  layouts_.push_back(LaidOut{text, w, h, LayoutText(text, static_cast<float>(w), static_cast<float>(h), measure)});
+  return layouts_.back().lines;
 }
 
 void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {

@@ -14,6 +14,7 @@
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/sprite_atlas.h"
 #include "engine/render/gl/text_cache.h"
+#include "engine/ui/text_layout.h"
 
 namespace lagoon {
 
@@ -65,8 +66,6 @@ class UiBatch {
   std::optional<UiClip> clip_;
 };
 
-// The text size in pixels for a rectangle `rect_height` pixels tall.
-int TextPixelSize(float rect_height);
 // The size a text is rendered at for a wanted size: larger ones in steps of 8 pixels (drawn
 // scaled down a little), so a text that grows or shrinks in a tween renders a few textures,
 // not one a frame.
@@ -95,11 +94,20 @@ class UiPass {
 
  private:
   void Collect(GameObject& object, bool under_canvas, std::optional<UiClip> clip);
+  // `text` laid out in a rectangle of that many pixels, remembered while it is drawn.
+  const TextLines& Layout(const std::string& text, float width, float height);
   void CreateGl();
 
   Log* log_ = nullptr;
   SpriteAtlas atlas_;
   TextCache texts_;
+  struct LaidOut {
+    std::string text;
+    int width = 0;
+    int height = 0;
+    TextLines lines;
+  };
+  std::vector<LaidOut> layouts_;  // cleared when it grows past what a scene shows
   UiBatch batch_;
   GlProgram program_;
   unsigned int vao_ = 0;
