@@ -84,6 +84,7 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
       !built) {
     return built;
   }
+  if (Status built = copy_.Build("copy", {header, kSkyVertex}, {header, kCopyFragment}); !built) return built;
   lit_model_ = lit_.Uniform("u_model");
   lit_deform_ = lit_.Uniform("u_deform");
   lit_color_ = lit_.Uniform("u_color");
@@ -348,10 +349,14 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(copy_.Id());
+    glBindTexture(GL_TEXTURE_2D, color_texture_);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   glBindVertexArray(0);
   glUseProgram(0);

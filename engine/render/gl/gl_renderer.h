@@ -83,7 +83,7 @@ class GlRenderer final : public Renderer {
   bool has_frame_ = false;
   uint64_t frame_ = 0;
 
-  GlProgram lit_, water_, sky_, particles_;
+  GlProgram lit_, water_, sky_, particles_, copy_;
   GLint lit_model_ = -1, lit_deform_ = -1, lit_color_ = -1, lit_unlit_ = -1;
   GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;

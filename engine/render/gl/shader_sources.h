@@ -263,4 +263,12 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
+// The finished picture copied pixel for pixel from the offscreen target to the window, over
+// the sky's generated triangle: cheaper to start than the driver's own blit.
+inline constexpr const char* kCopyFragment = R"(
+uniform sampler2D u_picture;
+out vec4 o_color;
+void main() { o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 }  // namespace lagoon::gl_shaders
