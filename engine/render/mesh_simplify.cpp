@@ -1,0 +1,170 @@
+// Vertex clustering: one vertex a grid cell (and facing), and the search for the finest grid
+// that meets a triangle budget.
+#include "engine/render/mesh_simplify.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace lagoon {
+
+namespace {
+
+constexpr int kFinestCells = 1024;  // beyond this a grid merges next to nothing
+
+// Which of the six axis directions a normal is closest to.
+uint32_t Facing(Vec3 normal) {
+  const Vec3 size = glm::abs(normal);
+  const uint32_t axis = size.x >= size.y && size.x >= size.z ? 0u : (size.y >= size.z ? 1u : 2u);
+  return axis * 2u + (normal[static_cast<int>(axis)] < 0.0f ? 1u : 0u);
+}
+
+struct Grid {
+  Vec3 origin{0.0f};
+  float cell_size = 1.0f;
+  std::array<uint64_t, 3> dims{1, 1, 1};
+
+  uint64_t CellOf(Vec3 p) const {
+    std::array<uint64_t, 3> at{};
+    for (int axis = 0; axis < 3; ++axis) {
+      const float offset = (p[axis] - origin[axis]) / cell_size;
+      // NaN and far-out points land in the nearest edge cell instead of overflowing.
+      const float clamped = std::clamp(std::isnan(offset) ? 0.0f : offset, 0.0f, static_cast<float>(dims[static_cast<size_t>(axis)] - 1));
+      at[static_cast<size_t>(axis)] = static_cast<uint64_t>(clamped);
+    }
+    return at[0] + dims[0] * (at[1] + dims[1] * at[2]);
+  }
+};
+
+Grid MakeGrid(const MeshData& mesh, int cells) {
+  Vec3 low(0.0f), high(0.0f);
+  if (!mesh.vertices.empty()) {
+    low = high = mesh.vertices.front().position;
+    for (const MeshVertex& v : mesh.vertices) {
+      low = glm::min(low, v.position);
+      high = glm::max(high, v.position);
+    }
+  }
+  const Vec3 extent = high - low;
+  const float longest = std::max({extent.x, extent.y, extent.z});
+  Grid grid;
+  grid.origin = low;
+  grid.cell_size = longest > 0.0f && std::isfinite(longest) ? longest / static_cast<float>(std::max(cells, 1)) : 1.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float count = std::ceil(extent[axis] / grid.cell_size);
+    grid.dims[static_cast<size_t>(axis)] =
+        std::isfinite(count) ? static_cast<uint64_t>(std::clamp(count, 1.0f, static_cast<float>(kFinestCells))) : 1u;
+  }
+  return grid;
+}
+
+}  // namespace
+
+MeshData ClusterVertices(const MeshData& mesh, int cells) {
+  MeshData out;
+  out.bounds_min = mesh.bounds_min;
+  out.bounds_max = mesh.bounds_max;
+  const Grid grid = MakeGrid(mesh, cells);
+  const size_t count = mesh.vertices.size();
+
+  // Each cell's mean position, then the vertex nearest it, which stands for the cell.
+  std::vector<uint64_t> cell(count);
+  std::unordered_map<uint64_t, uint32_t> cell_slot;
+  std::vector<Vec3> mean;
+  std::vector<uint32_t> members;
+  std::vector<uint32_t> slot_of(count);
+  for (size_t i = 0; i < count; ++i) {
+    cell[i] = grid.CellOf(mesh.vertices[i].position);
+    const auto [found, added] = cell_slot.try_emplace(cell[i], static_cast<uint32_t>(mean.size()));
+    if (added) {
+      mean.emplace_back(0.0f);
+      members.push_back(0);
+    }
+    slot_of[i] = found->second;
+    mean[found->second] += mesh.vertices[i].position;
+    ++members[found->second];
+  }
+  for (size_t slot = 0; slot < mean.size(); ++slot) mean[slot] /= static_cast<float>(members[slot]);
+  std::vector<Vec3> standing(mean.size());
+  std::vector<float> nearest(mean.size(), INFINITY);
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t slot = slot_of[i];
+    const Vec3 offset = mesh.vertices[i].position - mean[slot];
+    const float distance = glm::dot(offset, offset);
+    if (distance < nearest[slot] || nearest[slot] == INFINITY) {
+      nearest[slot] = distance;
+      standing[slot] = mesh.vertices[i].position;
+    }
+  }
+
+  // One output vertex per cell and facing: summed normals, mean colour.
+  std::unordered_map<uint64_t, uint32_t> vertex_of_key;
+  std::vector<uint32_t> remap(count);
+  std::vector<uint32_t> merged;
+  for (size_t i = 0; i < count; ++i) {
+    const MeshVertex& v = mesh.vertices[i];
+    const uint64_t key = static_cast<uint64_t>(slot_of[i]) * 6u + Facing(v.normal);
+    const auto [found, added] = vertex_of_key.try_emplace(key, static_cast<uint32_t>(out.vertices.size()));
+    if (added) {
+      out.vertices.push_back({standing[slot_of[i]], Vec3(0.0f), Vec3(0.0f)});
+      merged.push_back(0);
+    }
+    MeshVertex& into = out.vertices[found->second];
+    into.normal += v.normal;
+    into.color += v.color;
+    ++merged[found->second];
+    remap[i] = found->second;
+  }
+  for (size_t i = 0; i < out.vertices.size(); ++i) {
+    MeshVertex& v = out.vertices[i];
+    const float length = glm::length(v.normal);
+    v.normal = length > 1e-12f ? v.normal / length : Vec3(0.0f, 1.0f, 0.0f);
+    v.color /= static_cast<float>(merged[i]);
+  }
+
+  // Triangles that still span three cells, each once whichever way round it winds.
+  struct TripleHash {
+    size_t operator()(const std::array<uint32_t, 3>& t) const {
+      return std::hash<uint64_t>()((static_cast<uint64_t>(t[0]) << 42) ^ (static_cast<uint64_t>(t[1]) << 21) ^ t[2]);
+    }
+  };
+  std::unordered_set<std::array<uint32_t, 3>, TripleHash> seen;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    if (a >= count || b >= count || c >= count) continue;
+    if (cell[a] == cell[b] || cell[b] == cell[c] || cell[a] == cell[c]) continue;
+    std::array<uint32_t, 3> sorted = {remap[a], remap[b], remap[c]};
+    std::sort(sorted.begin(), sorted.end());
+    if (!seen.insert(sorted).second) continue;
+    AddTriangle(out, remap[a], remap[b], remap[c]);
+  }
+  return out;
+}
+
+MeshData SimplifyMesh(const MeshData& mesh, size_t max_triangles, int& out_cells) {
+  out_cells = 0;
+  if (mesh.indices.size() / 3 <= max_triangles) return mesh;
+  auto fits = [&](int cells) { return ClusterVertices(mesh, cells).indices.size() / 3 <= max_triangles; };
+  // The triangle count grows with the grid, near enough monotonically for a bisection.
+  int coarse = 2, fine = kFinestCells;
+  if (fits(fine)) {
+    coarse = fine;
+  } else {
+    while (coarse < fine) {
+      const int middle = coarse + (fine - coarse + 1) / 2;
+      if (fits(middle)) {
+        coarse = middle;
+      } else {
+        fine = middle - 1;
+      }
+    }
+  }
+  out_cells = coarse;
+  return ClusterVertices(mesh, coarse);
+}
+
+}  // namespace lagoon
