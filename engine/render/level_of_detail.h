@@ -15,9 +15,10 @@ struct DetailLevel {
   int cells = 0;  // the clustering grid along the mesh's longest side; 0 for the mesh itself
 };
 
-// A level is drawn while one of its grid cells covers at most this many pixels, so what it
-// moves stays within a pixel or two of where the full mesh has it.
-inline constexpr float kMaxCellPixels = 1.5f;
+// A level is drawn while one of its grid cells covers at most this many pixels: the object
+// is then small enough that the merged vertices, which sit on their triangles' planes, change
+// a few of its pixels at most.
+inline constexpr float kMaxCellPixels = 3.0f;
 // Meshes with fewer triangles than this are cheap enough as they are.
 inline constexpr size_t kMinTrianglesForLevels = 256;
 

@@ -14,6 +14,8 @@ namespace lagoon {
 
 namespace {
 
+using Mat3 = glm::mat3;
+
 constexpr int kFinestCells = 1024;  // beyond this a grid merges next to nothing
 
 // Which of the six axis directions a normal is closest to.
@@ -62,6 +64,77 @@ Grid MakeGrid(const MeshData& mesh, int cells) {
   return grid;
 }
 
+// The sum of squared distances to a set of planes, as x'Ax + 2b'x + c.
+struct Quadric {
+  Mat3 a{0.0f};
+  Vec3 b{0.0f};
+};
+
+// Moves each cell's vertex to the point nearest the planes of the triangles around it, which
+// keeps corners and edges where they were better than any one vertex does. A cell whose
+// planes do not pin a point (a flat patch, a crease) leans on its mean; a point that would
+// leave its cell's neighbourhood keeps the vertex it had.
+void PlaceOnPlanes(const MeshData& mesh, const std::vector<uint32_t>& slot_of, const std::vector<Vec3>& mean,
+                   float cell_size, std::vector<Vec3>& standing) {
+  std::vector<Quadric> quadrics(mean.size());
+  const size_t count = mesh.vertices.size();
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t corners[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+    if (corners[0] >= count || corners[1] >= count || corners[2] >= count) continue;
+    const Vec3 p = mesh.vertices[corners[0]].position;
+    const Vec3 cross = glm::cross(mesh.vertices[corners[1]].position - p, mesh.vertices[corners[2]].position - p);
+    const float area2 = glm::length(cross);
+    if (!(area2 > 1e-12f)) continue;
+    const Vec3 n = cross / area2;
+    const float d = -glm::dot(n, p);
+    // Weighted by area, so slivers do not pull as hard as the faces that show.
+    const Mat3 a = glm::outerProduct(n, n) * area2;
+    for (const uint32_t corner : corners) {
+      Quadric& q = quadrics[slot_of[corner]];
+      q.a += a;
+      q.b += n * (d * area2);
+    }
+  }
+  for (size_t slot = 0; slot < mean.size(); ++slot) {
+    const Quadric& q = quadrics[slot];
+    const float scale = q.a[0][0] + q.a[1][1] + q.a[2][2];
+    if (!(scale > 0.0f)) continue;
+    const float lean = 1e-3f * scale;  // towards the mean, so the system is always solvable
+    const Mat3 a = q.a + Mat3(lean);
+    if (!(std::abs(glm::determinant(a)) > 1e-12f * scale * scale * scale)) continue;
+    const Vec3 at = glm::inverse(a) * (lean * mean[slot] - q.b);
+    const Vec3 offset = at - mean[slot];
+    if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
+        glm::dot(offset, offset) <= cell_size * cell_size) {
+      standing[slot] = at;
+    }
+  }
+}
+
+// The triangles ClusterVertices would keep, counted without building anything: those whose
+// corners fall in three cells, once per set of (cell, facing) corners.
+size_t CountClusteredTriangles(const MeshData& mesh, int cells) {
+  const Grid grid = MakeGrid(mesh, cells);
+  const size_t count = mesh.vertices.size();
+  std::vector<uint64_t> cell(count), key(count);
+  for (size_t i = 0; i < count; ++i) {
+    cell[i] = grid.CellOf(mesh.vertices[i].position);
+    key[i] = cell[i] * 6u + Facing(mesh.vertices[i].normal);
+  }
+  std::vector<std::array<uint64_t, 3>> kept;
+  kept.reserve(mesh.indices.size() / 3);
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    if (a >= count || b >= count || c >= count) continue;
+    if (cell[a] == cell[b] || cell[b] == cell[c] || cell[a] == cell[c]) continue;
+    std::array<uint64_t, 3> corners = {key[a], key[b], key[c]};
+    std::sort(corners.begin(), corners.end());
+    kept.push_back(corners);
+  }
+  std::sort(kept.begin(), kept.end());
+  return static_cast<size_t>(std::unique(kept.begin(), kept.end()) - kept.begin());
+}
+
 }  // namespace
 
 MeshData ClusterVertices(const MeshData& mesh, int cells) {
@@ -95,11 +168,12 @@ MeshData ClusterVertices(const MeshData& mesh, int cells) {
     const uint32_t slot = slot_of[i];
     const Vec3 offset = mesh.vertices[i].position - mean[slot];
     const float distance = glm::dot(offset, offset);
-    if (distance < nearest[slot] || nearest[slot] == INFINITY) {
+    if (distance < nearest[slot]) {
       nearest[slot] = distance;
       standing[slot] = mesh.vertices[i].position;
     }
   }
+  PlaceOnPlanes(mesh, slot_of, mean, grid.cell_size, standing);
 
   // One output vertex per cell and facing: summed normals, mean colour.
   std::unordered_map<uint64_t, uint32_t> vertex_of_key;
@@ -148,7 +222,7 @@ MeshData ClusterVertices(const MeshData& mesh, int cells) {
 MeshData SimplifyMesh(const MeshData& mesh, size_t max_triangles, int& out_cells) {
   out_cells = 0;
   if (mesh.indices.size() / 3 <= max_triangles) return mesh;
-  auto fits = [&](int cells) { return ClusterVertices(mesh, cells).indices.size() / 3 <= max_triangles; };
+  auto fits = [&](int cells) { return CountClusteredTriangles(mesh, cells) <= max_triangles; };
   // The triangle count grows with the grid, near enough monotonically for a bisection.
   int coarse = 2, fine = kFinestCells;
   if (fits(fine)) {

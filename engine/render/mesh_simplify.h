@@ -10,8 +10,9 @@
 namespace lagoon {
 
 // The mesh with its vertices clustered on a grid of `cells` cubes along its longest side
-// (at least 1). A cell's vertices move to the one nearest their mean, so the surface keeps
-// its place; within a cell, vertices facing different ways (by the dominant axis of their
+// (at least 1). A cell's vertices become one at the point nearest the planes of their
+// triangles (their mean, or the vertex nearest it, where the planes fix no point), so the
+// surface and its edges keep their place; within a cell, vertices facing different ways (by the dominant axis of their
 // normal) keep their own normal and colour, so the two sides of a thin fin stay lit apart.
 // Triangles with two corners in one cell, and repeats, are dropped. Bounds are the input's.
 MeshData ClusterVertices(const MeshData& mesh, int cells);
