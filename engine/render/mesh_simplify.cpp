@@ -26,7 +26,8 @@ uint32_t Facing(Vec3 normal) {
 }
 
 struct Grid {
-  Vec3 origin{0.0f};
+  Vec3 origin{0.0f};  // the low corner of the vertices' box
+  Vec3 high{0.0f};    // and its high one
   float cell_size = 1.0f;
   std::array<uint64_t, 3> dims{1, 1, 1};
 
@@ -55,6 +56,7 @@ Grid MakeGrid(const MeshData& mesh, int cells) {
   const float longest = std::max({extent.x, extent.y, extent.z});
   Grid grid;
   grid.origin = low;
+  grid.high = high;
   grid.cell_size = longest > 0.0f && std::isfinite(longest) ? longest / static_cast<float>(std::max(cells, 1)) : 1.0f;
   for (int axis = 0; axis < 3; ++axis) {
     const float count = std::ceil(extent[axis] / grid.cell_size);
@@ -73,9 +75,10 @@ struct Quadric {
 // Moves each cell's vertex to the point nearest the planes of the triangles around it, which
 // keeps corners and edges where they were better than any one vertex does. A cell whose
 // planes do not pin a point (a flat patch, a crease) leans on its mean; a point that would
-// leave its cell's neighbourhood keeps the vertex it had.
-void PlaceOnPlanes(const MeshData& mesh, const std::vector<uint32_t>& slot_of, const std::vector<Vec3>& mean,
-                   float cell_size, std::vector<Vec3>& standing) {
+// leave its cell's neighbourhood keeps the vertex it had, and none leaves the mesh's box.
+void PlaceOnPlanes(const MeshData& mesh, const Grid& grid, const std::vector<uint32_t>& slot_of,
+                   const std::vector<Vec3>& mean, std::vector<Vec3>& standing) {
+  const float cell_size = grid.cell_size;
   std::vector<Quadric> quadrics(mean.size());
   const size_t count = mesh.vertices.size();
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -106,7 +109,7 @@ void PlaceOnPlanes(const MeshData& mesh, const std::vector<uint32_t>& slot_of, c
     const Vec3 offset = at - mean[slot];
     if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z) &&
         glm::dot(offset, offset) <= cell_size * cell_size) {
-      standing[slot] = at;
+      standing[slot] = glm::clamp(at, grid.origin, grid.high);
     }
   }
 }
@@ -173,7 +176,7 @@ MeshData ClusterVertices(const MeshData& mesh, int cells) {
       standing[slot] = mesh.vertices[i].position;
     }
   }
-  PlaceOnPlanes(mesh, slot_of, mean, grid.cell_size, standing);
+  PlaceOnPlanes(mesh, grid, slot_of, mean, standing);
 
   // One output vertex per cell and facing: summed normals, mean colour.
   std::unordered_map<uint64_t, uint32_t> vertex_of_key;
