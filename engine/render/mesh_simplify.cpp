@@ -114,6 +114,19 @@ void PlaceOnPlanes(const MeshData& mesh, const Grid& grid, const std::vector<uin
   }
 }
 
+// Calls `keep(a, b, c)` for each triangle of `mesh` whose corners are vertices and fall in
+// three different cells; the others vanish when their cells merge.
+template <typename Keep>
+void ForEachSpanningTriangle(const MeshData& mesh, const std::vector<uint64_t>& cell, Keep keep) {
+  const size_t count = mesh.vertices.size();
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+    if (a >= count || b >= count || c >= count) continue;
+    if (cell[a] == cell[b] || cell[b] == cell[c] || cell[a] == cell[c]) continue;
+    keep(a, b, c);
+  }
+}
+
 // The triangles ClusterVertices would keep, counted without building anything: those whose
 // corners fall in three cells, once per set of (cell, facing) corners.
 size_t CountClusteredTriangles(const MeshData& mesh, int cells) {
@@ -126,14 +139,11 @@ size_t CountClusteredTriangles(const MeshData& mesh, int cells) {
   }
   std::vector<std::array<uint64_t, 3>> kept;
   kept.reserve(mesh.indices.size() / 3);
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-    if (a >= count || b >= count || c >= count) continue;
-    if (cell[a] == cell[b] || cell[b] == cell[c] || cell[a] == cell[c]) continue;
+  ForEachSpanningTriangle(mesh, cell, [&](uint32_t a, uint32_t b, uint32_t c) {
     std::array<uint64_t, 3> corners = {key[a], key[b], key[c]};
     std::sort(corners.begin(), corners.end());
     kept.push_back(corners);
-  }
+  });
   std::sort(kept.begin(), kept.end());
   return static_cast<size_t>(std::unique(kept.begin(), kept.end()) - kept.begin());
 }
@@ -210,15 +220,11 @@ MeshData ClusterVertices(const MeshData& mesh, int cells) {
     }
   };
   std::unordered_set<std::array<uint32_t, 3>, TripleHash> seen;
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-    if (a >= count || b >= count || c >= count) continue;
-    if (cell[a] == cell[b] || cell[b] == cell[c] || cell[a] == cell[c]) continue;
+  ForEachSpanningTriangle(mesh, cell, [&](uint32_t a, uint32_t b, uint32_t c) {
     std::array<uint32_t, 3> sorted = {remap[a], remap[b], remap[c]};
     std::sort(sorted.begin(), sorted.end());
-    if (!seen.insert(sorted).second) continue;
-    AddTriangle(out, remap[a], remap[b], remap[c]);
-  }
+    if (seen.insert(sorted).second) AddTriangle(out, remap[a], remap[b], remap[c]);
+  });
   return out;
 }
 
