@@ -178,11 +178,11 @@ void GlRenderer::Collect(GameObject& object, double now) {
         continue;
       }
       if (renderer->Material() == MeshMaterial::Water) {
-        water_items_.push_back({renderer, mesh, 0});
+        water_items_.push_back({renderer, mesh, 0, object.LocalToWorld()});
       } else {
-        const uint32_t level =
-            meshes_.PickLevel(mesh, object.LocalToWorld(), view_, fov_degrees_, static_cast<float>(height_));
-        opaque_.push_back({renderer, mesh, level});
+        const Mat4 model = object.LocalToWorld();
+        const uint32_t level = meshes_.PickLevel(mesh, model, view_, fov_degrees_, static_cast<float>(height_));
+        opaque_.push_back({renderer, mesh, level, model});
       }
     } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
       const auto* look = object.GetComponent<ParticleLook>();
@@ -213,7 +213,7 @@ void GlRenderer::DrawOpaque() {
     const MeshRenderer& r = *item.renderer;
     const MeshDeform& d = r.deform;
     MeshInstance& instance = mesh_instances_.emplace_back();
-    instance.model = r.Owner().LocalToWorld();
+    instance.model = item.model;
     instance.deform_wave = Vec4(d.wave_amplitude, r.wave_phase, glm::radians(d.roll), glm::radians(d.pitch));
     instance.deform_bend = Vec4(glm::radians(d.bend), d.hinge_open, d.bob, 0.0f);
     instance.deform_span = Vec4(meshes_.ZBack(item.mesh), meshes_.ZFront(item.mesh), 0.0f, 0.0f);
@@ -309,9 +309,8 @@ void GlRenderer::Render(Scene& scene) {
       glUseProgram(water_.Id());
       for (const DrawItem& item : water_items_) {
         const Vec4 color(item.renderer->color, std::clamp(item.renderer->alpha, 0.0f, 1.0f));
-        const Mat4 model = item.renderer->Owner().LocalToWorld();
         glUniform4fv(water_color_, 1, &color[0]);
-        glUniformMatrix4fv(water_model_, 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix4fv(water_model_, 1, GL_FALSE, &item.model[0][0]);
         triangles_ += meshes_.DrawOnce(item.mesh);
         ++draw_calls_;
       }
@@ -325,6 +324,8 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
+    // Onto the window. Like the blit it replaces, this presents the frame and is no draw of
+    // the scene, so it is not counted.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

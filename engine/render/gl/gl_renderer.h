@@ -1,5 +1,6 @@
-// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes into an offscreen
-// target whose depth is a texture; then the water and the particles on top, both shaded by
+// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes (one instanced call
+// per mesh and level of detail, see GlMeshStore) into an offscreen target whose depth is a
+// texture; then the water and the particles on top, both shaded by
 // how much scene lies behind them; the world sprites over those, depth-tested against the
 // opaque meshes; the picture is copied to the window; then the UI.
 #pragma once
@@ -50,6 +51,7 @@ class GlRenderer final : public Renderer {
     const MeshRenderer* renderer = nullptr;
     int mesh = -1;       // in meshes_
     uint32_t level = 0;  // of detail, 0 full
+    Mat4 model{1.0f};
   };
   struct ParticleTrack {
     ObjectId id;
