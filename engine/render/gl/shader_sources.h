@@ -42,6 +42,7 @@ vec3 Rotate(vec3 p, float roll, float pitch) {
 }
 
 void main() {
+  // The instance's values under the names they had as uniforms, so the deformation reads on.
   mat4 u_model = a_model;
   vec4 u_deform[3] = vec4[3](a_deform_wave, a_deform_bend, a_deform_span);
   vec3 p = a_position;
@@ -81,6 +82,7 @@ in vec3 v_color;
 flat in vec4 v_tint;
 out vec4 o_color;
 void main() {
+  // As above: the instance's colour and material under their old uniform names.
   vec4 u_color = vec4(v_tint.rgb, 1.0);
   float u_unlit = v_tint.a;
   vec3 n = normalize(v_normal);
