@@ -18,8 +18,9 @@ inline std::filesystem::path BenchDataDir() {
   return std::filesystem::temp_directory_path() / ("lagoon-bench-" + std::to_string(::getpid()));
 }
 
-inline std::unique_ptr<Session> MakeSession(uint64_t seed = 0) {
+inline std::unique_ptr<Session> MakeSession(uint64_t seed = 0, Vec2 screen_size = SessionOptions{}.screen_size) {
   SessionOptions options;
+  options.screen_size = screen_size;
   options.assets_dir = LAGOON_ASSETS_DIR;
   options.data_dir = BenchDataDir();
   options.clock = LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);

@@ -23,9 +23,22 @@ constexpr int kOwnClipChannels = 8;  // channels [0, 8) never take one-shots
 
 class SilentAudioBackend final : public AudioBackend {
  public:
+  SilentAudioBackend() = default;
+  // `holds_subsystem`: SDL's audio started but no device opened. Shutting it down takes SDL
+  // about a tenth of a second, so that waits for the game's end instead of delaying its start.
+  explicit SilentAudioBackend(bool holds_subsystem) : holds_subsystem_(holds_subsystem) {}
+  ~SilentAudioBackend() override {
+    if (holds_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  SilentAudioBackend(const SilentAudioBackend&) = delete;
+  SilentAudioBackend& operator=(const SilentAudioBackend&) = delete;
+
   void Play(AudioSource&, const std::string&, bool) override {}
   void Stop(AudioSource&) override {}
   void SetMute(AudioSource&, bool) override {}
+
+ private:
+  bool holds_subsystem_ = false;
 };
 
 // A source by identity, never dereferenced: the object's generational id plus the
@@ -146,8 +159,7 @@ std::unique_ptr<AudioBackend> CreateSdlMixerBackend(const std::filesystem::path&
   // Our clips are 22050 Hz: a device at that rate loads them without resampling.
   if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log.Write(std::string("audio: cannot open the sound device (") + Mix_GetError() + "), the game runs silent");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::make_unique<SilentAudioBackend>();
+    return std::make_unique<SilentAudioBackend>(true);
   }
   return std::make_unique<SdlMixerBackend>(assets_dir, log);
 }

@@ -26,6 +26,7 @@ class Renderer {
   virtual void Resize(int width, int height) = 0;  // drawable size in pixels
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame
+  virtual int64_t Triangles() const { return 0; }  // of the last frame's meshes, where counted
   // The last frame as RGBA rows, top row first; false when there is nothing to read.
   virtual bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) = 0;
 

@@ -192,5 +192,92 @@ TEST_F(GlFrameTest, CutOutsAndRoundedCornersAreBlackAndTheRestIsLeftAlone) {
   EXPECT_EQ(renderer->DrawCalls(), 1);
 }
 
+// A scene of one camera and the renderer that draws it.
+class GlSceneTest : public GlFrameTest {
+ protected:
+  void SetUp() override {
+    GlFrameTest::SetUp();
+    if (IsSkipped()) return;
+    Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+    ASSERT_TRUE(started) << started.Error();
+    renderer_ = std::move(*started);
+    renderer_->Resize(kWidth, kHeight);
+    scene_.GetServices().platform.screen_size = Vec2(kWidth, kHeight);
+    GameObject& eye = scene_.CreateObject("Camera");
+    eye.SetTag(Camera::kMainTag);
+    camera_ = eye.AddComponent<Camera>();
+  }
+  void TearDown() override {
+    renderer_.reset();  // while its context lives
+    GlFrameTest::TearDown();
+  }
+  MeshRenderer& Add(const char* mesh, Vec3 at, Vec3 color = Vec3(1.0f), const char* material = "lit") {
+    GameObject& object = scene_.CreateObject(mesh);
+    object.SetPosition(at);
+    auto* renderer = object.AddComponent<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->color = color;
+    renderer->material = material;
+    return *renderer;
+  }
+  // Draws a frame; its picture's pixel at a world point (RGB).
+  void Draw() {
+    scene_.Step(1.0 / 60.0);
+    renderer_->Render(scene_);
+    ASSERT_TRUE(renderer_->ReadPixels(width_, height_, rgba_));
+  }
+  glm::ivec3 PixelAt(Vec3 world) const {
+    const Vec3 screen = camera_->WorldToScreenPoint(world);
+    const int x = static_cast<int>(screen.x), y = kHeight - 1 - static_cast<int>(screen.y);
+    const uint8_t* p = &rgba_[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  }
+
+  Scene scene_{log_};
+  Camera* camera_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> rgba_;
+};
+
+// However many objects share a mesh, they are one draw call; each keeps its own place and
+// colour.
+TEST_F(GlSceneTest, ObjectsOfOneMeshAreOneDrawCallEachInItsPlaceAndColour) {
+  const Vec3 colors[3] = {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
+  const Vec3 places[3] = {Vec3(-1.2f, 0.0f, 8.0f), Vec3(0.0f, 1.5f, 8.0f), Vec3(1.2f, -1.5f, 8.0f)};
+  for (int i = 0; i < 3; ++i) Add("cube", places[i], colors[i], "unlit");
+  Draw();
+  EXPECT_EQ(renderer_->DrawCalls(), 2);  // the sky and the cubes
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PixelAt(places[i]), glm::ivec3(colors[i] * 255.0f)) << "cube " << i;
+  }
+  // Hundreds more, far behind: still one call for all the cubes, one for the spheres.
+  for (int i = 0; i < 300; ++i) Add("cube", Vec3(static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 7.0f, 60.0f));
+  for (int i = 0; i < 50; ++i) Add("sphere", Vec3(static_cast<float>(i) - 25.0f, 9.0f, 60.0f));
+  Draw();
+  EXPECT_EQ(renderer_->DrawCalls(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PixelAt(places[i]), glm::ivec3(colors[i] * 255.0f)) << "cube " << i;
+  }
+}
+
+// The first frame draws every mesh whole; from the next, a far sphere is drawn from a coarser
+// level while a near one stays whole, and the far one still shows where it is.
+TEST_F(GlSceneTest, FarObjectsDrawFewerTrianglesOnceTheirLevelsAreMade) {
+  MeshData sphere;
+  ASSERT_TRUE(meshes_.Build("sphere", sphere));
+  const int64_t full = static_cast<int64_t>(sphere.indices.size() / 3);
+  const Vec3 far_place(0.0f, 0.0f, 80.0f);
+  Add("sphere", Vec3(0.0f, -1.0f, 2.5f), Vec3(1, 0, 0), "unlit");
+  Add("sphere", far_place, Vec3(0, 1, 0), "unlit").Owner().SetLocalScale(Vec3(6.0f));
+  Draw();
+  EXPECT_EQ(renderer_->Triangles(), 2 * full);
+  Draw();
+  EXPECT_GE(renderer_->Triangles(), full);
+  EXPECT_LE(renderer_->Triangles(), full + full / 4);
+  EXPECT_EQ(PixelAt(far_place), glm::ivec3(0, 255, 0));
+  EXPECT_EQ(renderer_->DrawCalls(), 3);  // the sky and a call per level
+}
+
 }  // namespace
 }  // namespace lagoon

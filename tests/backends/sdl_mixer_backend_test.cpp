@@ -2,6 +2,7 @@
 // fallback when the audio driver cannot start.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
@@ -155,6 +156,23 @@ TEST(SdlMixerBackendFallback, WithoutAudioDriverRunsSilentAfterOneLine) {
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find("silent"), std::string::npos) << log.Lines()[0];
   scene.GetServices().audio = nullptr;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The driver starts but its device will not open: SDL's slow audio shutdown is left for when
+// the backend goes, at the game's end, not done while the game starts.
+TEST(SdlMixerBackendFallback, DeviceThatWillNotOpenKeepsAudioUpUntilTheBackendGoes) {
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/lagoon-audio.raw", 1);
+  Log log;
+  auto backend = CreateSdlMixerBackend(fs::temp_directory_path(), log);
+  ASSERT_NE(backend, nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("cannot open the sound device"), std::string::npos) << log.Lines()[0];
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  backend.reset();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  ::unsetenv("SDL_DISKAUDIOFILE");
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 

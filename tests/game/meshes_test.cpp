@@ -1,6 +1,6 @@
 // The game's models: each a well-formed mesh of the size the scene expects, the dolphin and
 // the ball shaped the way the game uses them, and every mesh the scene and templates name
-// is in the library the renderer is given.
+// is in the library the renderer is given; every model gets well-formed levels of detail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/level_of_detail.h"
 #include "engine/render/mesh_library.h"
 #include "game/game_meshes.h"
 #include "tests/support/mesh_checks.h"
@@ -54,6 +55,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Flat in X-Y, its thickness along Z: the ring's (s, s, 1) scale keeps it a hoop.
         MeshSizeCase{"target_ring", {1.49f, 1.49f, 0.085f}, {1.51f, 1.51f, 0.095f}}),
     MeshCaseName);
+
+// The levels come from the engine's simplifier, whatever the model: each is well-formed,
+// and a far fish costs a few hundred triangles at most.
+TEST(GameMeshesTest, EveryModelGetsWellFormedLevelsAndAFarFishIsCheap) {
+  const MeshLibrary library = FullLibrary();
+  for (const std::string_view name : library.Names()) {
+    SCOPED_TRACE(std::string(name));
+    MeshData full;
+    ASSERT_TRUE(library.Build(name, full));
+    const std::vector<DetailLevel> levels = BuildDetailLevels(full);
+    if (full.indices.size() / 3 >= 2 * kMinTrianglesForLevels) {
+      EXPECT_FALSE(levels.empty());
+    }
+    for (const DetailLevel& level : levels) ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(level.mesh));
+    if (name == "fish") {
+      ASSERT_FALSE(levels.empty());
+      EXPECT_LE(levels.back().mesh.indices.size() / 3, 400u);
+    }
+  }
+}
 
 TEST(GameMeshesTest, DolphinHeadIsForwardWithTheFinOnTop) {
   const MeshData dolphin = Built("dolphin");

@@ -36,17 +36,14 @@ struct FrameBlock {
 };
 
 constexpr size_t kMaxParticles = 1024;
+static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
+              "the particle shader reads position and size as one vec4");
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
 
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-  for (GpuMesh& mesh : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ibo);
-  }
   if (frame_ubo_ != 0) glDeleteBuffers(1, &frame_ubo_);
   if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
   if (particle_vao_ != 0) glDeleteVertexArrays(1, &particle_vao_);
@@ -86,10 +83,7 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
     return built;
   }
   if (Status built = cutouts_.Init(); !built) return built;
-  lit_model_ = lit_.Uniform("u_model");
-  lit_deform_ = lit_.Uniform("u_deform");
-  lit_color_ = lit_.Uniform("u_color");
-  lit_unlit_ = lit_.Uniform("u_unlit");
+  if (Status built = copy_.Build("copy", {header, kSkyVertex}, {header, kCopyFragment}); !built) return built;
   water_model_ = water_.Uniform("u_model");
   water_color_ = water_.Uniform("u_color");
 
@@ -117,52 +111,17 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   glBindVertexArray(0);
   instances_.resize(kMaxParticles);
 
-  if (Status built = BuildMeshes(meshes); !built) return built;
+  if (Status built = meshes_.Upload(meshes); !built) return built;
   opaque_.reserve(64);
   water_items_.reserve(8);
   particle_items_.reserve(32);
   tracks_.reserve(32);
   sprite_items_.reserve(16);
+  mesh_instances_.reserve(64);
   if (Status ui = ui_.Init(assets_dir, log); !ui) return ui;
   if (Status sprites = world_sprites_.Init(); !sprites) return sprites;
   if (const GLenum gl_error = glGetError(); gl_error != GL_NO_ERROR) {
     return Fail("OpenGL error " + std::to_string(gl_error) + " while setting up the renderer");
-  }
-  return {};
-}
-
-Status GlRenderer::BuildMeshes(const MeshLibrary& library) {
-  static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
-                "the particle shader reads position and size as one vec4");
-  MeshData data;
-  for (std::string_view name : library.Names()) {
-    if (!library.Build(name, data)) {
-      return Fail("mesh \"" + std::string(name) + "\" could not be built");
-    }
-    GpuMesh mesh;
-    mesh.name = std::string(name);
-    mesh.index_count = static_cast<GLsizei>(data.indices.size());
-    mesh.z_back = data.bounds_min.z;
-    mesh.z_front = data.bounds_max.z;
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vbo);
-    glGenBuffers(1, &mesh.ibo);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
-    glBindVertexArray(0);
-    meshes_.push_back(mesh);
   }
   return {};
 }
@@ -207,27 +166,26 @@ bool GlRenderer::EnsureTarget() {
   return complete;
 }
 
-const GlRenderer::GpuMesh* GlRenderer::FindMesh(std::string_view name) const {
-  for (const GpuMesh& mesh : meshes_) {
-    if (mesh.name == name) return &mesh;
-  }
-  return nullptr;
-}
-
 void GlRenderer::Collect(GameObject& object, double now) {
   if (!object.ActiveSelf()) return;
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
     if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-      const GpuMesh* mesh = FindMesh(renderer->mesh);
-      if (mesh == nullptr) {
+      const int mesh = meshes_.Find(renderer->mesh);
+      if (mesh < 0) {
         if (std::find(warned_meshes_.begin(), warned_meshes_.end(), renderer->mesh) == warned_meshes_.end()) {
           warned_meshes_.push_back(renderer->mesh);
           log_->Write("renderer: " + object.Path() + ": no mesh named \"" + renderer->mesh + "\"");
         }
         continue;
       }
-      (renderer->Material() == MeshMaterial::Water ? water_items_ : opaque_).push_back({renderer, mesh});
+      if (renderer->Material() == MeshMaterial::Water) {
+        water_items_.push_back({renderer, mesh, 0, object.LocalToWorld()});
+      } else {
+        const Mat4 model = object.LocalToWorld();
+        const uint32_t level = meshes_.PickLevel(mesh, model, view_, fov_degrees_, static_cast<float>(height_));
+        opaque_.push_back({renderer, mesh, level, model});
+      }
     } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
       const auto* look = object.GetComponent<ParticleLook>();
       if (look == nullptr || !look->Enabled() || !system->IsPlaying()) continue;
@@ -246,20 +204,48 @@ void GlRenderer::Collect(GameObject& object, double now) {
   for (GameObject* child : object.Children()) Collect(*child, now);
 }
 
-void GlRenderer::DrawMesh(const DrawItem& item, GLint model_location) {
-  const Mat4 model = item.renderer->Owner().LocalToWorld();
-  glUniformMatrix4fv(model_location, 1, GL_FALSE, &model[0][0]);
-  glBindVertexArray(item.mesh->vao);
-  glDrawElements(GL_TRIANGLES, item.mesh->index_count, GL_UNSIGNED_INT, nullptr);
-  ++draw_calls_;
+// The opaque items in one call per mesh and level: sorted so that each run shares both, in
+// scene order within a run.
+void GlRenderer::DrawOpaque() {
+  std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
+  });
+  mesh_instances_.clear();
+  for (const DrawItem& item : opaque_) {
+    const MeshRenderer& r = *item.renderer;
+    const MeshDeform& d = r.deform;
+    MeshInstance& instance = mesh_instances_.emplace_back();
+    instance.model = item.model;
+    instance.deform_wave = Vec4(d.wave_amplitude, r.wave_phase, glm::radians(d.roll), glm::radians(d.pitch));
+    instance.deform_bend = Vec4(glm::radians(d.bend), d.hinge_open, d.bob, 0.0f);
+    instance.deform_span = Vec4(meshes_.ZBack(item.mesh), meshes_.ZFront(item.mesh), 0.0f, 0.0f);
+    instance.tint = Vec4(r.color, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
+  }
+  meshes_.UploadInstances(mesh_instances_);
+  for (size_t first = 0; first < opaque_.size();) {
+    size_t end = first + 1;
+    while (end < opaque_.size() && opaque_[end].mesh == opaque_[first].mesh && opaque_[end].level == opaque_[first].level) {
+      ++end;
+    }
+    triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first);
+    ++draw_calls_;
+    first = end;
+  }
 }
 
 void GlRenderer::Render(Scene& scene) {
   draw_calls_ = 0;
+  triangles_ = 0;
   ++frame_;
   if (width_ <= 0 || height_ <= 0) return;
+  // Work that can wait for the first frame to be on the screen: a mesh's levels a frame.
+  if (has_frame_) meshes_.BuildWaitingLevels();
   const double now = scene.Clock().Time();
   const Camera* camera = Camera::Main(scene);
+  if (camera != nullptr) {
+    view_ = camera->ViewMatrix();
+    fov_degrees_ = camera->field_of_view;
+  }
 
   opaque_.clear();
   water_items_.clear();
@@ -310,19 +296,7 @@ void GlRenderer::Render(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(lit_.Id());
-    for (const DrawItem& item : opaque_) {
-      const MeshRenderer& r = *item.renderer;
-      const Vec4 color(r.color, 1.0f);
-      const MeshDeform& d = r.deform;
-      const float deform[12] = {d.wave_amplitude,        r.wave_phase,           glm::radians(d.roll),
-                                glm::radians(d.pitch),   glm::radians(d.bend),   d.hinge_open,
-                                d.bob,                   0.0f,                   item.mesh->z_back,
-                                item.mesh->z_front,      0.0f,                   0.0f};
-      glUniform4fv(lit_color_, 1, &color[0]);
-      glUniform4fv(lit_deform_, 3, deform);
-      glUniform1f(lit_unlit_, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
-      DrawMesh(item, lit_model_);
-    }
+    DrawOpaque();
 
     // Water and particles go on the same picture through a target without the depth
     // attachment, so they can read the depth as a texture.
@@ -338,7 +312,9 @@ void GlRenderer::Render(Scene& scene) {
       for (const DrawItem& item : water_items_) {
         const Vec4 color(item.renderer->color, std::clamp(item.renderer->alpha, 0.0f, 1.0f));
         glUniform4fv(water_color_, 1, &color[0]);
-        DrawMesh(item, water_model_);
+        glUniformMatrix4fv(water_model_, 1, GL_FALSE, &item.model[0][0]);
+        triangles_ += meshes_.DrawOnce(item.mesh);
+        ++draw_calls_;
       }
     }
     DrawParticles();
@@ -350,10 +326,16 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, OutputFramebuffer());
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Onto the window. Like the blit it replaces, this presents the frame and is no draw of
+    // the scene, so it is not counted.
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(copy_.Id());
+    glBindTexture(GL_TEXTURE_2D, color_texture_);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
   glBindVertexArray(0);
   glUseProgram(0);

@@ -1,5 +1,6 @@
-// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes into an offscreen
-// target whose depth is a texture; then the water and the particles on top, both shaded by
+// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes (one instanced call
+// per mesh and level of detail, see GlMeshStore) into an offscreen target whose depth is a
+// texture; then the water and the particles on top, both shaded by
 // how much scene lies behind them; the world sprites over those, depth-tested against the
 // opaque meshes; the picture is copied to the window; then the UI.
 #pragma once
@@ -16,6 +17,7 @@
 #include "engine/render/gl/ad_view_pass.h"
 #include "engine/render/gl/cutout_pass.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/mesh_store.h"
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/gl/ui_pass.h"
 #include "engine/render/gl/world_sprite_pass.h"
@@ -43,6 +45,7 @@ class GlRenderer final : public Renderer {
   void Resize(int width, int height) override;
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
+  int64_t Triangles() const override { return triangles_; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
   Result<RenderTargetId> CreateRenderTarget(int width, int height) override;
   void DestroyRenderTarget(RenderTargetId target) override;
@@ -52,15 +55,11 @@ class GlRenderer final : public Renderer {
   Result<Texture> ReadActiveTarget(PixelFormat format) override;
 
  private:
-  struct GpuMesh {
-    std::string name;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei index_count = 0;
-    float z_back = 0.0f, z_front = 0.0f;
-  };
   struct DrawItem {
     const MeshRenderer* renderer = nullptr;
-    const GpuMesh* mesh = nullptr;
+    int mesh = -1;       // in meshes_
+    uint32_t level = 0;  // of detail, 0 full
+    Mat4 model{1.0f};
   };
   struct ParticleTrack {
     ObjectId id;
@@ -80,13 +79,11 @@ class GlRenderer final : public Renderer {
     int width = 0, height = 0;
   };
 
-  Status BuildMeshes(const MeshLibrary& library);
   const OffscreenTarget* FindTarget(RenderTargetId id) const;
   GLuint OutputFramebuffer() const;  // the active target's, 0 for the window
   bool EnsureTarget();
   void Collect(GameObject& object, double now);
-  const GpuMesh* FindMesh(std::string_view name) const;
-  void DrawMesh(const DrawItem& item, GLint model_location);
+  void DrawOpaque();
   void DrawParticles();
 
   Log* log_ = nullptr;
@@ -98,19 +95,22 @@ class GlRenderer final : public Renderer {
   int target_width_ = 0, target_height_ = 0;
   bool target_ok_ = false;  // the offscreen target of that size is complete
   int draw_calls_ = 0;
+  int64_t triangles_ = 0;
   bool has_frame_ = false;
   uint64_t frame_ = 0;
 
-  GlProgram lit_, water_, sky_, particles_;
-  GLint lit_model_ = -1, lit_deform_ = -1, lit_color_ = -1, lit_unlit_ = -1;
+  GlProgram lit_, water_, sky_, particles_, copy_;
   GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;
   GLuint empty_vao_ = 0;  // for the sky's generated triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
-  std::vector<GpuMesh> meshes_;
+  GlMeshStore meshes_;
   std::vector<DrawItem> opaque_, water_items_;
+  std::vector<MeshInstance> mesh_instances_;  // the opaque items' attributes, in draw order
+  Mat4 view_{1.0f};                           // this frame's camera, for picking levels
+  float fov_degrees_ = 60.0f;
   std::vector<ParticleItem> particle_items_;
   std::vector<const SpriteRenderer*> sprite_items_;
   std::vector<ParticleTrack> tracks_;

@@ -21,15 +21,20 @@ layout(std140) uniform Frame {
 )";
 
 // MeshDeform applied along local Z. Keep in step with DeformPoint in mesh_deform.cpp.
+// Everything an object sets comes per instance, so one call draws every object of a mesh.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
-uniform mat4 u_model;
-uniform vec4 u_deform[3];  // (amplitude, phase, roll, pitch) (bend, hinge, bob, -) (z_back, z_front, -, -)
+layout(location = 3) in mat4 a_model;        // locations 3 to 6
+layout(location = 7) in vec4 a_deform_wave;  // amplitude, phase, roll, pitch
+layout(location = 8) in vec4 a_deform_bend;  // bend, hinge, bob, -
+layout(location = 9) in vec4 a_deform_span;  // z_back, z_front, -, -
+layout(location = 10) in vec4 a_tint;        // rgb: the object's colour, a: 1 unlit
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_color;
+flat out vec4 v_tint;
 
 vec3 Rotate(vec3 p, float roll, float pitch) {
   p = vec3(p.x * cos(roll) - p.y * sin(roll), p.x * sin(roll) + p.y * cos(roll), p.z);
@@ -37,6 +42,9 @@ vec3 Rotate(vec3 p, float roll, float pitch) {
 }
 
 void main() {
+  // The instance's values under the names they had as uniforms, so the deformation reads on.
+  mat4 u_model = a_model;
+  vec4 u_deform[3] = vec4[3](a_deform_wave, a_deform_bend, a_deform_span);
   vec3 p = a_position;
   float z_back = u_deform[2].x, z_front = u_deform[2].y;
   float len = max(z_front - z_back, 1e-4);
@@ -62,6 +70,7 @@ void main() {
   v_world = world.xyz;
   v_normal = mat3(u_model) * n;
   v_color = a_color;
+  v_tint = a_tint;
   gl_Position = u_view_proj * world;
 }
 )";
@@ -70,10 +79,12 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_color;
-uniform vec4 u_color;
-uniform float u_unlit;
+flat in vec4 v_tint;
 out vec4 o_color;
 void main() {
+  // As above: the instance's colour and material under their old uniform names.
+  vec4 u_color = vec4(v_tint.rgb, 1.0);
+  float u_unlit = v_tint.a;
   vec3 n = normalize(v_normal);
   vec3 to_eye = normalize(u_camera_pos.xyz - v_world);
   if (dot(n, to_eye) < 0.0) n = -n;  // thin fins are seen from both sides
@@ -261,6 +272,14 @@ in vec4 v_color;
 uniform sampler2D u_texture;
 out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
+)";
+
+// The finished picture copied pixel for pixel from the offscreen target to the window, over
+// the sky's generated triangle: cheaper to start than the driver's own blit.
+inline constexpr const char* kCopyFragment = R"(
+uniform sampler2D u_picture;
+out vec4 o_color;
+void main() { o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
 )";
 
 }  // namespace lagoon::gl_shaders

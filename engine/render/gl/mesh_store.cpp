@@ -1,0 +1,153 @@
+// The GPU meshes: upload, levels of detail made after the first frame, instanced draws.
+#include "engine/render/gl/mesh_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl/stream_buffer.h"
+#include "engine/render/level_of_detail.h"
+#include "engine/render/mesh_library.h"
+
+namespace lagoon {
+
+namespace {
+
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr GLuint kInstanceAttributes = 8;  // four matrix columns, three deformation vectors, the tint
+constexpr size_t kStartInstances = 256;
+
+static_assert(sizeof(MeshInstance) == kInstanceAttributes * sizeof(Vec4), "the instance attributes are packed vec4s");
+
+// Points the bound vertex array's instance attributes at instance `first` of the bound buffer.
+void PointInstanceAttributes(size_t first) {
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshInstance));
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+    const size_t offset = first * sizeof(MeshInstance) + i * sizeof(Vec4);
+    glVertexAttribPointer(kFirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, kStride,
+                          reinterpret_cast<const void*>(offset));
+  }
+}
+
+}  // namespace
+
+GlMeshStore::~GlMeshStore() {
+  for (Mesh& mesh : meshes_) {
+    for (Level& level : mesh.levels) {
+      glDeleteVertexArrays(1, &level.vao);
+      glDeleteBuffers(1, &level.vbo);
+      glDeleteBuffers(1, &level.ibo);
+    }
+  }
+  if (instance_vbo_ != 0) glDeleteBuffers(1, &instance_vbo_);
+}
+
+Status GlMeshStore::Upload(const MeshLibrary& library) {
+  glGenBuffers(1, &instance_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  instance_capacity_ = kStartInstances * sizeof(MeshInstance);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_STREAM_DRAW);
+  for (std::string_view name : library.Names()) {
+    Mesh mesh;
+    if (!library.Build(name, mesh.source)) {
+      return Fail("mesh \"" + std::string(name) + "\" could not be built");
+    }
+    mesh.name = std::string(name);
+    mesh.z_back = mesh.source.bounds_min.z;
+    mesh.z_front = mesh.source.bounds_max.z;
+    mesh.center = 0.5f * (mesh.source.bounds_min + mesh.source.bounds_max);
+    const Vec3 extent = mesh.source.bounds_max - mesh.source.bounds_min;
+    mesh.longest = std::max({extent.x, extent.y, extent.z});
+    mesh.levels.push_back(MakeLevel(mesh.source));
+    meshes_.push_back(std::move(mesh));
+  }
+  glBindVertexArray(0);
+  return {};
+}
+
+GlMeshStore::Level GlMeshStore::MakeLevel(const MeshData& data) {
+  Level level;
+  level.index_count = static_cast<GLsizei>(data.indices.size());
+  glGenVertexArrays(1, &level.vao);
+  glGenBuffers(1, &level.vbo);
+  glGenBuffers(1, &level.ibo);
+  glBindVertexArray(level.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, level.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, level.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint i = 0; i < kInstanceAttributes; ++i) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + i);
+    glVertexAttribDivisor(kFirstInstanceAttribute + i, 1);
+  }
+  PointInstanceAttributes(0);
+  glBindVertexArray(0);
+  return level;
+}
+
+int GlMeshStore::Find(std::string_view name) const {
+  for (size_t i = 0; i < meshes_.size(); ++i) {
+    if (meshes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, float fov_degrees,
+                                float screen_height) {
+  Mesh& mesh = meshes_[Index(index)];
+  if (mesh.levels.size() == 1) {
+    mesh.wants_levels = !mesh.source.indices.empty();
+    return 0;
+  }
+  const Vec4 center = view * (model * Vec4(mesh.center, 1.0f));
+  const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  const float pixels = ProjectedPixels(mesh.longest * scale, center.z, fov_degrees, screen_height);
+  return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_cells, pixels));
+}
+
+bool GlMeshStore::BuildWaitingLevels() {
+  const auto waiting = std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels; });
+  if (waiting == meshes_.end()) return false;
+  for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
+    waiting->levels.push_back(MakeLevel(level.mesh));
+    waiting->coarser_cells.push_back(level.cells);
+  }
+  // Asked once: a mesh too small for levels keeps drawing as it is.
+  waiting->source = MeshData{};
+  waiting->wants_levels = false;
+  return true;
+}
+
+void GlMeshStore::UploadInstances(std::span<const MeshInstance> instances) {
+  if (instances.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  StreamArrayBuffer(instances.data(), instances.size_bytes(), instance_capacity_);
+}
+
+int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first, size_t count) {
+  const Mesh& mesh = meshes_[Index(index)];
+  const Level& level = mesh.levels[std::min<size_t>(level_index, mesh.levels.size() - 1)];
+  glBindVertexArray(level.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  PointInstanceAttributes(first);
+  glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  return static_cast<int64_t>(level.index_count / 3) * static_cast<int64_t>(count);
+}
+
+int64_t GlMeshStore::DrawOnce(int index) {
+  const Level& level = meshes_[Index(index)].levels.front();
+  glBindVertexArray(level.vao);
+  glDrawElements(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr);
+  return level.index_count / 3;
+}
+
+}  // namespace lagoon

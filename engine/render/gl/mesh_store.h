@@ -1,0 +1,84 @@
+// GlMeshStore: every mesh of the library on the GPU with its levels of detail, and one
+// instance buffer from which the lit shader reads each object's transform, deformation and
+// colour, so all the objects of one mesh and level go in one draw call. Levels are made
+// after the first frame, one mesh a frame, for the meshes that are drawn lit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/base/result.h"
+#include "engine/base/vec.h"
+#include "engine/render/meshes.h"
+
+namespace lagoon {
+
+class MeshLibrary;
+
+// One object's per-instance attributes, uploaded as they are (locations 3 to 10).
+struct MeshInstance {
+  Mat4 model{1.0f};
+  Vec4 deform_wave{0.0f};  // amplitude, phase, roll, pitch (radians)
+  Vec4 deform_bend{0.0f};  // bend (radians), hinge, bob, -
+  Vec4 deform_span{0.0f};  // z_back, z_front, -, -
+  Vec4 tint{1.0f};         // rgb colour, a: 1 unlit
+};
+
+class GlMeshStore {
+ public:
+  GlMeshStore() = default;
+  GlMeshStore(const GlMeshStore&) = delete;
+  GlMeshStore& operator=(const GlMeshStore&) = delete;
+  ~GlMeshStore();
+
+  // Uploads every mesh of `library` at full detail; the failure names the mesh.
+  Status Upload(const MeshLibrary& library);
+  // The mesh's index, or -1 when there is none of that name.
+  int Find(std::string_view name) const;
+  float ZBack(int mesh) const { return meshes_[Index(mesh)].z_back; }
+  float ZFront(int mesh) const { return meshes_[Index(mesh)].z_front; }
+
+  // The level to draw the mesh at with this model matrix, seen through `view` (camera space
+  // +Z forward) with that vertical field of view on a screen that many pixels tall: 0 is
+  // full detail. Asks for the mesh's levels to be made when it has none yet.
+  uint32_t PickLevel(int mesh, const Mat4& model, const Mat4& view, float fov_degrees, float screen_height);
+  // Makes the levels of one mesh that asked for them; false when none waits.
+  bool BuildWaitingLevels();
+
+  // One frame's instances, then draws of consecutive runs of them.
+  void UploadInstances(std::span<const MeshInstance> instances);
+  // Draws `count` instances from `first` at that level; returns the triangles drawn.
+  int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count);
+  // Draws the mesh once at full detail, for a program that reads no instance attributes.
+  int64_t DrawOnce(int mesh);
+
+ private:
+  struct Level {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+  };
+  struct Mesh {
+    std::string name;
+    std::vector<Level> levels;       // [0]: the mesh itself, then coarser ones
+    std::vector<int> coarser_cells;  // the clustering grid of levels[1...]
+    float z_back = 0.0f, z_front = 0.0f;
+    Vec3 center{0.0f};
+    float longest = 0.0f;  // the longest side of its bounds
+    MeshData source;       // kept until its levels are made
+    bool wants_levels = false;
+  };
+  static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
+  Level MakeLevel(const MeshData& data);
+
+  std::vector<Mesh> meshes_;
+  GLuint instance_vbo_ = 0;
+  size_t instance_capacity_ = 0;  // bytes
+};
+
+}  // namespace lagoon
