@@ -1,6 +1,7 @@
 // A busy water: 200 fish and 50 toys floating, five hearts flying; then the same with toy
 // play on top: the ring shown and ten toys thrown through it, one a second, the dolphin
-// fetching. Cost per frame and heap allocations per frame once it is all in motion.
+// fetching; and crowds of fish alone, 200 and 2,000, whose ratio shows how the frame grows with
+// the bodies. Cost per frame and heap allocations per frame once it is all in motion.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
@@ -18,15 +19,15 @@ constexpr int kToys = 50;
 constexpr int kRingToys = 10;
 constexpr int kFramesPerThrow = 60;
 
-std::unique_ptr<Session> BusyWater() {
+std::unique_ptr<Session> BusyWater(int fish_count = kFish, int toy_count = kToys) {
   auto session = MakeSession();
   session->Frames(180);  // past the dolphin's entrance
   Scene& scene = session->GetScene();
   auto* manager = scene.FindComponent<ManagerScript>();
   Random& random = scene.Rng();
   const float water_y = scene.FindByName("WaterSurface")->Position().y;
-  for (int i = 0; i < kFish + kToys; ++i) {
-    const bool fish = i < kFish;
+  for (int i = 0; i < fish_count + toy_count; ++i) {
+    const bool fish = i < fish_count;
     GameObject* object = scene.Instantiate(fish ? "Fish" : (i % 2 == 0 ? "Ball" : "Swim_ring"));
     object->SetPosition(Vec3(random.Range(-12.0f, 12.0f), water_y, random.Range(-16.0f, 0.0f)));
     if (fish) {
@@ -37,7 +38,7 @@ std::unique_ptr<Session> BusyWater() {
       object->GetComponent<ToyScript>()->WaterHit();
     }
   }
-  manager->AddFriendPoint(scene.FindByName("Dolphin")->Position(), 10);
+  if (toy_count > 0) manager->AddFriendPoint(scene.FindByName("Dolphin")->Position(), 10);
   session->Frames(30);  // every sequence under way, contact pairs formed
   return session;
 }
@@ -56,6 +57,14 @@ void BM_StressFrame(benchmark::State& state) {
 }
 // Fish bob for 40 s before they sink: stay well inside that.
 BENCHMARK(BM_StressFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Fish only, floating: the frame at 2,000 fish over the frame at 200 is the growth with bodies.
+void BM_FishCrowdFrame(benchmark::State& state) {
+  auto session = BusyWater(static_cast<int>(state.range(0)), 0);
+  for (auto _ : state) session->Step();
+  state.counters["fish"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_FishCrowdFrame)->Arg(200)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The busy water with the toy command chosen and the ring shown. Each throw is one toy
 // target on the water under the ring (a press, a drag onto where the ring is now, since the

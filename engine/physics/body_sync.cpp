@@ -33,8 +33,8 @@ float RotationGap(const btQuaternion& a, const btQuaternion& b) {
 
 bool PhysicsWorld::Impl::ChildrenMatch(const BodyEntry& entry) const {
   size_t index = 0;
-  for (const ColliderEntry* c : colliders.InOrder()) {
-    if (!(c->owner_id == entry.owner_id) || !c->takes_part || c->is_trigger) continue;
+  for (const ColliderEntry* c : entry.owner->colliders) {
+    if (!c->takes_part || c->is_trigger) continue;
     if (index >= entry.children.size()) return false;
     const ChildKey& child = entry.children[index++];
     if (!(child.collider == c->id) || !(child.form == c->form) || child.offset != c->offset) return false;
@@ -46,8 +46,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& entry) {
   auto compound = std::make_unique<btCompoundShape>();
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   entry.children.clear();
-  for (const ColliderEntry* c : colliders.InOrder()) {
-    if (!(c->owner_id == entry.owner_id) || !c->takes_part || c->is_trigger) continue;
+  for (const ColliderEntry* c : entry.owner->colliders) {
+    if (!c->takes_part || c->is_trigger) continue;
     shapes.push_back(MakeShape(c->form));
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset)), shapes.back().get());
     entry.children.push_back(ChildKey{c->id, c->form, c->offset});

@@ -14,8 +14,10 @@
 //   bullet_shapes.cpp   built-in meshes and shapes
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -35,11 +37,21 @@ constexpr float kGravity = -9.81f;
 // Dynamics world groups: moved-by-code objects never collide with each other.
 constexpr int kFixedGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
 
+struct ColliderEntry;
+
+// What one object has in the world: its colliders in the order they joined, so its body
+// builds and checks its compound from them instead of searching every collider.
+struct OwnerRecord {
+  std::vector<ColliderEntry*> colliders;
+  int users = 0;  // colliders and bodies pointing here; the record goes with the last
+};
+
 struct ColliderEntry {
   Handle<Collider> handle;
   ColliderId id;
   uint64_t serial = 0;  // order of joining
   ObjectId owner_id;
+  OwnerRecord* owner = nullptr;
   bool warned = false;
 
   // What the last sync read from the scene.
@@ -75,6 +87,7 @@ struct ChildKey {
 struct BodyEntry {
   Handle<Rigidbody> handle;
   ObjectId owner_id;
+  OwnerRecord* owner = nullptr;
 
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
@@ -108,6 +121,8 @@ struct PairRecord {
   ColliderId second;
 };
 
+inline uint64_t OwnerKey(ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
+
 // The entry behind one of Bullet's collision objects (both copies point at it).
 inline ColliderEntry* EntryOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
@@ -124,6 +139,10 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   void FixedStep();
+
+  // The record of the object `id`, made on first use; Leave drops it with its last user.
+  physics_detail::OwnerRecord* JoinOwner(ObjectId id);
+  void LeaveOwner(ObjectId id);
 
   // Colliders, scene -> Bullet.
   void SyncColliders(bool dynamics_too);
@@ -164,6 +183,7 @@ struct PhysicsWorld::Impl {
   physics_detail::EntryTable<ColliderEntry, ColliderId> colliders;
   physics_detail::EntryTable<BodyEntry, BodyId> bodies;
   uint64_t next_serial = 1;
+  std::unordered_map<uint64_t, physics_detail::OwnerRecord> owners;  // by OwnerKey(object id)
 
   double accumulator = 0.0;
   bool stepping = false;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/touch_tests.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -74,6 +75,17 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
       }
     }
     return false;
+  }
+  // What a crowd is made of, fish and toys on the water, is answered without Bullet's manifolds.
+  if (a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Sphere) {
+    return SpheresTouch(a.pose.getOrigin(), a.form.dims.x, b.pose.getOrigin(), b.form.dims.x);
+  }
+  const bool sphere_first = a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Mesh;
+  if (sphere_first || (a.form.kind == ShapeKind::Mesh && b.form.kind == ShapeKind::Sphere)) {
+    const ColliderEntry& sphere = sphere_first ? a : b;
+    const ColliderEntry& mesh = sphere_first ? b : a;
+    return SphereTouchesFlatMesh(sphere.pose.getOrigin(), sphere.form.dims.x, mesh.pose, *mesh.form.mesh,
+                                 mesh.form.dims);
   }
   TouchCallback touch;
   query->contactPairTest(&a.query_object, &b.query_object, touch);
