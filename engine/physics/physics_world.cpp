@@ -96,6 +96,13 @@ ColliderId PhysicsWorld::Add(Collider& collider) {
   entry.owner_id = collider.Owner().Id();
   entry.owner = impl_->JoinOwner(entry.owner_id);
   entry.owner->colliders.push_back(&entry);  // serials rise, so this keeps the order of joining
+  if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Sphere;
+  } else if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Box;
+  } else if (dynamic_cast<MeshCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Mesh;
+  }
   entry.query_object.setUserPointer(&entry);
   entry.static_object.setUserPointer(&entry);
   entry.id = impl_->colliders.Add(std::move(owned));

@@ -52,7 +52,18 @@ struct ColliderEntry {
   uint64_t serial = 0;  // order of joining
   ObjectId owner_id;
   OwnerRecord* owner = nullptr;
+  ShapeKind declared = ShapeKind::None;  // from the component's type, which never changes
   bool warned = false;
+
+  // The object's first Rigidbody, looked up again only when it gains components (it never
+  // loses one before it goes).
+  size_t components_seen = 0;
+  const Rigidbody* body_component = nullptr;
+
+  // Serials of the later-joined colliders this one touched after the last step, ascending,
+  // and those it touches after this one, as found.
+  std::vector<uint64_t> touching;
+  std::vector<uint64_t> touching_now;
 
   // What the last sync read from the scene.
   bool takes_part = false;
@@ -187,9 +198,7 @@ struct PhysicsWorld::Impl {
 
   double accumulator = 0.0;
   bool stepping = false;
-  std::vector<physics_detail::PairRecord> previous;  // overlapping after the last step, sorted
-  std::vector<physics_detail::PairRecord> current;
-  std::vector<physics_detail::PairRecord> entering;
+  std::vector<physics_detail::PairRecord> entering;  // touching now, not after the step before
 };
 
 }  // namespace lagoon

@@ -55,6 +55,7 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
   bool touching = false;
 };
 
+// The order entries are reported in: by the first-joined side, then the other.
 bool PairLess(const PairRecord& x, const PairRecord& y) {
   return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;
 }
@@ -95,7 +96,9 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
 void PhysicsWorld::Impl::DetectTriggers() {
   query->updateAabbs();
   query->computeOverlappingPairs();
-  current.clear();
+  // Each pair is kept on its earlier-joined side, so telling a new touch from a lasting one
+  // is a search among that collider's own partners, not among every pair in the world.
+  entering.clear();
   btBroadphasePairArray& pairs = query_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
@@ -105,18 +108,17 @@ void PhysicsWorld::Impl::DetectTriggers() {
     if (!a->on_body && !b->on_body) continue;
     if (!Overlap(*a, *b)) continue;
     if (a->serial > b->serial) std::swap(a, b);
-    current.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    a->touching_now.push_back(b->serial);
+    if (!std::binary_search(a->touching.begin(), a->touching.end(), b->serial)) {
+      entering.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    }
   }
-  std::sort(current.begin(), current.end(), PairLess);
-
-  entering.clear();
-  size_t p = 0;
-  for (const PairRecord& pair : current) {
-    while (p < previous.size() && PairLess(previous[p], pair)) ++p;
-    const bool was_touching = p < previous.size() && !PairLess(pair, previous[p]);
-    if (!was_touching) entering.push_back(pair);
+  for (ColliderEntry* entry : colliders.InOrder()) {
+    entry->touching.swap(entry->touching_now);
+    entry->touching_now.clear();
+    std::sort(entry->touching.begin(), entry->touching.end());
   }
-  previous.swap(current);
+  std::sort(entering.begin(), entering.end(), PairLess);
 }
 
 Collider* PhysicsWorld::Impl::Live(ColliderId id) const {
