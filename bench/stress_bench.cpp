@@ -4,6 +4,8 @@
 // the bodies. Cost per frame and heap allocations per frame once it is all in motion.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "alloc_counter.h"
 #include "bench_session.h"
 #include "game/core/ManagerScript.h"
@@ -19,7 +21,14 @@ constexpr int kToys = 50;
 constexpr int kRingToys = 10;
 constexpr int kFramesPerThrow = 60;
 
-std::unique_ptr<Session> BusyWater(int fish_count = kFish, int toy_count = kToys) {
+// Where the busy water puts things: a patch of the water around its middle.
+struct Patch {
+  float half_x = 12.0f;
+  float half_z = 8.0f;
+};
+constexpr Vec2 kPatchCenter(0.0f, -8.0f);
+
+std::unique_ptr<Session> BusyWater(int fish_count = kFish, int toy_count = kToys, Patch patch = {}) {
   auto session = MakeSession();
   session->Frames(180);  // past the dolphin's entrance
   Scene& scene = session->GetScene();
@@ -29,7 +38,8 @@ std::unique_ptr<Session> BusyWater(int fish_count = kFish, int toy_count = kToys
   for (int i = 0; i < fish_count + toy_count; ++i) {
     const bool fish = i < fish_count;
     GameObject* object = scene.Instantiate(fish ? "Fish" : (i % 2 == 0 ? "Ball" : "Swim_ring"));
-    object->SetPosition(Vec3(random.Range(-12.0f, 12.0f), water_y, random.Range(-16.0f, 0.0f)));
+    object->SetPosition(Vec3(kPatchCenter.x + random.Range(-patch.half_x, patch.half_x), water_y,
+                             kPatchCenter.y + random.Range(-patch.half_z, patch.half_z)));
     if (fish) {
       object->GetComponent<FeedFishScript>()->setManagerScript(*manager);
       object->GetComponent<FeedFishScript>()->WaterHit();
@@ -58,13 +68,25 @@ void BM_StressFrame(benchmark::State& state) {
 // Fish bob for 40 s before they sink: stay well inside that.
 BENCHMARK(BM_StressFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
-// Fish only, floating: the frame at 2,000 fish over the frame at 200 is the growth with bodies.
+// Fish only, floating, each with the same room whatever their number (the square they share
+// grows with it, up to the whole water at 2,000): the frame at 2,000 over the frame at 200 is
+// how the cost grows with the bodies.
 void BM_FishCrowdFrame(benchmark::State& state) {
-  auto session = BusyWater(static_cast<int>(state.range(0)), 0);
+  const int fish = static_cast<int>(state.range(0));
+  const float half = 29.0f * std::sqrt(static_cast<float>(fish) / 2000.0f);
+  auto session = BusyWater(fish, 0, Patch{half, half});
   for (auto _ : state) session->Step();
-  state.counters["fish"] = static_cast<double>(state.range(0));
+  state.counters["fish"] = fish;
 }
 BENCHMARK(BM_FishCrowdFrame)->Arg(200)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// 2,000 fish packed into the stress scene's patch: about 13 more touches per fish, so this
+// one grows with the touches as much as with the bodies.
+void BM_FishCrowdPackedFrame(benchmark::State& state) {
+  auto session = BusyWater(static_cast<int>(state.range(0)), 0);
+  for (auto _ : state) session->Step();
+}
+BENCHMARK(BM_FishCrowdPackedFrame)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The busy water with the toy command chosen and the ring shown. Each throw is one toy
 // target on the water under the ring (a press, a drag onto where the ring is now, since the
