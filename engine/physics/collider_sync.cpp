@@ -148,16 +148,19 @@ void PhysicsWorld::Impl::UpdateStaticObject(ColliderEntry& entry) {
   }
 }
 
-void PhysicsWorld::Impl::SyncColliders(bool dynamics_too) {
+void PhysicsWorld::Impl::SyncColliders(ColliderSync scope) {
   for (ColliderEntry* entry : colliders.InOrder()) {
     // A collider always leaves through Remove; until it has, a gone object just takes no part.
     if (Collider* collider = entry->handle.Get()) {
+      // Between the reads of one step only the step writes, and only transforms.
+      if (scope == ColliderSync::MovedByStep && collider->Owner().TransformUnchangedSince(entry->read_at)) continue;
+      entry->read_at = collider->Owner().TransformStamp();
       ReadCollider(*entry, *collider);
     } else {
       entry->takes_part = false;
     }
     UpdateQueryObject(*entry);
-    if (dynamics_too || !entry->takes_part) UpdateStaticObject(*entry);
+    if (scope == ColliderSync::Everything || !entry->takes_part) UpdateStaticObject(*entry);
   }
 }
 

@@ -43,11 +43,11 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::FixedStep() {
-  SyncColliders(true);
+  SyncColliders(ColliderSync::Everything);
   SyncBodies();
   dynamics->stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
   WriteBack();
-  SyncColliders(false);  // trigger shapes follow the bodies to where the step left them
+  SyncColliders(ColliderSync::MovedByStep);  // trigger shapes follow the bodies to where the step left them
   DetectTriggers();
   Dispatch();
 }

@@ -39,6 +39,13 @@ constexpr int kFixedGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy
 
 struct ColliderEntry;
 
+// Which colliders a sync reads, and where it copies them.
+enum class ColliderSync {
+  Everything,   // every collider, into both worlds
+  QueryWorld,   // every collider, into the query world
+  MovedByStep,  // within a step: only those whose object the step moved, into the query world
+};
+
 // What one object has in the world: its colliders in the order they joined, so its body
 // builds and checks its compound from them instead of searching every collider.
 struct OwnerRecord {
@@ -53,6 +60,7 @@ struct ColliderEntry {
   ObjectId owner_id;
   OwnerRecord* owner = nullptr;
   ShapeKind declared = ShapeKind::None;  // from the component's type, which never changes
+  uint64_t read_at = 0;                  // the owner's transform stamp when last read
   bool warned = false;
 
   // The object's first Rigidbody, looked up again only when it gains components (it never
@@ -156,7 +164,7 @@ struct PhysicsWorld::Impl {
   void LeaveOwner(ObjectId id);
 
   // Colliders, scene -> Bullet.
-  void SyncColliders(bool dynamics_too);
+  void SyncColliders(physics_detail::ColliderSync scope);
   void ReadCollider(ColliderEntry& entry, Collider& collider);
   ShapeForm FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
   void UpdateQueryObject(ColliderEntry& entry);

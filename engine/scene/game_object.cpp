@@ -96,6 +96,8 @@ GameObject* GameObject::FindChild(std::string_view relative_path) const {
 
 void GameObject::TransformChanged() { transform_version_ = scene_->NextTransformVersion(); }
 
+uint64_t GameObject::TransformStamp() const { return scene_->TransformClock(); }
+
 bool GameObject::CachedSince(uint64_t stamp) const {
   for (const GameObject* o = this; o != nullptr; o = o->parent_) {
     if (o->transform_version_ > stamp) return false;

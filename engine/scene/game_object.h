@@ -66,6 +66,10 @@ class GameObject {
   void SetEuler(Vec3 world_euler) { SetRotation(QuatFromEuler(world_euler)); }
   Vec3 LossyScale() const;                                      // world scale, ignoring shear
   Mat4 LocalToWorld() const;
+  // A stamp of the scene's transform changes so far; whether this object's world transform
+  // (through its own values or any above it, or its parent) has changed since one was taken.
+  uint64_t TransformStamp() const;
+  bool TransformUnchangedSince(uint64_t stamp) const { return CachedSince(stamp); }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
   // Turns so that the forward axis points at `target`, with `up` as the up direction.
   void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
