@@ -45,16 +45,6 @@ bool TrianglesTouch(const btVector3* t1, const btVector3* t2) {
   return false;
 }
 
-// Whether two shapes touch or overlap at all.
-struct TouchCallback final : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (point.getDistance() <= 0.0f) touching = true;
-    return 0.0f;
-  }
-  bool touching = false;
-};
-
 // The order entries are reported in: by the first-joined side, then the other.
 bool PairLess(const PairRecord& x, const PairRecord& y) {
   return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;

@@ -21,15 +21,6 @@ namespace {
 constexpr int kRandomCases = 3000;
 constexpr float kBoundarySlack = 1e-3f;  // radii this close to touching are left out of the comparison
 
-struct TouchCallback final : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (point.getDistance() <= 0.0f) touching = true;
-    return 0.0f;
-  }
-  bool touching = false;
-};
-
 // Bullet's answer for two shapes placed at two poses.
 class BulletReference {
  public:

@@ -103,11 +103,8 @@ TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
         << "the child stopped on its own, status " << status;
 
     if (LogHoldsFrames(fs::path(file.string() + "-wal"))) ++recovered;
-    Log log;
-    auto store = PrefsStore::Open(file, log);
-    ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0];
-    ASSERT_FALSE(store->InMemoryOnly());
-    const std::string problem = CheckOneCompleteSave(*store);
+    int32_t generation = 0;
+    const std::string problem = OpenAndCheck(file, generation);
     ASSERT_TRUE(problem.empty()) << problem;
   }
   RecordProperty("kills_leaving_a_log", recovered);

@@ -1,8 +1,9 @@
 // The saves the durability tests make: each a generation of 40 keys whose every value is
-// derived from the generation number, and the check that a store holds exactly one of them.
+// derived from the generation number, and the checks that a store holds exactly one of them.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/prefs/prefs_store.h"
@@ -55,6 +56,17 @@ inline std::string CheckOneCompleteSave(const PrefsStore& store) {
     if (!same) return key + " is not from generation " + std::to_string(generation);
   }
   return {};
+}
+
+// Empty when the store at `file` opens cleanly (no log line, on its file) holding one complete
+// save, whose generation goes to `generation`; else what is wrong.
+inline std::string OpenAndCheck(const std::filesystem::path& file, int32_t& generation) {
+  Log log;
+  auto store = PrefsStore::Open(file, log);
+  if (!log.Lines().empty()) return "opening logged: " + log.Lines()[0];
+  if (store->InMemoryOnly()) return "the store could not use its file";
+  generation = store->GetInt(KeyName(0), -1);
+  return CheckOneCompleteSave(*store);
 }
 
 }  // namespace lagoon::prefs_test

@@ -56,13 +56,9 @@ TEST(PrefsPowerLossTest, PowerCutDuringSavesKeepsTheLastFinishedSave) {
       if (vfs.DroppedWrites() > 0) ++cuts_dropping_writes;
     }
 
-    Log log;
-    auto store = PrefsStore::Open(file, log);
-    ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0];
-    ASSERT_FALSE(store->InMemoryOnly());
-    const std::string problem = CheckOneCompleteSave(*store);
+    int32_t generation = 0;
+    const std::string problem = OpenAndCheck(file, generation);
     ASSERT_TRUE(problem.empty()) << problem;
-    const int32_t generation = store->GetInt(KeyName(0));
     // Synced at every commit: a save that said it was done is there.
     EXPECT_GE(generation, finished);
     EXPECT_LE(generation, attempted);
