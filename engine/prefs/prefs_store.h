@@ -44,7 +44,8 @@ class PrefsStore {
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
 
   // Every entry of the store at `file`, sorted by key, read without writing, creating or
-  // moving anything; a missing, unreadable or linked file is an error naming it.
+  // moving anything; a missing, unreadable or linked file is an error naming it. A log left
+  // beside the file (the game running, or stopped short) is read with it.
   static Result<std::vector<PrefsEntry>> Read(const std::filesystem::path& file);
 
   ~PrefsStore();
