@@ -4,10 +4,12 @@
 // the bodies. Cost per frame and heap allocations per frame once it is all in motion.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "alloc_counter.h"
 #include "bench_session.h"
+#include "engine/physics/physics.h"
 #include "game/core/ManagerScript.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/PointManagerScript.h"
@@ -71,12 +73,23 @@ BENCHMARK(BM_StressFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // Fish only, floating, each with the same room whatever their number (the square they share
 // grows with it, up to the whole water at 2,000): the frame at 2,000 over the frame at 200 is
 // how the cost grows with the bodies.
+// physics_us is the physics step's own share of the frame, timed around the session's step.
 void BM_FishCrowdFrame(benchmark::State& state) {
   const int fish = static_cast<int>(state.range(0));
   const float half = 29.0f * std::sqrt(static_cast<float>(fish) / 2000.0f);
   auto session = BusyWater(fish, 0, Patch{half, half});
+  Scene& scene = session->GetScene();
+  PhysicsWorld& world = *scene.GetServices().physics;
+  std::chrono::steady_clock::duration in_physics{};
+  scene.SetPhaseHook(FramePhase::Physics, [&] {
+    const auto start = std::chrono::steady_clock::now();
+    world.Step(scene.Clock().Delta());
+    in_physics += std::chrono::steady_clock::now() - start;
+  });
   for (auto _ : state) session->Step();
   state.counters["fish"] = fish;
+  state.counters["physics_us"] =
+      std::chrono::duration<double, std::micro>(in_physics).count() / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FishCrowdFrame)->Arg(200)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 

@@ -129,7 +129,6 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     }
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is ours to set per body
     dynamics->addRigidBody(&body, group, mask);
-    body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would miss code's moves
     entry.in_world = true;
   }
   body.setGravity(rb.use_gravity && !kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
@@ -141,6 +140,12 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     body.setLinearVelocity(body.getLinearVelocity() * entry.linear_factor);
     body.setAngularVelocity(body.getAngularVelocity() * entry.angular_factor);
   }
+  // A body that nothing can move this step (no solids to be pushed, no speed, no gravity)
+  // sleeps through it, so Bullet's solver and integration pass it by; any other is kept awake
+  // every step, since Bullet's own sleeping would miss code's moves.
+  const bool at_rest = !kinematic && !entry.has_solids && body.getGravity().isZero() &&
+                       body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero();
+  body.forceActivationState(at_rest ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   entry.before_step = body.getWorldTransform();
 }
 
