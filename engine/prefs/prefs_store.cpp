@@ -348,7 +348,10 @@ class PrefsOpener {
     sqlite3* db = store.db_;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL"); sync_rc != SQLITE_OK) {
+    // A short log (50 pages) is folded in and started over often, so it soon stops growing:
+    // a commit then rewrites blocks in place and its sync has no new file length to record.
+    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=50");
+        sync_rc != SQLITE_OK) {
       return FromSqlite(db, sync_rc);
     }
 
