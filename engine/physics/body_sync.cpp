@@ -33,8 +33,8 @@ float RotationGap(const btQuaternion& a, const btQuaternion& b) {
 
 bool PhysicsWorld::Impl::ChildrenMatch(const BodyEntry& entry) const {
   size_t index = 0;
-  for (const ColliderEntry* c : colliders.InOrder()) {
-    if (!(c->owner_id == entry.owner_id) || !c->takes_part || c->is_trigger) continue;
+  for (const ColliderEntry* c : entry.owner->colliders) {
+    if (!c->takes_part || c->is_trigger) continue;
     if (index >= entry.children.size()) return false;
     const ChildKey& child = entry.children[index++];
     if (!(child.collider == c->id) || !(child.form == c->form) || child.offset != c->offset) return false;
@@ -46,8 +46,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& entry) {
   auto compound = std::make_unique<btCompoundShape>();
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   entry.children.clear();
-  for (const ColliderEntry* c : colliders.InOrder()) {
-    if (!(c->owner_id == entry.owner_id) || !c->takes_part || c->is_trigger) continue;
+  for (const ColliderEntry* c : entry.owner->colliders) {
+    if (!c->takes_part || c->is_trigger) continue;
     shapes.push_back(MakeShape(c->form));
     compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->offset)), shapes.back().get());
     entry.children.push_back(ChildKey{c->id, c->form, c->offset});
@@ -129,7 +129,6 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     }
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is ours to set per body
     dynamics->addRigidBody(&body, group, mask);
-    body.forceActivationState(DISABLE_DEACTIVATION);  // sleeping bodies would miss code's moves
     entry.in_world = true;
   }
   body.setGravity(rb.use_gravity && !kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
@@ -141,6 +140,12 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     body.setLinearVelocity(body.getLinearVelocity() * entry.linear_factor);
     body.setAngularVelocity(body.getAngularVelocity() * entry.angular_factor);
   }
+  // A body that nothing can move this step (no solids to be pushed, no speed, no gravity)
+  // sleeps through it, so Bullet's solver and integration pass it by; any other is kept awake
+  // every step, since Bullet's own sleeping would miss code's moves.
+  const bool at_rest = !kinematic && !entry.has_solids && body.getGravity().isZero() &&
+                       body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero();
+  body.forceActivationState(at_rest ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   entry.before_step = body.getWorldTransform();
 }
 

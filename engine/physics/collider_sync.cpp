@@ -48,13 +48,16 @@ int QueryMaskOf(int group) {
 ShapeForm PhysicsWorld::Impl::FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale) {
   ShapeForm form;
   const Vec3 magnitude = glm::abs(scale);
-  if (auto* sphere = dynamic_cast<SphereCollider*>(&collider)) {
+  if (entry.declared == ShapeKind::Sphere) {
+    const auto& sphere = static_cast<const SphereCollider&>(collider);
     form.kind = ShapeKind::Sphere;
-    form.dims = Vec3(std::abs(sphere->radius) * std::max({magnitude.x, magnitude.y, magnitude.z}), 0.0f, 0.0f);
-  } else if (auto* box = dynamic_cast<BoxCollider*>(&collider)) {
+    form.dims = Vec3(std::abs(sphere.radius) * std::max({magnitude.x, magnitude.y, magnitude.z}), 0.0f, 0.0f);
+  } else if (entry.declared == ShapeKind::Box) {
+    const auto& box = static_cast<const BoxCollider&>(collider);
     form.kind = ShapeKind::Box;
-    form.dims = glm::abs(box->size * scale) * 0.5f;
-  } else if (auto* mesh = dynamic_cast<MeshCollider*>(&collider)) {
+    form.dims = glm::abs(box.size * scale) * 0.5f;
+  } else if (entry.declared == ShapeKind::Mesh) {
+    const auto* mesh = static_cast<const MeshCollider*>(&collider);
     form.mesh = meshes.Find(mesh->mesh);
     if (form.mesh == nullptr) {
       if (!entry.warned) {
@@ -91,7 +94,11 @@ void PhysicsWorld::Impl::ReadCollider(ColliderEntry& entry, Collider& collider) 
   entry.offset = offset;
   entry.pose = btTransform(ToBt(rotation), ToBt(position)) * btTransform(btQuaternion::getIdentity(), ToBt(offset));
   entry.is_trigger = collider.is_trigger;
-  const Rigidbody* rb = owner.GetComponent<Rigidbody>();
+  if (entry.components_seen != owner.Components().size()) {
+    entry.body_component = owner.GetComponent<Rigidbody>();
+    entry.components_seen = owner.Components().size();
+  }
+  const Rigidbody* rb = entry.body_component;
   entry.on_body = rb != nullptr && rb->IsActiveAndEnabled();
   const int layer = owner.Layer();
   entry.layer_bit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
@@ -141,16 +148,19 @@ void PhysicsWorld::Impl::UpdateStaticObject(ColliderEntry& entry) {
   }
 }
 
-void PhysicsWorld::Impl::SyncColliders(bool dynamics_too) {
+void PhysicsWorld::Impl::SyncColliders(ColliderSync scope) {
   for (ColliderEntry* entry : colliders.InOrder()) {
     // A collider always leaves through Remove; until it has, a gone object just takes no part.
     if (Collider* collider = entry->handle.Get()) {
+      // Between the reads of one step only the step writes, and only transforms.
+      if (scope == ColliderSync::MovedByStep && collider->Owner().TransformUnchangedSince(entry->read_at)) continue;
+      entry->read_at = collider->Owner().TransformStamp();
       ReadCollider(*entry, *collider);
     } else {
       entry->takes_part = false;
     }
     UpdateQueryObject(*entry);
-    if (dynamics_too || !entry->takes_part) UpdateStaticObject(*entry);
+    if (scope == ColliderSync::Everything || !entry->takes_part) UpdateStaticObject(*entry);
   }
 }
 

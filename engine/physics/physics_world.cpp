@@ -43,13 +43,24 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::FixedStep() {
-  SyncColliders(true);
+  SyncColliders(ColliderSync::Everything);
   SyncBodies();
   dynamics->stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
   WriteBack();
-  SyncColliders(false);  // trigger shapes follow the bodies to where the step left them
+  SyncColliders(ColliderSync::MovedByStep);  // trigger shapes follow the bodies to where the step left them
   DetectTriggers();
   Dispatch();
+}
+
+OwnerRecord* PhysicsWorld::Impl::JoinOwner(ObjectId id) {
+  OwnerRecord& record = owners[OwnerKey(id)];  // unordered_map nodes stay put: entries keep the address
+  ++record.users;
+  return &record;
+}
+
+void PhysicsWorld::Impl::LeaveOwner(ObjectId id) {
+  const auto found = owners.find(OwnerKey(id));
+  if (found != owners.end() && --found->second.users == 0) owners.erase(found);
 }
 
 // [PhysicsWorld] -----------------------------------------------------------------------
@@ -83,6 +94,15 @@ ColliderId PhysicsWorld::Add(Collider& collider) {
   entry.handle = Handle<Collider>(&collider);
   entry.serial = impl_->next_serial++;
   entry.owner_id = collider.Owner().Id();
+  entry.owner = impl_->JoinOwner(entry.owner_id);
+  entry.owner->colliders.push_back(&entry);  // serials rise, so this keeps the order of joining
+  if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Sphere;
+  } else if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Box;
+  } else if (dynamic_cast<MeshCollider*>(&collider) != nullptr) {
+    entry.declared = ShapeKind::Mesh;
+  }
   entry.query_object.setUserPointer(&entry);
   entry.static_object.setUserPointer(&entry);
   entry.id = impl_->colliders.Add(std::move(owned));
@@ -93,6 +113,9 @@ void PhysicsWorld::Remove(ColliderId id) {
   ColliderEntry* entry = impl_->colliders.Find(id);
   if (entry == nullptr) return;
   impl_->DetachCollider(*entry);
+  std::vector<ColliderEntry*>& siblings = entry->owner->colliders;
+  siblings.erase(std::find(siblings.begin(), siblings.end(), entry));
+  impl_->LeaveOwner(entry->owner_id);
   impl_->colliders.Remove(id);
 }
 
@@ -102,6 +125,7 @@ BodyId PhysicsWorld::Add(Rigidbody& body) {
   auto entry = std::make_unique<BodyEntry>();
   entry->handle = Handle<Rigidbody>(&body);
   entry->owner_id = body.Owner().Id();
+  entry->owner = impl_->JoinOwner(entry->owner_id);
   entry->compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, entry->compound.get(), btVector3(0, 0, 0));
   info.m_angularDamping = 0.05f;
@@ -113,6 +137,7 @@ void PhysicsWorld::Remove(BodyId id) {
   BodyEntry* entry = impl_->bodies.Find(id);
   if (entry == nullptr) return;
   impl_->DetachBody(*entry);
+  impl_->LeaveOwner(entry->owner_id);
   impl_->bodies.Remove(id);
 }
 

@@ -14,8 +14,10 @@
 //   bullet_shapes.cpp   built-in meshes and shapes
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -35,12 +37,41 @@ constexpr float kGravity = -9.81f;
 // Dynamics world groups: moved-by-code objects never collide with each other.
 constexpr int kFixedGroups = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter;
 
+struct ColliderEntry;
+
+// Which colliders a sync reads, and where it copies them.
+enum class ColliderSync {
+  Everything,   // every collider, into both worlds
+  QueryWorld,   // every collider, into the query world
+  MovedByStep,  // within a step: only those whose object the step moved, into the query world
+};
+
+// What one object has in the world: its colliders in the order they joined, so its body
+// builds and checks its compound from them instead of searching every collider.
+struct OwnerRecord {
+  std::vector<ColliderEntry*> colliders;
+  int users = 0;  // colliders and bodies pointing here; the record goes with the last
+};
+
 struct ColliderEntry {
   Handle<Collider> handle;
   ColliderId id;
   uint64_t serial = 0;  // order of joining
   ObjectId owner_id;
+  OwnerRecord* owner = nullptr;
+  ShapeKind declared = ShapeKind::None;  // from the component's type, which never changes
+  uint64_t read_at = 0;                  // the owner's transform stamp when last read
   bool warned = false;
+
+  // The object's first Rigidbody, looked up again only when it gains components (it never
+  // loses one before it goes).
+  size_t components_seen = 0;
+  const Rigidbody* body_component = nullptr;
+
+  // Serials of the later-joined colliders this one touched after the last step, ascending,
+  // and those it touches after this one, as found.
+  std::vector<uint64_t> touching;
+  std::vector<uint64_t> touching_now;
 
   // What the last sync read from the scene.
   bool takes_part = false;
@@ -75,6 +106,7 @@ struct ChildKey {
 struct BodyEntry {
   Handle<Rigidbody> handle;
   ObjectId owner_id;
+  OwnerRecord* owner = nullptr;
 
   std::unique_ptr<btCompoundShape> compound;
   std::vector<std::unique_ptr<btCollisionShape>> child_shapes;
@@ -108,6 +140,8 @@ struct PairRecord {
   ColliderId second;
 };
 
+inline uint64_t OwnerKey(ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
+
 // The entry behind one of Bullet's collision objects (both copies point at it).
 inline ColliderEntry* EntryOf(const btCollisionObject* object) {
   return object != nullptr ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
@@ -125,8 +159,12 @@ struct PhysicsWorld::Impl {
 
   void FixedStep();
 
+  // The record of the object `id`, made on first use; Leave drops it with its last user.
+  physics_detail::OwnerRecord* JoinOwner(ObjectId id);
+  void LeaveOwner(ObjectId id);
+
   // Colliders, scene -> Bullet.
-  void SyncColliders(bool dynamics_too);
+  void SyncColliders(physics_detail::ColliderSync scope);
   void ReadCollider(ColliderEntry& entry, Collider& collider);
   ShapeForm FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
   void UpdateQueryObject(ColliderEntry& entry);
@@ -164,12 +202,11 @@ struct PhysicsWorld::Impl {
   physics_detail::EntryTable<ColliderEntry, ColliderId> colliders;
   physics_detail::EntryTable<BodyEntry, BodyId> bodies;
   uint64_t next_serial = 1;
+  std::unordered_map<uint64_t, physics_detail::OwnerRecord> owners;  // by OwnerKey(object id)
 
   double accumulator = 0.0;
   bool stepping = false;
-  std::vector<physics_detail::PairRecord> previous;  // overlapping after the last step, sorted
-  std::vector<physics_detail::PairRecord> current;
-  std::vector<physics_detail::PairRecord> entering;
+  std::vector<physics_detail::PairRecord> entering;  // touching now, not after the step before
 };
 
 }  // namespace lagoon

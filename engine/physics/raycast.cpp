@@ -43,7 +43,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, uint32_t layer_ma
   const float reach = std::min(max_distance, kLongRay);
 
   // Code may have moved things since the last step; rays see the scene as it is now.
-  impl_->SyncColliders(false);
+  impl_->SyncColliders(ColliderSync::QueryWorld);
   impl_->query->updateAabbs();
 
   const btVector3 from = ToBt(ray.origin);

@@ -6,6 +6,7 @@
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/touch_tests.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -44,16 +45,7 @@ bool TrianglesTouch(const btVector3* t1, const btVector3* t2) {
   return false;
 }
 
-// Whether two shapes touch or overlap at all.
-struct TouchCallback final : btCollisionWorld::ContactResultCallback {
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    if (point.getDistance() <= 0.0f) touching = true;
-    return 0.0f;
-  }
-  bool touching = false;
-};
-
+// The order entries are reported in: by the first-joined side, then the other.
 bool PairLess(const PairRecord& x, const PairRecord& y) {
   return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;
 }
@@ -75,6 +67,17 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
     }
     return false;
   }
+  // What a crowd is made of, fish and toys on the water, is answered without Bullet's manifolds.
+  if (a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Sphere) {
+    return SpheresTouch(a.pose.getOrigin(), a.form.dims.x, b.pose.getOrigin(), b.form.dims.x);
+  }
+  const bool sphere_first = a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Mesh;
+  if (sphere_first || (a.form.kind == ShapeKind::Mesh && b.form.kind == ShapeKind::Sphere)) {
+    const ColliderEntry& sphere = sphere_first ? a : b;
+    const ColliderEntry& mesh = sphere_first ? b : a;
+    return SphereTouchesFlatMesh(sphere.pose.getOrigin(), sphere.form.dims.x, mesh.pose, *mesh.form.mesh,
+                                 mesh.form.dims);
+  }
   TouchCallback touch;
   query->contactPairTest(&a.query_object, &b.query_object, touch);
   return touch.touching;
@@ -83,7 +86,9 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
 void PhysicsWorld::Impl::DetectTriggers() {
   query->updateAabbs();
   query->computeOverlappingPairs();
-  current.clear();
+  // Each pair is kept on its earlier-joined side, so telling a new touch from a lasting one
+  // is a search among that collider's own partners, not among every pair in the world.
+  entering.clear();
   btBroadphasePairArray& pairs = query_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
@@ -93,18 +98,17 @@ void PhysicsWorld::Impl::DetectTriggers() {
     if (!a->on_body && !b->on_body) continue;
     if (!Overlap(*a, *b)) continue;
     if (a->serial > b->serial) std::swap(a, b);
-    current.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    a->touching_now.push_back(b->serial);
+    if (!std::binary_search(a->touching.begin(), a->touching.end(), b->serial)) {
+      entering.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    }
   }
-  std::sort(current.begin(), current.end(), PairLess);
-
-  entering.clear();
-  size_t p = 0;
-  for (const PairRecord& pair : current) {
-    while (p < previous.size() && PairLess(previous[p], pair)) ++p;
-    const bool was_touching = p < previous.size() && !PairLess(pair, previous[p]);
-    if (!was_touching) entering.push_back(pair);
+  for (ColliderEntry* entry : colliders.InOrder()) {
+    entry->touching.swap(entry->touching_now);
+    entry->touching_now.clear();
+    std::sort(entry->touching.begin(), entry->touching.end());
   }
-  previous.swap(current);
+  std::sort(entering.begin(), entering.end(), PairLess);
 }
 
 Collider* PhysicsWorld::Impl::Live(ColliderId id) const {

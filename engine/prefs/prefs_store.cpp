@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -193,6 +194,23 @@ Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
   return Fail("no free name to move it to");
 }
 
+// `path` for a file: address, every byte but the plain ones written as %XX.
+std::string UriPath(const std::filesystem::path& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : path.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
 int RunSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 std::string FloatText(float value) {
@@ -260,8 +278,15 @@ class PrefsOpener {
     if (S_ISLNK(info.st_mode)) return fail(kSymlinkReason);
     if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
 
+    // A store closed cleanly has its log folded in and gone; read as it is, SQLite would make
+    // a new log and index beside it. With a log there (the game running, or stopped short),
+    // the log is read too.
+    const bool has_log = PathExists(WithSuffix(file, "-wal"));
+    const std::string name = has_log ? file.string() : "file:" + UriPath(file) + "?immutable=1";
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (has_log ? 0 : SQLITE_OPEN_URI),
+                                   nullptr);
     // Closes on every path out.
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(db, sqlite3_close_v2);
     if (rc != SQLITE_OK) return fail("cannot be read (" + SqliteText(db, rc) + ")");
@@ -323,7 +348,10 @@ class PrefsOpener {
     sqlite3* db = store.db_;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL"); sync_rc != SQLITE_OK) {
+    // A short log (50 pages) is folded in and started over often, so it soon stops growing:
+    // a commit then rewrites blocks in place and its sync has no new file length to record.
+    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=50");
+        sync_rc != SQLITE_OK) {
       return FromSqlite(db, sync_rc);
     }
 
@@ -334,17 +362,23 @@ class PrefsOpener {
     result = CheckSchema(db, fresh);
     if (result.outcome != Outcome::Ok) return result;
 
-    // Only now may the file be written: a bad one is moved aside byte for byte.
-    if (const int mode_rc = RunSql(db, "PRAGMA journal_mode=DELETE"); mode_rc != SQLITE_OK) {
+    if (!fresh) {
+      result = LoadRows(db, loaded);
+      if (result.outcome != Outcome::Ok) return result;
+    }
+
+    // Only now may the file be written: a bad one is moved aside byte for byte. With a
+    // write-ahead log a save appends to one file and syncs it once; with synchronous=FULL
+    // that sync is at every commit, so a finished save outlives a power cut.
+    if (const int mode_rc = RunSql(db, "PRAGMA journal_mode=WAL"); mode_rc != SQLITE_OK) {
       return FromSqlite(db, mode_rc);
     }
     if (fresh) {
       if (const int create_rc = RunSql(db, kCreateTableSql); create_rc != SQLITE_OK) {
         return FromSqlite(db, create_rc);
       }
-      return {};
     }
-    return LoadRows(db, loaded);
+    return {};
   }
 
   static Step QuickCheck(sqlite3* db) {
@@ -456,7 +490,20 @@ class PrefsOpener {
   }
 };
 
-PrefsStore::~PrefsStore() { sqlite3_close_v2(db_); }
+PrefsStore::~PrefsStore() {
+  (void)Checkpoint();  // a failure is logged, and the log keeps the saves meanwhile
+  sqlite3_close_v2(db_);
+}
+
+Status PrefsStore::Checkpoint() {
+  if (db_ == nullptr) return {};
+  // TRUNCATE leaves an empty log behind, so the file alone holds every save.
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc == SQLITE_OK) return {};
+  const std::string message = "prefs: cannot fold the log into " + file_.string() + ": " + SqliteText(db_, rc);
+  log_.Write(message);
+  return Fail(message);
+}
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, Log& log) {
   std::unique_ptr<PrefsStore> store(new PrefsStore(file, log));

@@ -2,6 +2,7 @@
 // kept in memory and written to one SQLite file on Save(). A save is one transaction that
 // writes only the keys set or deleted since the last save, so a crash or power loss leaves
 // either the previous save or the new one, and rows the game never touched stay as they are.
+// Saves go through a write-ahead log synced at every commit, folded into the file at quit.
 // A file that cannot be read is moved aside and the store starts empty, as on a first launch;
 // a location that cannot be used (locked, unwritable, a symbolic link) leaves the store
 // working in memory, and each later save tries the file again.
@@ -43,7 +44,8 @@ class PrefsStore {
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
 
   // Every entry of the store at `file`, sorted by key, read without writing, creating or
-  // moving anything; a missing, unreadable or linked file is an error naming it.
+  // moving anything; a missing, unreadable or linked file is an error naming it. A log left
+  // beside the file (the game running, or stopped short) is read with it.
   static Result<std::vector<PrefsEntry>> Read(const std::filesystem::path& file);
 
   ~PrefsStore();
@@ -77,6 +79,11 @@ class PrefsStore {
   // opened again first, and the values in memory win over the ones it holds. On failure the
   // file keeps its previous content, one log line says why, and the Status carries that line.
   Status Save();
+
+  // Folds the write-ahead log into the file (at quit, and when the store closes), so the file
+  // alone holds every save. A failure is one log line and the Status; the saves stay safe in
+  // the log, and SQLite folds it in when the file is next opened.
+  Status Checkpoint();
 
   // Every key with its type and value as text, sorted by key.
   std::vector<PrefsEntry> Entries() const;

@@ -11,7 +11,9 @@
 namespace lagoon {
 
 GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)) {}
+    : scene_(&scene), id_(id), name_(std::move(name)) {
+  TransformChanged();
+}
 
 GameObject::~GameObject() = default;
 
@@ -35,6 +37,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::DetachFromParent() {
+  TransformChanged();
   if (parent_ == nullptr) {
     scene_->RemoveRoot(*this);
     return;
@@ -54,6 +57,7 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
   const Vec3 world_scale = LossyScale();
   DetachFromParent();
   parent_ = parent;
+  TransformChanged();
   if (parent != nullptr) {
     parent->children_.push_back(this);
   } else {
@@ -63,9 +67,9 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
     SetPosition(world_position);
     SetRotation(world_rotation);
     const Vec3 parent_scale = parent != nullptr ? parent->LossyScale() : Vec3(1.0f);
-    local_scale_ = Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : 0.0f,
-                        parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : 0.0f,
-                        parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : 0.0f);
+    SetLocalScale(Vec3(parent_scale.x != 0.0f ? world_scale.x / parent_scale.x : 0.0f,
+                       parent_scale.y != 0.0f ? world_scale.y / parent_scale.y : 0.0f,
+                       parent_scale.z != 0.0f ? world_scale.z / parent_scale.z : 0.0f));
   }
 }
 
@@ -88,28 +92,77 @@ GameObject* GameObject::FindChild(std::string_view relative_path) const {
   return const_cast<GameObject*>(current);
 }
 
+// [Transform] --------------------------------------------------------------------------
+
+void GameObject::TransformChanged() { transform_version_ = scene_->NextTransformVersion(); }
+
+uint64_t GameObject::TransformStamp() const { return scene_->TransformClock(); }
+
+bool GameObject::CachedSince(uint64_t stamp) const {
+  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+    if (o->transform_version_ > stamp) return false;
+  }
+  return true;
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+  local_position_ = p;
+  TransformChanged();
+}
+
+void GameObject::SetLocalEuler(Vec3 e) {
+  local_euler_ = e;
+  TransformChanged();
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+  local_scale_ = s;
+  TransformChanged();
+}
+
+Quat GameObject::LocalRotation() const {
+  // Keyed on the angles themselves: a move that leaves them alone keeps it.
+  if (!local_rotation_cached_ || cached_euler_ != local_euler_) {
+    cached_local_rotation_ = QuatFromEuler(local_euler_);
+    cached_euler_ = local_euler_;
+    local_rotation_cached_ = true;
+  }
+  return cached_local_rotation_;
+}
+
+// Each world value is computed as it always was, from the same cached parts, so a cached
+// answer is the very value a fresh one would be.
 Mat4 GameObject::LocalToWorld() const {
+  if (local_to_world_stamp_ != 0 && CachedSince(local_to_world_stamp_)) return cached_local_to_world_;
   Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(LocalRotation()) *
                glm::scale(Mat4(1.0f), local_scale_);
-  return parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+  cached_local_to_world_ = parent_ != nullptr ? parent_->LocalToWorld() * local : local;
+  local_to_world_stamp_ = scene_->TransformClock();
+  return cached_local_to_world_;
 }
 
 Vec3 GameObject::Position() const {
   if (parent_ == nullptr) return local_position_;
-  return Vec3(parent_->LocalToWorld() * Vec4(local_position_, 1.0f));
+  if (position_stamp_ != 0 && CachedSince(position_stamp_)) return cached_position_;
+  cached_position_ = Vec3(parent_->LocalToWorld() * Vec4(local_position_, 1.0f));
+  position_stamp_ = scene_->TransformClock();
+  return cached_position_;
 }
 
 void GameObject::SetPosition(Vec3 world) {
   if (parent_ == nullptr) {
-    local_position_ = world;
+    SetLocalPosition(world);
     return;
   }
-  local_position_ = Vec3(glm::inverse(parent_->LocalToWorld()) * Vec4(world, 1.0f));
+  SetLocalPosition(Vec3(glm::inverse(parent_->LocalToWorld()) * Vec4(world, 1.0f)));
 }
 
 Quat GameObject::Rotation() const {
+  if (rotation_stamp_ != 0 && CachedSince(rotation_stamp_)) return cached_rotation_;
   Quat q = LocalRotation();
   for (const GameObject* p = parent_; p != nullptr; p = p->parent_) q = p->LocalRotation() * q;
+  cached_rotation_ = q;
+  rotation_stamp_ = scene_->TransformClock();
   return q;
 }
 

@@ -50,14 +50,16 @@ class GameObject {
   GameObject* FindChild(std::string_view relative_path) const;  // "A/B" below this object
 
   // [Transform] Positions and scales in units, rotations as Euler degrees (Z, X, Y order).
+  // World values are cached, each until this object or one above it changes its transform
+  // or its parent.
   Vec3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p) { local_position_ = p; }
+  void SetLocalPosition(Vec3 p);
   Vec3 LocalEuler() const { return local_euler_; }
-  void SetLocalEuler(Vec3 e) { local_euler_ = e; }
-  Quat LocalRotation() const { return QuatFromEuler(local_euler_); }
-  void SetLocalRotation(Quat q) { local_euler_ = EulerFromQuat(q); }
+  void SetLocalEuler(Vec3 e);
+  Quat LocalRotation() const;
+  void SetLocalRotation(Quat q) { SetLocalEuler(EulerFromQuat(q)); }
   Vec3 LocalScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s) { local_scale_ = s; }
+  void SetLocalScale(Vec3 s);
 
   Vec3 Position() const;                                        // world
   void SetPosition(Vec3 world);
@@ -67,6 +69,10 @@ class GameObject {
   void SetEuler(Vec3 world_euler) { SetRotation(QuatFromEuler(world_euler)); }
   Vec3 LossyScale() const;                                      // world scale, ignoring shear
   Mat4 LocalToWorld() const;
+  // A stamp of the scene's transform changes so far; whether this object's world transform
+  // (through its own values or any above it, or its parent) has changed since one was taken.
+  uint64_t TransformStamp() const;
+  bool TransformUnchangedSince(uint64_t stamp) const { return CachedSince(stamp); }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
   // Turns so that the forward axis points at `target`, with `up` as the up direction.
   void LookAt(Vec3 target, Vec3 up = Vec3(0, 1, 0));
@@ -90,6 +96,8 @@ class GameObject {
  private:
   friend class Scene;
   void DetachFromParent();
+  void TransformChanged();
+  bool CachedSince(uint64_t stamp) const;  // no change here or above since `stamp`
 
   Scene* scene_;
   ObjectId id_;
@@ -104,6 +112,19 @@ class GameObject {
   Vec3 local_position_{0.0f};
   Vec3 local_euler_{0.0f};
   Vec3 local_scale_{1.0f};
+  uint64_t transform_version_ = 0;  // when this transform or parent last changed
+
+  // [Cache] Each value with the transform clock it was computed at; 0: never.
+  mutable bool local_rotation_cached_ = false;
+  mutable Vec3 cached_euler_{0.0f};
+  mutable Quat cached_local_rotation_{1, 0, 0, 0};  // QuatFromEuler(cached_euler_)
+  mutable uint64_t rotation_stamp_ = 0;
+  mutable Quat cached_rotation_{1, 0, 0, 0};
+  mutable uint64_t position_stamp_ = 0;
+  mutable Vec3 cached_position_{0.0f};
+  mutable uint64_t local_to_world_stamp_ = 0;
+  mutable Mat4 cached_local_to_world_{1.0f};
+
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -72,7 +72,10 @@ void Scene::Release(GameObject& object) {
   auto is_owned = [&object](const Component* c) { return &c->Owner() == &object; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), is_owned), components_.end());
   incoming_.erase(std::remove_if(incoming_.begin(), incoming_.end(), is_owned), incoming_.end());
-  for (GameObject* child : object.children_) child->parent_ = nullptr;  // released before us
+  for (GameObject* child : object.children_) {
+    child->parent_ = nullptr;  // released before us
+    child->TransformChanged();
+  }
   object.children_.clear();
   object.DetachFromParent();
   const uint32_t index = object.id_.index;

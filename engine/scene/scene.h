@@ -108,6 +108,9 @@ class Scene {
   void OnDeactivating(GameObject& object);
   void AddRoot(GameObject& object) { roots_.push_back(&object); }
   void RemoveRoot(GameObject& object);
+  // Transform changes are numbered in order, so a cached world transform knows it is stale.
+  uint64_t NextTransformVersion() { return ++transform_clock_; }
+  uint64_t TransformClock() const { return transform_clock_; }
   void MergeIncoming();
   void RunStarts();
   void ApplyDestruction();
@@ -131,6 +134,7 @@ class Scene {
   std::vector<Component*> components_;  // sorted by execution order, then creation
   std::vector<Component*> incoming_;    // added since the last merge
   std::vector<GameObject*> doomed_;
+  uint64_t transform_clock_ = 0;
 };
 
 }  // namespace lagoon

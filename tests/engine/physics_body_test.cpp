@@ -1,11 +1,14 @@
 // Physics rigid bodies: gravity, constraints that freeze axes, moves by code that keep the
-// velocity, kinematic bodies, and colliders left static when their body goes.
+// velocity, kinematic bodies, resting bodies that wake, and colliders left static when their
+// body goes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/engine/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace lagoon::physics_test {
 namespace {
@@ -87,6 +90,45 @@ TEST_F(PhysicsTest, GravityCanBeSwitchedOffAndKinematicBodiesIgnoreIt) {
   EXPECT_EQ(floating.Position(), Vec3(0, 5, 0));
   EXPECT_EQ(held.Position(), Vec3(3, 5, 0));
 }
+
+// A body with nothing to move it (only a trigger, no speed, no gravity) sleeps through the
+// steps; once something moves it, it must go exactly as one that never rested.
+struct WakeCase {
+  const char* label;
+  void (*wake)(Rigidbody& body);
+  float drift_x;  // how far it goes along x in its second awake
+  bool falls;
+  friend void PrintTo(const WakeCase& row, std::ostream* out) { *out << row.label; }
+};
+
+class RestingBodyTest : public PhysicsTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(RestingBodyTest, WakesAndMovesAsOneThatNeverRested) {
+  GameObject& rested = Make("rested", Vec3(0, 5, 0));
+  Sphere(rested, 0.5f, /*trigger=*/true);
+  Rigidbody& rested_body = Body(rested);
+  rested_body.use_gravity = false;
+  Steps(30);
+  EXPECT_EQ(rested.Position(), Vec3(0, 5, 0));
+
+  GameObject& fresh = Make("fresh", Vec3(0, 5, 0));
+  Sphere(fresh, 0.5f, /*trigger=*/true);
+  Rigidbody& fresh_body = Body(fresh);
+  fresh_body.use_gravity = false;
+  GetParam().wake(rested_body);
+  GetParam().wake(fresh_body);
+  Steps(60);
+  EXPECT_EQ(rested.Position(), fresh.Position());
+  EXPECT_EQ(rested_body.Velocity(), fresh_body.Velocity());
+  EXPECT_NEAR(rested.Position().x, GetParam().drift_x, 1e-3f);
+  EXPECT_NEAR(rested.Position().y, GetParam().falls ? FreeFall(5.0, 60) : 5.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wakes, RestingBodyTest,
+    ::testing::Values(WakeCase{"given a speed", [](Rigidbody& b) { b.SetVelocity(Vec3(2, 0, 0)); }, 2.0f, false},
+                      WakeCase{"gravity switched on", [](Rigidbody& b) { b.use_gravity = true; }, 0.0f, true}),
+    testing_support::LabelName{});
 
 TEST_F(PhysicsTest, RemovedBodyLeavesItsCollidersStatic) {
   GameObject& fish = Make("fish", Vec3(0, 5, 0));

@@ -1,5 +1,5 @@
 // A child process saves in a tight loop and is killed at a random moment; whatever it left on
-// disk must open as exactly one complete save.
+// disk (the file and its write-ahead log) must open as exactly one complete save.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,44 +10,22 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "engine/prefs/prefs_store.h"
+#include "tests/engine/prefs_generations.h"
 
 namespace lagoon {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace prefs_test;
 
-constexpr int kKeyCount = 40;
 constexpr int kIterations = 40;
-
-std::string KeyName(int index) { return "key" + std::to_string(index); }
-
-// Every value is derived from the generation, so a mix of two saves shows up as a mismatch.
-float FloatFor(int32_t generation, int index) {
-  return static_cast<float>(generation) * 0.5f + static_cast<float>(index) * 0.125f;
-}
-
-std::string TextFor(int32_t generation, int index) {
-  const std::string unit = "gen" + std::to_string(generation) + "/" + std::to_string(index) + ";";
-  std::string text;
-  while (text.size() < 300) text += unit;
-  return text;
-}
-
-void SetGeneration(PrefsStore& store, int32_t generation) {
-  store.SetInt("count", kKeyCount);
-  for (int i = 0; i < kKeyCount; ++i) {
-    switch (i % 3) {
-      case 0: store.SetInt(KeyName(i), generation); break;
-      case 1: store.SetFloat(KeyName(i), FloatFor(generation, i)); break;
-      default: store.SetString(KeyName(i), TextFor(generation, i)); break;
-    }
-  }
-}
 
 // The child's whole life: no gtest, no return, only _exit().
 [[noreturn]] void SaveForever(const fs::path& file, int ready_fd) {
@@ -63,25 +41,20 @@ void SetGeneration(PrefsStore& store, int32_t generation) {
   }
 }
 
-// Empty when the store holds one complete save, else what is wrong with it.
-std::string CheckOneCompleteSave(const PrefsStore& store) {
-  if (store.GetInt("count", -1) != kKeyCount) return "count is " + std::to_string(store.GetInt("count", -1));
-  if (store.Entries().size() != kKeyCount + 1) {
-    return std::to_string(store.Entries().size()) + " keys instead of " + std::to_string(kKeyCount + 1);
-  }
-  const int32_t generation = store.GetInt(KeyName(0), -1);
-  if (generation < 1) return "generation is " + std::to_string(generation);
-  for (int i = 0; i < kKeyCount; ++i) {
-    const std::string key = KeyName(i);
-    bool same = false;
-    switch (i % 3) {
-      case 0: same = store.GetInt(key, -1) == generation; break;
-      case 1: same = store.GetFloat(key, -1.0f) == FloatFor(generation, i); break;
-      default: same = store.GetString(key) == TextFor(generation, i); break;
-    }
-    if (!same) return key + " is not from generation " + std::to_string(generation);
-  }
-  return {};
+// Whether the write-ahead log at `wal` holds any frame of the current pass over it.
+bool LogHoldsFrames(const fs::path& wal) {
+  std::ifstream in(wal, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr size_t kHeader = 32;
+  constexpr size_t kFrameHeader = 24;
+  if (bytes.size() < kHeader + kFrameHeader) return false;
+  const auto word = [&bytes](size_t at) {  // big-endian, as the log writes them
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  // A frame's salts match the header's only when written since the log last started over.
+  return word(kHeader + 8) == word(16) && word(kHeader + 12) == word(20);
 }
 
 TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
@@ -102,7 +75,7 @@ TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> delay_ms(0, 30);
 
-  int interrupted = 0;  // kills that left a journal behind: saves really cut short
+  int recovered = 0;  // kills that left saves only in the log, for the opening to take up
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     SCOPED_TRACE("iteration " + std::to_string(iteration));
     int pipe_fds[2];
@@ -129,17 +102,14 @@ TEST(PrefsDurabilityTest, KilledSaveLeavesOneCompleteSave) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the child stopped on its own, status " << status;
 
-    if (fs::exists(fs::path(file.string() + "-journal"))) ++interrupted;
-    Log log;
-    auto store = PrefsStore::Open(file, log);
-    ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0];
-    ASSERT_FALSE(store->InMemoryOnly());
-    const std::string problem = CheckOneCompleteSave(*store);
+    if (LogHoldsFrames(fs::path(file.string() + "-wal"))) ++recovered;
+    int32_t generation = 0;
+    const std::string problem = OpenAndCheck(file, generation);
     ASSERT_TRUE(problem.empty()) << problem;
   }
-  RecordProperty("kills_with_journal", interrupted);
-  // Without one, only finished saves were checked and nothing was rolled back.
-  EXPECT_GT(interrupted, 0) << "no kill landed in the middle of a save";
+  RecordProperty("kills_leaving_a_log", recovered);
+  // Without one, every kill found the saves folded into the file, and no log was replayed.
+  EXPECT_GT(recovered, 0) << "no kill left saves in the log";
   EXPECT_FALSE(fs::exists(fs::path(file.string() + ".corrupt-1")));
 }
 

@@ -418,22 +418,24 @@ TEST_F(PrefsStoreTest, SideFilesDoNotStayWithTheFreshStore) {
   const std::string journal = std::string(28, '\0') + RandomBytes(600, 6);
   WriteBytes(file_, bad);
   WriteBytes(dir_ / "prefs.db-journal", journal);
-  WriteBytes(dir_ / "prefs.db-wal", RandomBytes(700, 7));
+  const std::string stray_log = RandomBytes(700, 7);
+  WriteBytes(dir_ / "prefs.db-wal", stray_log);
   Log log;
   auto store = OpenStore(log);
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(ReadBytes(dir_ / "prefs.db.corrupt-1"), bad);
   EXPECT_TRUE(ReadBytes(dir_ / "prefs.db.corrupt-1-journal") == journal) << "the journal did not move with it";
-  for (const char* side : {"prefs.db-journal", "prefs.db-wal", "prefs.db-shm"}) {
-    EXPECT_FALSE(fs::exists(dir_ / side)) << side;
-  }
+  // The fresh store keeps a log of its own; the stray one must not be it.
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db-journal"));
+  EXPECT_NE(ReadBytes(dir_ / "prefs.db-wal"), stray_log);
   store->SetInt("a", 1);
   EXPECT_TRUE(store->Save());
   EXPECT_EQ(OpenStore(log)->GetInt("a"), 1);
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-// A save cut off mid-way leaves a hot journal; opening must roll it back, not call it corrupt.
+// A save cut off mid-way leaves frames of no finished save in the log; opening must pass over
+// them, not call the store corrupt.
 TEST_F(PrefsStoreTest, InterruptedSaveIsRolledBackOnOpen) {
   Log log;
   {
@@ -443,7 +445,7 @@ TEST_F(PrefsStoreTest, InterruptedSaveIsRolledBackOnOpen) {
   }
   const std::string saved = ReadBytes(file_);
 
-  // Another connection writes far more than its cache holds, so pages reach the file before
+  // Another connection writes far more than its cache holds, so pages reach the log before
   // commit; a copy taken then is what a crash would leave behind.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
@@ -464,11 +466,11 @@ TEST_F(PrefsStoreTest, InterruptedSaveIsRolledBackOnOpen) {
   const fs::path crashed = dir_ / "crashed";
   fs::create_directories(crashed);
   WriteBytes(crashed / kPrefsFileName, ReadBytes(file_));
-  WriteBytes(crashed / "prefs.db-journal", ReadBytes(dir_ / "prefs.db-journal"));
+  WriteBytes(crashed / "prefs.db-wal", ReadBytes(dir_ / "prefs.db-wal"));
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);
-  ASSERT_NE(ReadBytes(crashed / kPrefsFileName), saved) << "the copy shows no half-written save";
-  ASSERT_FALSE(ReadBytes(crashed / "prefs.db-journal").empty());
+  ASSERT_EQ(ReadBytes(crashed / kPrefsFileName), saved) << "the unfinished save reached the file itself";
+  ASSERT_GT(ReadBytes(crashed / "prefs.db-wal").size(), 100u * 1024u) << "the copy shows no half-written save";
 
   auto store = PrefsStore::Open(crashed / kPrefsFileName, log);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
@@ -527,11 +529,12 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
   struct Case {
     const char* name;
     const char* other_sql;  // what another connection holds during the save
+    bool saves;             // the save goes through all the same
   };
-  // A writer stops the save at its BEGIN; a reader only at its COMMIT, with the transaction
-  // open, so the store must roll it back itself or never save again.
-  const Case cases[] = {{"writer holds the lock", "BEGIN IMMEDIATE"},
-                        {"reader holds the file", "BEGIN; SELECT count(*) FROM prefs"}};
+  // A writer stops the save at its BEGIN, and it must leave no transaction behind or never
+  // save again; with the write-ahead log a reader no longer stops it at all.
+  const Case cases[] = {{"writer holds the lock", "BEGIN IMMEDIATE", false},
+                        {"reader holds the file", "BEGIN; SELECT count(*) FROM prefs", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(dir_);
@@ -548,9 +551,18 @@ TEST_F(PrefsStoreTest, FailedSaveKeepsThePreviousContent) {
     store->SetInt("level", 2);
     store->SetInt("extra", 3);
     const Status saved = store->Save();
-    EXPECT_FALSE(saved);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    if (c.saves) {
+      EXPECT_TRUE(saved) << saved.Error();
+      EXPECT_TRUE(log.Lines().empty());
+      Log reopen_log;
+      auto reader = OpenStore(reopen_log);
+      EXPECT_EQ(reader->GetInt("level"), 2);
+      EXPECT_EQ(reader->GetInt("extra"), 3);
+      continue;
+    }
+    EXPECT_FALSE(saved);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(saved.Error(), log.Lines()[0]);  // the caller gets the line the log got
     EXPECT_NE(log.Lines()[0].find(file_.string()), std::string::npos) << log.Lines()[0];
@@ -634,10 +646,12 @@ TEST_F(PrefsStoreTest, StoreLockedAtLaunchIsTriedAgainAtEachSave) {
     store->SetInt("dropped", 9);
     ASSERT_TRUE(store->Save());
   }
-  // Another process holds the file for longer than the store waits.
+  // Another process holds the file for longer than the store waits (in exclusive locking
+  // mode: with the write-ahead log a plain exclusive transaction still lets readers in).
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
 
   Log log;
   auto store = OpenStore(log);

@@ -170,10 +170,12 @@ bool ActiveInDump(const Scene& scene, const std::string& path) {
 
 TEST_F(GameTest, SaveNoticeShowsWhileTheStoreIsLockedAndGoesOnceASaveSucceeds) {
   WriteStore([](PrefsStore& s) { s.SetInt("KeptByOthers", 3); });
-  // Another process holds the store for longer than a launch waits.
+  // Another process holds the store for longer than a launch waits (in exclusive locking
+  // mode: with the write-ahead log a plain exclusive transaction still lets readers in).
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((data_dir_ / kPrefsFileName).c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
 
   LaunchAndStart();
   constexpr const char* kNotice = "Canvas/SaveNotice";

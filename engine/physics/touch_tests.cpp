@@ -1,0 +1,58 @@
+// Exact touch tests for spheres against spheres and against the flat built-in meshes.
+#include "engine/physics/touch_tests.h"
+
+#include "engine/physics/bullet_math.h"
+
+namespace lagoon::physics_detail {
+
+namespace {
+
+// The point of triangle abc nearest to p, by the region of the triangle's plane p falls in.
+btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a;
+  const btVector3 ac = c - a;
+  const btVector3 ap = p - a;
+  const btScalar d1 = ab.dot(ap);
+  const btScalar d2 = ac.dot(ap);
+  if (d1 <= 0.0f && d2 <= 0.0f) return a;
+  const btVector3 bp = p - b;
+  const btScalar d3 = ab.dot(bp);
+  const btScalar d4 = ac.dot(bp);
+  if (d3 >= 0.0f && d4 <= d3) return b;
+  const btScalar vc = d1 * d4 - d3 * d2;
+  if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const btScalar d5 = ab.dot(cp);
+  const btScalar d6 = ac.dot(cp);
+  if (d6 >= 0.0f && d5 <= d6) return c;
+  const btScalar vb = d5 * d2 - d1 * d6;
+  if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return a + ac * (d2 / (d2 - d6));
+  const btScalar va = d3 * d6 - d5 * d4;
+  if (va <= 0.0f && d4 - d3 >= 0.0f && d5 - d6 >= 0.0f) {
+    return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  }
+  const btScalar inside = 1.0f / (va + vb + vc);
+  return a + ab * (vb * inside) + ac * (vc * inside);
+}
+
+}  // namespace
+
+bool SpheresTouch(const btVector3& a, btScalar radius_a, const btVector3& b, btScalar radius_b) {
+  return (a - b).length() - (radius_a + radius_b) <= 0.0f;
+}
+
+bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,
+                           const MeshAsset& mesh, Vec3 scale) {
+  // In the mesh's own frame, where its triangles are: the scale goes onto their corners.
+  const btVector3 local = mesh_pose.invXform(center);
+  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
+    const btVector3 a = ToBt(mesh.triangles[t] * scale);
+    const btVector3 b = ToBt(mesh.triangles[t + 1] * scale);
+    const btVector3 c = ToBt(mesh.triangles[t + 2] * scale);
+    if ((b - a).cross(c - a).length2() < SIMD_EPSILON * SIMD_EPSILON) continue;  // no face to touch
+    if ((local - NearestOnTriangle(local, a, b, c)).length() - radius <= 0.0f) return true;
+  }
+  return false;
+}
+
+}  // namespace lagoon::physics_detail

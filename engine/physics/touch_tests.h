@@ -1,0 +1,31 @@
+// Touch tests: Bullet's contact test asked only yes or no, and exact tests for the pairs a
+// crowd makes, sphere against sphere and sphere against a flat built-in mesh (the water).
+// Those answer as Bullet's contact test does (touching at a distance of at most the radius)
+// but build no contact manifold, so each costs a few dozen multiplications.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/base/vec.h"
+#include "engine/physics/bullet_shapes.h"
+
+namespace lagoon::physics_detail {
+
+// Bullet's contact test, asked only whether two shapes touch or overlap at all.
+struct TouchCallback final : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (point.getDistance() <= 0.0f) touching = true;
+    return 0.0f;
+  }
+  bool touching = false;
+};
+
+// Whether the spheres at `a` and `b` with radii `radius_a` and `radius_b` touch or overlap.
+bool SpheresTouch(const btVector3& a, btScalar radius_a, const btVector3& b, btScalar radius_b);
+
+// Whether the sphere at `center` touches `mesh` scaled by `scale` and placed at `mesh_pose`.
+bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,
+                           const MeshAsset& mesh, Vec3 scale);
+
+}  // namespace lagoon::physics_detail
