@@ -16,7 +16,7 @@ packages=(
   # `make cross-arm64`: the cross compiler, qemu-user to run what it builds, and the arm64
   # libraries of the headless build (glm and nlohmann-json are the same on every architecture).
   g++-aarch64-linux-gnu qemu-user
-  libsqlite3-dev:arm64 libbullet-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libsqlite3-dev:arm64 libbullet-dev:arm64 libicu-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
 )
 
 missing=()
