@@ -9,6 +9,7 @@
 
 #include "app/scenario.h"
 #include "app/session.h"
+#include "engine/base/play_frame.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
 
@@ -50,6 +51,7 @@ class WindowApp {
   void PumpEvents(bool scripted);
   void Apply(const AppEvent& event, bool scripted);
   void FollowDrawableSize();
+  void PlaceFrame();
   void Present();
   std::string Screenshot(const std::string& file);
 
@@ -64,6 +66,8 @@ class WindowApp {
   SteadyClock::time_point frame_start_ = SteadyClock::now();
   int drawable_width_ = 0;
   int drawable_height_ = 0;
+  PlayFrame frame_;            // where the game plays inside the drawable
+  bool pointer_held_ = false;  // a press inside the frame has not been released yet
   bool scripted_ = false;  // a script drives the frames: each step is presented
   bool quit_ = false;
   bool presented_ = false;
@@ -88,7 +92,8 @@ bool WindowApp::Open(std::string& error) {
   drawable_height_ = metrics.drawable_height;
   SessionOptions session_options = options_.session;
   if (drawable_width_ > 0 && drawable_height_ > 0) {
-    session_options.screen_size = Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_));
+    frame_ = FitPlayFrame(drawable_width_, drawable_height_);
+    session_options.screen_size = Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height));
   }
   session_options.audio = audio_.get();
   session_options.echo_log = true;  // a player at a terminal sees what the game reports
@@ -109,6 +114,7 @@ bool WindowApp::Open(std::string& error) {
     renderer_ = std::make_unique<NullRenderer>();
   }
   renderer_->Resize(drawable_width_, drawable_height_);
+  renderer_->SetFrame(frame_);
 
   session_->SetAfterFrame([this] {
     if (!scripted_) return;  // real-time play presents once after all of a frame's steps
@@ -129,7 +135,15 @@ void WindowApp::FollowDrawableSize() {
   drawable_width_ = width;
   drawable_height_ = height;
   renderer_->Resize(width, height);
-  session_->GetScene().GetServices().platform.screen_size = Vec2(static_cast<float>(width), static_cast<float>(height));
+  PlaceFrame();
+}
+
+void WindowApp::PlaceFrame() {
+  frame_ = FitPlayFrame(drawable_width_, drawable_height_);
+  renderer_->SetFrame(frame_);
+  // The game's screen is the frame: its layout, camera and touch all fit that.
+  session_->GetScene().GetServices().platform.screen_size =
+      Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height));
 }
 
 void WindowApp::Apply(const AppEvent& event, bool scripted) {
@@ -151,22 +165,32 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
   }
   // A script plays the pointer and the lifecycle itself; the user's would make it unrepeatable.
   if (scripted) return;
+  // A press beside the frame touches nothing; one that began inside follows the finger to
+  // the frame's edge and lets go there.
   switch (event.kind) {
     case AppEventKind::PointerDown:
+      if (!FrameContains(frame_, event.position)) break;
       if (event.touch) input.SetTouchScreen(true);
-      input.PointerDown(event.position);
+      pointer_held_ = true;
+      input.PointerDown(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerMove:
-      input.PointerMove(event.position);
+      if (pointer_held_ || FrameContains(frame_, event.position)) input.PointerMove(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerUp:
-      input.PointerUp(event.position);
+      if (!pointer_held_) break;
+      pointer_held_ = false;
+      input.PointerUp(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerCancel:
+      pointer_held_ = false;
       input.PointerCancel();
       break;
     case AppEventKind::FocusChanged:
-      if (!event.value && window_.CancelPointer()) input.PointerCancel();
+      if (!event.value && window_.CancelPointer()) {
+        pointer_held_ = false;
+        input.PointerCancel();
+      }
       session_->GetScene().NotifyFocus(event.value);
       break;
     case AppEventKind::PauseChanged:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/play_frame.h"
 #include "engine/base/result.h"
 
 namespace lagoon {
@@ -20,6 +21,9 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Resize(int width, int height) = 0;  // drawable size in pixels
+  // Where in the drawable the scene and its UI go; the rest shows a quiet border. An empty
+  // frame (the default) is the whole drawable.
+  virtual void SetFrame(const PlayFrame& frame) { (void)frame; }
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame
   // The last frame as RGBA rows, top row first; false when there is nothing to read.
@@ -29,6 +33,7 @@ class Renderer {
 class NullRenderer final : public Renderer {
  public:
   void Resize(int, int) override {}
+  void SetFrame(const PlayFrame&) override {}
   void Render(Scene&) override {}
   int DrawCalls() const override { return 0; }
   bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }

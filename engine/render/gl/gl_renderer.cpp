@@ -38,6 +38,8 @@ struct FrameBlock {
 constexpr size_t kMaxParticles = 1024;
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
+// Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
+const Vec3 kBorder(0.06f, 0.15f, 0.22f);
 
 }  // namespace
 
@@ -170,8 +172,15 @@ void GlRenderer::Resize(int width, int height) {
   height_ = std::max(height, 0);
 }
 
-bool GlRenderer::EnsureTarget() {
-  if (fbo_ != 0 && target_width_ == width_ && target_height_ == height_) return target_ok_;
+PlayFrame GlRenderer::ActiveFrame() const {
+  const PlayFrame& f = play_frame_;
+  const bool inside = f.width > 0 && f.height > 0 && f.x >= 0 && f.y >= 0 && f.x + f.width <= width_ &&
+                      f.y + f.height <= height_;
+  return inside ? f : PlayFrame{0, 0, width_, height_};
+}
+
+bool GlRenderer::EnsureTarget(int width, int height) {
+  if (fbo_ != 0 && target_width_ == width && target_height_ == height) return target_ok_;
   if (fbo_ == 0) {
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &overlay_fbo_);
@@ -179,11 +188,11 @@ bool GlRenderer::EnsureTarget() {
     glGenTextures(1, &depth_texture_);
   }
   glBindTexture(GL_TEXTURE_2D, color_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, depth_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -198,8 +207,8 @@ bool GlRenderer::EnsureTarget() {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
   complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  target_width_ = width_;
-  target_height_ = height_;
+  target_width_ = width;
+  target_height_ = height;
   target_ok_ = complete;
   if (!complete && log_ != nullptr) log_->Write("renderer: the offscreen target is incomplete");
   return complete;
@@ -267,12 +276,22 @@ void GlRenderer::Render(Scene& scene) {
   // Systems that stopped start afresh when they play again.
   std::erase_if(tracks_, [this](const ParticleTrack& t) { return t.seen_frame != frame_; });
 
+  const PlayFrame frame = ActiveFrame();
+  const bool framed = frame.width != width_ || frame.height != height_;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (camera == nullptr || !EnsureTarget()) {
+  if (framed) {
+    glClearColor(kBorder.x, kBorder.y, kBorder.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // The scene and the UI are drawn at the frame's size offscreen, then copied into place.
+  const bool offscreen = EnsureTarget(frame.width, frame.height);
+  if (offscreen) glViewport(0, 0, frame.width, frame.height);
+  if (camera == nullptr || !offscreen) {
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
     glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -287,7 +306,7 @@ void GlRenderer::Render(Scene& scene) {
     block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera->near_clip, 1e-6f),
                         std::max(camera->far_clip, std::max(camera->near_clip, 1e-6f) * 2.0f),
                         water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y);
-    block.viewport = Vec4(static_cast<float>(width_), static_cast<float>(height_), 0.0f, 0.0f);
+    block.viewport = Vec4(static_cast<float>(frame.width), static_cast<float>(frame.height), 0.0f, 0.0f);
     block.sky_top = Vec4(kSkyTop, 1.0f);
     block.sky_horizon = Vec4(kSkyHorizon, 1.0f);
     glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -348,18 +367,22 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   int ui_draw_calls = 0;
-  ui_.Draw(scene, width_, height_, ui_draw_calls);
+  ui_.Draw(scene, offscreen ? frame.width : width_, offscreen ? frame.height : height_, ui_draw_calls);
   draw_calls_ += ui_draw_calls;
+  if (offscreen) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, overlay_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width, frame.height, frame.x, frame.y, frame.x + frame.width,
+                      frame.y + frame.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   has_frame_ = true;
 }
 

@@ -39,6 +39,7 @@ class GlRenderer final : public Renderer {
   Status Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log);
 
   void Resize(int width, int height) override;
+  void SetFrame(const PlayFrame& frame) override { play_frame_ = frame; }
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
@@ -67,7 +68,8 @@ class GlRenderer final : public Renderer {
   };
 
   Status BuildMeshes(const MeshLibrary& library);
-  bool EnsureTarget();
+  PlayFrame ActiveFrame() const;  // the frame set, or all of the drawable
+  bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
   const GpuMesh* FindMesh(std::string_view name) const;
   void DrawMesh(const DrawItem& item, GLint model_location);
@@ -77,6 +79,7 @@ class GlRenderer final : public Renderer {
   UiPass ui_;
   WorldSpritePass world_sprites_;
   int width_ = 0, height_ = 0;
+  PlayFrame play_frame_;
   int target_width_ = 0, target_height_ = 0;
   bool target_ok_ = false;  // the offscreen target of that size is complete
   int draw_calls_ = 0;
