@@ -1,8 +1,14 @@
-// The command menu's scene wiring: choosing another command while the toy choice is open
-// closes it and takes the target ring off the water.
+// The command menu's scene wiring and layout: choosing another command while the toy choice
+// is open closes it and takes the target ring off the water; on every portrait screen the
+// selection highlight stays on the screen and off the neighbouring buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
+
+#include "engine/ui/rect_transform.h"
 
 #include "game/water/PointManagerScript.h"
 #include "tests/game/game_fixture.h"
@@ -37,6 +43,56 @@ TEST_P(ChoosingAnotherCommand, ClosesTheToyChoiceAndHidesTheRing) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ChoosingAnotherCommand,
                          ::testing::Values(OtherCommand{"food", "ButtonFood"}, OtherCommand{"hand", "ButtonHand"}),
+                         testing_support::LabelName{});
+
+// [Highlight layout] --------------------------------------------------------------------
+
+struct Span {
+  float left;
+  float right;
+};
+
+struct HighlightCase {
+  const char* label;
+  Vec2 screen;
+};
+
+class SelectionHighlight : public GameTest, public ::testing::WithParamInterface<HighlightCase> {
+ protected:
+  Span ScreenSpan(const char* name) {
+    const auto* rect = GetScene().FindByName(name)->GetComponent<RectTransform>();
+    const std::array<Vec3, 4> corners = rect->WorldCorners();
+    return {std::min(corners[0].x, corners[2].x), std::max(corners[0].x, corners[2].x)};
+  }
+};
+
+TEST_P(SelectionHighlight, StaysOnTheScreenAndOffTheNeighbours) {
+  LaunchAndStart();
+  GetScene().GetServices().platform.screen_size = GetParam().screen;
+  Game().Wait(2.5);  // past the entrance; the canvas has fitted the new screen
+  const std::vector<const char*> row = {"ButtonFood", "ButtonHand", "ButtonToy", "ButtonWhistle"};
+  for (size_t i = 0; i + 1 < row.size(); ++i) {  // the whistle is chosen by its own script
+    ASSERT_EQ(Game().Click(row[i]), "") << row[i];
+    const Span glow = ScreenSpan("ButtonSelect");
+    EXPECT_GE(glow.left, -0.5f) << row[i];
+    EXPECT_LE(glow.right, GetParam().screen.x + 0.5f) << row[i];
+    if (i > 0) {
+      EXPECT_LE(ScreenSpan(row[i - 1]).right, glow.left + 0.5f) << row[i] << " covers " << row[i - 1];
+    }
+    EXPECT_LE(glow.right, ScreenSpan(row[i + 1]).left + 0.5f) << row[i] << " covers " << row[i + 1];
+  }
+  // The whistle's own highlight, were it shown like the toy's, fits too.
+  const Span whistle = ScreenSpan("ButtonWhistle");
+  const float centre = 0.5f * (whistle.left + whistle.right);
+  const float half = 0.5f * (ScreenSpan("ButtonSelect").right - ScreenSpan("ButtonSelect").left);
+  EXPECT_LE(centre + half, GetParam().screen.x + 0.5f);
+  EXPECT_LE(ScreenSpan("ButtonToy").right, centre - half + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SelectionHighlight,
+                         ::testing::Values(HighlightCase{"540 wide", Vec2(540.0f, 1170.0f)},
+                                           HighlightCase{"nine by sixteen", Vec2(360.0f, 640.0f)},
+                                           HighlightCase{"tall phone", Vec2(1170.0f, 2532.0f)}),
                          testing_support::LabelName{});
 
 }  // namespace
