@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/mesh_deform.h"
 #include "engine/render/mesh_library.h"
 #include "game/game_meshes.h"
 #include "tests/support/mesh_checks.h"
@@ -67,6 +68,50 @@ TEST(GameMeshesTest, DolphinHeadIsForwardWithTheFinOnTop) {
   }
   EXPECT_GT(top->position.y, 0.6f);  // the dorsal fin rises above the back
   EXPECT_LT(top->position.z, 0.0f);  // and sweeps backwards
+}
+
+// The jaw the pose opens is the head below the smile: with the mouth open the chin drops
+// and the rostrum's upper half, the melon and the eyes stay where they are.
+TEST(GameMeshesTest, DolphinMouthOpensBelowItsSmile) {
+  const MeshData dolphin = Built("dolphin");
+  MeshDeform open;
+  open.hinge_open = 1.0f;
+  float chin_drop = 0.0f;
+  float top_moved = 0.0f;
+  int smile = 0;
+  for (const MeshVertex& v : dolphin.vertices) {
+    const Vec3 p = v.position;
+    if (p.z < 0.9f) continue;
+    const Vec3 moved = DeformPoint(open, p, dolphin.bounds_min.z, dolphin.bounds_max.z, 0.0f);
+    if (p.y < -0.05f) chin_drop = std::max(chin_drop, p.y - moved.y);
+    if (p.y > 0.0f) top_moved = std::max(top_moved, glm::length(moved - p));
+    // The smile is darker than anything else on the head's flank.
+    if (std::abs(p.y) < 0.02f && std::abs(p.x) > 0.02f && glm::length(v.color) < 0.4f) ++smile;
+  }
+  EXPECT_GT(chin_drop, 0.04f);
+  EXPECT_EQ(top_moved, 0.0f);
+  EXPECT_GT(smile, 8) << "no smile along the mouth";
+}
+
+// Fins have a body: halfway out, the dorsal fin and the flukes are still thicker than a
+// plate would be.
+TEST(GameMeshesTest, DolphinFinsHaveThickness) {
+  const MeshData dolphin = Built("dolphin");
+  float dorsal_min_x = 0.0f, dorsal_max_x = 0.0f;
+  float fluke_min_y = 0.0f, fluke_max_y = 0.0f;
+  for (const MeshVertex& v : dolphin.vertices) {
+    const Vec3 p = v.position;
+    if (p.y > 0.45f && p.y < 0.5f) {  // across the dorsal fin, above the back
+      dorsal_min_x = std::min(dorsal_min_x, p.x);
+      dorsal_max_x = std::max(dorsal_max_x, p.x);
+    }
+    if (std::abs(p.x) > 0.15f && std::abs(p.x) < 0.3f && p.z < -1.15f) {  // across a fluke
+      fluke_min_y = std::min(fluke_min_y, p.y);
+      fluke_max_y = std::max(fluke_max_y, p.y);
+    }
+  }
+  EXPECT_GT(dorsal_max_x - dorsal_min_x, 0.08f);
+  EXPECT_GT(fluke_max_y - fluke_min_y, 0.055f);
 }
 
 TEST(GameMeshesTest, BallIsAStripedSphere) {
