@@ -470,8 +470,10 @@ def draw_time_ring():
 def draw_button_select():
     cv = Canvas(SIZE, SIZE)
     c = SIZE / 2
-    frame = rounded_box(c, c, 104, 104, 34)
-    cv.glow(frame, hex_rgb("fff6a0"), 20.0, 0.8)
+    # Round, glow included inside the circle the box holds: the highlight spins and breathes,
+    # and a ring sweeps no further out while it turns, so it never reaches past its box.
+    frame = circle(c, c, 100)
+    cv.glow(frame, hex_rgb("fff6a0"), 18.0, 0.8)
     cv.fill(stroke(frame, 9), hex_rgb("ffe14d"))
     cv.fill(stroke(frame, 3), WHITE + (0.9,))
     return cv

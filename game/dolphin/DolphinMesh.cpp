@@ -30,7 +30,7 @@ constexpr std::array<Vec2, 11> kBottom = {{{kTail, 0.04f}, {-0.95f, 0.07f}, {-0.
 const Vec3 kBack(0.33f, 0.41f, 0.52f);
 const Vec3 kBelly(0.9f, 0.92f, 0.95f);
 const Vec3 kFin(0.29f, 0.36f, 0.46f);
-const Vec3 kSmile(0.16f, 0.18f, 0.22f);
+const Vec3 kSmile(0.2f, 0.23f, 0.28f);
 
 float Smooth(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -49,7 +49,7 @@ Vec3 BodyPoint(float z, float angle) {
 bool OnSmile(Vec3 p) {
   if (p.z < 0.8f || p.z > 1.21f || std::abs(p.x) < 0.012f) return false;
   const float line = 0.035f * Smooth(0.93f, 0.8f, p.z);
-  return std::abs(p.y - line) < 0.013f;
+  return std::abs(p.y - line) < 0.011f;
 }
 
 Vec3 BodyColor(Vec3 p, Vec3 n) {

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
@@ -47,11 +48,17 @@ void FeedFishScript::WaterHit() {
   const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);
 
   TweenSystem& tweens = scene.Tweens();
+  // As it starts to sink it fades into the water, long before it would drift down the screen.
+  const Handle<MeshRenderer> look(fish.GetComponent<MeshRenderer>());
+  Tween fade = tweens.Float(1.0f, 0.0f, kFadeSeconds, [look](float alpha) {
+    if (MeshRenderer* renderer = look.Get()) renderer->alpha = alpha;
+  });
   Tween floating = tweens.NewSequence();
   floating.Append(tweens.Rotate(fish, lying, kRollSeconds, RotateMode::Shortest))
       .Join(tweens.MoveY(fish, WaterSurfaceY, kSettleSeconds))
       .Append(tweens.MoveY(fish, WaterSurfaceY - kBobDepth, kBobSeconds).SetLoops(kBobLoops, LoopType::Yoyo))
       .Append(tweens.MoveY(fish, WaterSurfaceY - kSinkDepth, kSinkSeconds))
+      .Join(fade)
       .SetLink(fish);
   const Handle<GameObject> self(&fish);
   floating.AppendCallback([floating, self]() mutable {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace lagoon {
 
@@ -13,14 +14,44 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
+// A side silhouette that reads at a glance: a deep, flat body (taller than it is wide, so a
+// fish lying on its side shows all of it), a forked tail and a back fin; golden back, silver
+// belly and a dark eye, bright against the blue water.
 void BuildFishMesh(MeshData& mesh) {
-  static constexpr std::array<Vec2, 5> kRadius = {
-      {{-0.2f, 0.015f}, {-0.12f, 0.04f}, {0.02f, 0.08f}, {0.18f, 0.05f}, {0.25f, 0.005f}}};
-  AddLathe(mesh, -0.2f, 0.25f, kRadius, 1.5f, Vec3(0.2f, 0.32f, 0.6f), Vec3(0.92f, 0.9f, 0.8f));
-  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.1f, -0.27f),
-                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
-  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, -0.1f, -0.27f),
-                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
+  static constexpr std::array<Vec2, 6> kDepth = {
+      {{-0.26f, 0.03f}, {-0.16f, 0.07f}, {0.0f, 0.16f}, {0.16f, 0.14f}, {0.3f, 0.07f}, {0.36f, 0.0f}}};
+  static constexpr std::array<Vec2, 6> kWidth = {
+      {{-0.26f, 0.015f}, {-0.16f, 0.03f}, {0.0f, 0.055f}, {0.16f, 0.05f}, {0.3f, 0.03f}, {0.36f, 0.0f}}};
+  const Vec3 back(0.98f, 0.7f, 0.16f), belly(0.96f, 0.96f, 0.92f), fin(0.95f, 0.52f, 0.12f);
+  AddSurface(
+      mesh, 20, 24,
+      [](float u, float v) {
+        const float z = -0.26f + 0.62f * v;
+        const float angle = u * 2.0f * kPi;
+        return Vec3(std::sin(angle) * Profile(kWidth, z), std::cos(angle) * Profile(kDepth, z), z);
+      },
+      [&](Vec3 p, Vec3, float, float) {
+        const float t = std::clamp(p.y / 0.12f * 0.5f + 0.5f, 0.0f, 1.0f);
+        return glm::mix(belly, back, t * t * (3.0f - 2.0f * t));
+      });
+  // Forked tail and back fin: plates in the fish's own plane, a little thick.
+  const Vec3 thin(0.012f, 0.0f, 0.0f);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.02f, -0.22f), Vec3(0.0f, -0.02f, -0.22f), Vec3(0.0f, 0.17f, -0.4f), thin, fin);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.02f, -0.22f), Vec3(0.0f, -0.02f, -0.22f), Vec3(0.0f, -0.17f, -0.4f), thin, fin);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.13f, 0.08f), Vec3(0.0f, 0.1f, -0.1f), Vec3(0.0f, 0.23f, -0.06f), thin, fin);
+  // An eye on each flank near the head.
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 centre(side * 0.036f, 0.035f, 0.24f);
+    AddSurface(
+        mesh, 10, 6,
+        [&](float u, float v) {
+          const float theta = v * kPi, phi = u * 2.0f * kPi;
+          return centre + 0.028f * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        },
+        [](Vec3, Vec3, float, float) { return Vec3(0.05f, 0.05f, 0.08f); });
+  }
+  // Drawn at a quarter over life size: a fish on the water far beyond the dolphin still reads.
+  for (MeshVertex& vertex : mesh.vertices) vertex.position *= 1.25f;
 }
 
 void BuildBallMesh(MeshData& mesh) {
@@ -76,6 +107,27 @@ void BuildWaveMesh(MeshData& mesh) {
         const float foam = std::clamp((p.y - 0.9f) / 0.6f, 0.0f, 1.0f);
         return glm::mix(Vec3(0.12f, 0.45f, 0.62f), Vec3(0.92f, 0.97f, 1.0f), foam);
       });
+}
+
+void BuildSeaMesh(MeshData& mesh) {
+  // Cell edges from the centre outwards: 40 fine cells to 5 units, then each 12% wider.
+  std::vector<float> edges = {0.0f};
+  constexpr float kFine = 0.125f, kGrowth = 1.12f, kHalf = 50.0f;
+  for (int i = 1; i <= 40; ++i) edges.push_back(kFine * static_cast<float>(i));
+  for (float cell = kFine * kGrowth; edges.back() < kHalf; cell *= kGrowth) {
+    edges.push_back(std::min(edges.back() + cell, kHalf));
+  }
+  const auto half = static_cast<int>(edges.size()) - 1;
+  auto coordinate = [&edges, half](float t) {  // t in [0, 1] across the whole square
+    const float k = t * static_cast<float>(2 * half) - static_cast<float>(half);
+    const auto i = static_cast<size_t>(std::lround(std::abs(k)));
+    return std::copysign(edges[std::min(i, edges.size() - 1)], k);
+  };
+  AddSurface(
+      mesh, 2 * half, 2 * half, [&](float u, float v) { return Vec3(coordinate(u), 0.0f, coordinate(v)); },
+      [](Vec3, Vec3, float, float) { return Vec3(1.0f); });
+  // A flat grid: its normals are up, whatever the cells' sizes did to the differences.
+  for (MeshVertex& vertex : mesh.vertices) vertex.normal = Vec3(0.0f, 1.0f, 0.0f);
 }
 
 // Bright orange and white blocks, like a lifebuoy: it reads against the blue water at any size.

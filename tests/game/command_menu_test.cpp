@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,28 @@ struct HighlightCase {
   Vec2 screen;
 };
 
+// The highlight is a round ring inside its box that spins and breathes: what it can ever
+// cover is the circle its box holds, at the largest scale it breathes to.
 class SelectionHighlight : public GameTest, public ::testing::WithParamInterface<HighlightCase> {
  protected:
-  Span ScreenSpan(const char* name) {
-    const auto* rect = GetScene().FindByName(name)->GetComponent<RectTransform>();
-    const std::array<Vec3, 4> corners = rect->WorldCorners();
-    return {std::min(corners[0].x, corners[2].x), std::max(corners[0].x, corners[2].x)};
+  std::array<Vec3, 4> Corners(const char* name) {
+    return GetScene().FindByName(name)->GetComponent<RectTransform>()->WorldCorners();
+  }
+  Span ButtonSpan(const char* name) {
+    const std::array<Vec3, 4> c = Corners(name);
+    return {std::min(c[0].x, c[2].x), std::max(c[0].x, c[2].x)};
+  }
+  // The highlight's reach over a second of its breathing.
+  Span HighlightReach() {
+    Span reach{1e9f, -1e9f};
+    for (int frame = 0; frame < 60; ++frame) {
+      Game().Step();
+      const std::array<Vec3, 4> c = Corners("ButtonSelect");
+      const Vec3 centre = 0.5f * (c[0] + c[2]);
+      const float radius = glm::length(Vec2(c[0] - centre)) / std::sqrt(2.0f);  // half the side, however turned
+      reach = {std::min(reach.left, centre.x - radius), std::max(reach.right, centre.x + radius)};
+    }
+    return reach;
   }
 };
 
@@ -71,22 +88,24 @@ TEST_P(SelectionHighlight, StaysOnTheScreenAndOffTheNeighbours) {
   GetScene().GetServices().platform.screen_size = GetParam().screen;
   Game().Wait(2.5);  // past the entrance; the canvas has fitted the new screen
   const std::vector<const char*> row = {"ButtonFood", "ButtonHand", "ButtonToy", "ButtonWhistle"};
+  const float width = GetParam().screen.x;
   for (size_t i = 0; i + 1 < row.size(); ++i) {  // the whistle is chosen by its own script
     ASSERT_EQ(Game().Click(row[i]), "") << row[i];
-    const Span glow = ScreenSpan("ButtonSelect");
+    const Span glow = HighlightReach();
     EXPECT_GE(glow.left, -0.5f) << row[i];
-    EXPECT_LE(glow.right, GetParam().screen.x + 0.5f) << row[i];
+    EXPECT_LE(glow.right, width + 0.5f) << row[i];
     if (i > 0) {
-      EXPECT_LE(ScreenSpan(row[i - 1]).right, glow.left + 0.5f) << row[i] << " covers " << row[i - 1];
+      EXPECT_LE(ButtonSpan(row[i - 1]).right, glow.left + 0.5f) << row[i] << " covers " << row[i - 1];
     }
-    EXPECT_LE(glow.right, ScreenSpan(row[i + 1]).left + 0.5f) << row[i] << " covers " << row[i + 1];
+    EXPECT_LE(glow.right, ButtonSpan(row[i + 1]).left + 0.5f) << row[i] << " covers " << row[i + 1];
   }
-  // The whistle's own highlight, were it shown like the toy's, fits too.
-  const Span whistle = ScreenSpan("ButtonWhistle");
+  // The whistle's highlight, the toy's size about the whistle, fits too.
+  const Span toy_glow = HighlightReach();
+  const Span whistle = ButtonSpan("ButtonWhistle");
+  const float reach = 0.5f * (toy_glow.right - toy_glow.left);
   const float centre = 0.5f * (whistle.left + whistle.right);
-  const float half = 0.5f * (ScreenSpan("ButtonSelect").right - ScreenSpan("ButtonSelect").left);
-  EXPECT_LE(centre + half, GetParam().screen.x + 0.5f);
-  EXPECT_LE(ScreenSpan("ButtonToy").right, centre - half + 0.5f);
+  EXPECT_LE(centre + reach, width + 0.5f);
+  EXPECT_LE(ButtonSpan("ButtonToy").right, centre - reach + 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SelectionHighlight,

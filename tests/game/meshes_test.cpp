@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The flippers give the dolphin its width, the flukes its length.
         MeshSizeCase{"dolphin", {0.9f, 0.9f, 2.4f}, {1.5f, 1.4f, 2.7f}},
-        MeshSizeCase{"fish", {0.1f, 0.1f, 0.4f}, {0.3f, 0.3f, 0.6f}},
+        // Deep and flat: lying on its side on the water it shows its whole silhouette.
+        MeshSizeCase{"fish", {0.12f, 0.45f, 0.85f}, {0.22f, 0.6f, 1.05f}},
+        // The sea: the play area's square continued out towards the horizon, flat.
+        MeshSizeCase{"sea", {99.9f, 0.0f, 99.9f}, {100.1f, 0.001f, 100.1f}},
         MeshSizeCase{"ball", {0.69f, 0.69f, 0.69f}, {0.71f, 0.71f, 0.71f}},
         MeshSizeCase{"swim_ring", {1.15f, 0.27f, 1.15f}, {1.2f, 0.29f, 1.2f}},
         MeshSizeCase{"wave", {1.5f, 2.9f, 29.9f}, {2.2f, 3.1f, 30.1f}},
@@ -86,7 +89,7 @@ TEST(GameMeshesTest, DolphinMouthOpensBelowItsSmile) {
     if (p.y < -0.05f) chin_drop = std::max(chin_drop, p.y - moved.y);
     if (p.y > 0.0f) top_moved = std::max(top_moved, glm::length(moved - p));
     // The smile is darker than anything else on the head's flank.
-    if (std::abs(p.y) < 0.02f && std::abs(p.x) > 0.02f && glm::length(v.color) < 0.4f) ++smile;
+    if (std::abs(p.y) < 0.02f && std::abs(p.x) > 0.02f && glm::length(v.color) < 0.5f) ++smile;
   }
   EXPECT_GT(chin_drop, 0.04f);
   EXPECT_EQ(top_moved, 0.0f);

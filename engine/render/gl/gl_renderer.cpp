@@ -327,9 +327,10 @@ void GlRenderer::Render(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(lit_.Id());
-    for (const DrawItem& item : opaque_) {
+    // Whole meshes first; then those fading out, blended over them and hiding nothing.
+    auto draw_lit = [&](const DrawItem& item, float alpha) {
       const MeshRenderer& r = *item.renderer;
-      const Vec4 color(r.color, 1.0f);
+      const Vec4 color(r.color, alpha);
       const MeshDeform& d = r.deform;
       const float deform[12] = {d.wave_amplitude,        r.wave_phase,           glm::radians(d.roll),
                                 glm::radians(d.pitch),   glm::radians(d.bend),   d.hinge_open,
@@ -339,6 +340,25 @@ void GlRenderer::Render(Scene& scene) {
       glUniform4fv(lit_deform_, 3, deform);
       glUniform1f(lit_unlit_, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
       DrawMesh(item, lit_model_);
+    };
+    bool any_faded = false;
+    for (const DrawItem& item : opaque_) {
+      if (item.renderer->alpha >= 1.0f) {
+        draw_lit(item, 1.0f);
+      } else {
+        any_faded = true;
+      }
+    }
+    if (any_faded) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      glDepthMask(GL_FALSE);
+      for (const DrawItem& item : opaque_) {
+        const float alpha = item.renderer->alpha;
+        if (alpha > 0.0f && alpha < 1.0f) draw_lit(item, alpha);  // NaN draws nothing
+      }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
     }
 
     // Water and particles go on the same picture through a target without the depth

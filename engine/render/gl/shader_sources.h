@@ -18,6 +18,8 @@ layout(std140) uniform Frame {
   vec4 u_sky_top;
   vec4 u_sky_horizon;
 };
+// The far sea, where it meets the sky.
+vec3 HazeColor() { return u_sky_horizon.rgb * vec3(0.62, 0.8, 0.88); }
 )";
 
 // MeshDeform applied along local Z. Keep in step with DeformPoint in mesh_deform.cpp.
@@ -85,7 +87,7 @@ void main() {
   // Below the surface the light is bluer and dimmer.
   float under = clamp((u_params.w - v_world.y) * 0.12, 0.0, 0.6);
   lit = mix(lit, lit * vec3(0.35, 0.65, 0.8), under);
-  o_color = vec4(mix(lit, base, u_unlit), 1.0);
+  o_color = vec4(mix(lit, base, u_unlit), u_color.a);
 }
 )";
 
@@ -126,7 +128,9 @@ vec3 Waves(vec2 xz, float t) {
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  vec3 w = Waves(world.xz, u_params.x);
+  // Far off the waves are smaller than the cells that carry them: they calm with distance.
+  float calm = 1.0 - smoothstep(45.0, 140.0, distance(world.xz, u_camera_pos.xz));
+  vec3 w = Waves(world.xz, u_params.x) * calm;
   world.y += w.x;
   v_world = world.xyz;
   v_normal = normalize(vec3(-w.y, 1.0, -w.z));
@@ -157,6 +161,10 @@ void main() {
   water = mix(water, vec3(0.95), foam * 0.6) + u_light_color.rgb * specular;
   float alpha = mix(0.35, u_color.a, deep);
   alpha = max(alpha, foam * 0.6) * smoothstep(0.0, 0.05, thickness);
+  // Distance haze: towards the horizon the sea fades into the colour the sky has there.
+  float haze = 1.0 - exp(-max(distance(v_world, u_camera_pos.xyz) - 15.0, 0.0) / 90.0);
+  water = mix(water, HazeColor(), haze);
+  alpha = mix(alpha, 1.0, haze);
   o_color = vec4(water, clamp(alpha + specular, 0.0, 1.0));
 }
 )";
@@ -180,9 +188,8 @@ void main() {
   vec3 sky = mix(u_sky_horizon.rgb, u_sky_top.rgb, pow(up, 0.6));
   float sun = pow(max(dot(dir, u_light_dir.xyz), 0.0), 300.0);
   sky += u_light_color.rgb * sun;
-  // Below the horizon: the far sea.
-  vec3 sea = mix(u_sky_horizon.rgb * vec3(0.5, 0.75, 0.85), vec3(0.05, 0.25, 0.4), clamp(-dir.y * 4.0, 0.0, 1.0));
-  o_color = vec4(dir.y >= 0.0 ? sky : sea, 1.0);
+  // Below the horizon, where no sea surface reaches: the hazed far sea.
+  o_color = vec4(dir.y >= 0.0 ? sky : HazeColor(), 1.0);
 }
 )";
 
