@@ -83,12 +83,22 @@ void BuildSwimRingMesh(MeshData& mesh) {
       });
 }
 
-// Its crest leans towards +X, the way it rolls.
+// Its crest leans towards +X, the way it rolls. The object sits 0.3 below the water line:
+// the section's feet go down into the sea and its crest stands 0.35 clear of the water,
+// about half the dolphin's height; the back slope rises steadily, the front curls over.
 void BuildWaveMesh(MeshData& mesh) {
-  static constexpr std::array<Vec2, 7> kSection = {
-      {{-1.0f, -1.5f}, {-0.7f, -0.3f}, {-0.2f, 0.9f}, {0.4f, 1.5f}, {0.9f, 1.2f}, {0.7f, 0.6f}, {1.0f, -1.5f}}};
+  static constexpr std::array<Vec2, 10> kSection = {{{-1.0f, -1.6f},
+                                                     {-0.75f, -0.3f},
+                                                     {-0.4f, 0.33f},
+                                                     {0.1f, 0.62f},
+                                                     {0.45f, 0.65f},
+                                                     {0.68f, 0.55f},
+                                                     {0.62f, 0.42f},
+                                                     {0.5f, 0.4f},
+                                                     {0.7f, 0.0f},
+                                                     {0.85f, -1.6f}}};
   AddSurface(
-      mesh, 36, 60,
+      mesh, 45, 60,
       [](float u, float v) {
         // Along the section polyline, smoothed by Catmull-Rom between its points.
         const float s = u * static_cast<float>(kSection.size() - 1);
@@ -99,13 +109,20 @@ void BuildWaveMesh(MeshData& mesh) {
         const Vec2 p = 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                                (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
         const float z = (v - 0.5f) * 30.0f;
-        // The ends taper into the sea.
-        const float taper = std::clamp((15.0f - std::abs(z)) / 3.0f, 0.0f, 1.0f);
-        return Vec3(p.x * (0.6f + 0.4f * taper), -1.5f + (p.y + 1.5f) * taper, z);
+        // The crest swells and falls a little along its length, and its ends sink into the sea.
+        const float taper = std::clamp((15.0f - std::abs(z)) / 4.0f, 0.0f, 1.0f);
+        const float swell = 0.85f + 0.15f * std::sin(z * 0.7f);
+        return Vec3(p.x, p.y > 0.0f ? p.y * taper * swell : p.y, z);
       },
-      [](Vec3 p, Vec3, float, float) {
-        const float foam = std::clamp((p.y - 0.9f) / 0.6f, 0.0f, 1.0f);
-        return glm::mix(Vec3(0.12f, 0.45f, 0.62f), Vec3(0.92f, 0.97f, 1.0f), foam);
+      [](Vec3 p, Vec3 n, float u, float) {
+        // Water on the back, foam on the crest and spilling down the curled front.
+        const Vec3 water(0.1f, 0.36f, 0.5f), light(0.25f, 0.58f, 0.72f), foam(0.95f, 0.98f, 1.0f);
+        const float rise = std::clamp((p.y - 0.2f) / 0.45f, 0.0f, 1.0f);
+        Vec3 color = glm::mix(water, light, rise * rise);
+        const float speckle = 0.5f + 0.5f * std::sin(p.z * 9.0f + std::sin(p.z * 2.3f) * 3.0f);
+        const float crest = std::clamp((p.y - 0.52f) / 0.12f, 0.0f, 1.0f);
+        const float front = u > 0.5f && n.x > -0.2f ? std::clamp((p.y - 0.3f) / 0.2f, 0.0f, 1.0f) : 0.0f;
+        return glm::mix(color, foam, std::clamp(crest * (0.6f + 0.4f * speckle) + front * 0.35f * speckle, 0.0f, 1.0f));
       });
 }
 
