@@ -33,6 +33,13 @@ constexpr float kJumpSeconds = 1.2f;
 constexpr double kEatSeconds = 0.8;
 constexpr int32_t kFishPoints = 10;
 const Vec3 kAboveWater(0.0f, 0.25f, 0.0f);
+// Where the open mouth is, from the mouth point in the dolphin's own axes: its eating pose
+// lifts the head, and the fish stays a little in front so it never touches the body.
+const Vec3 kOpenMouthFromMouthPoint(0.0f, 0.32f, 0.35f);
+
+Vec3 EatenFishMeetsAt(const GameObject& dolphin, Vec3 mouth_position) {
+  return mouth_position + dolphin.Rotation() * kOpenMouthFromMouthPoint;
+}
 
 }  // namespace
 
@@ -192,7 +199,14 @@ void ManagerScript::ThrowFish(Vec3 target) {
     Handle<FeedFishScript> fish_script(fish->GetComponent<FeedFishScript>());
     fish_script->setManagerScript(*this);
     Handle<ManagerScript> self(this);
-    Tween jump = GetScene().Tweens().Jump(*fish, target, kJumpPower, 1, kJumpSeconds);
+    // A fish for the mouth is aimed so that it is at the open mouth when it is eaten, part way
+    // through its flight, rather than at the end of a flight it never finishes.
+    const Vec3 flight_target =
+        eaten ? JumpTargetThrough(fish->Position(), EatenFishMeetsAt(dolphin->Owner(), mouth_position), kJumpPower,
+                                  static_cast<float>(kEatSeconds / kJumpSeconds), Ease::OutQuad)
+              : target;
+    Tween jump = GetScene().Tweens().Jump(*fish, flight_target, kJumpPower, 1, kJumpSeconds);
+    if (eaten) jump.SetEase(Ease::OutQuad);
     if (!eaten) {
       jump.OnComplete([self, fish_script] {
         if (self && fish_script) self->FoodWaterHit(fish_script->Owner());

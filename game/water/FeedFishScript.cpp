@@ -2,6 +2,7 @@
 #include "game/water/FeedFishScript.h"
 
 #include "engine/audio/audio.h"
+#include "engine/fx/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -72,7 +73,17 @@ void FeedFishScript::WaterHit() {
 
 void FeedFishScript::EatFishEnd(Tween dojump) {
   dojump.Kill();
-  GetScene().Destroy(Owner());
+  Scene& scene = GetScene();
+  // The spray of the catch stays a moment where the fish went into the mouth.
+  if (GameObject* spray = splash.Get()) {
+    spray->SetParent(nullptr, true);
+    if (auto* system = spray->GetComponent<ParticleSystem>()) system->Play();
+    const Handle<GameObject> gone(spray);
+    scene.Timers().Timer(kSplashSeconds, [gone] {
+      if (GameObject* done = gone.Get()) done->GetScene().Destroy(*done);
+    });
+  }
+  scene.Destroy(Owner());
 }
 
 }  // namespace lagoon
