@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -98,6 +99,41 @@ TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
   EXPECT_EQ(FishCount(), 0);  // eaten
   Game().Wait(1.5);
   EXPECT_EQ(PointText(), "10");
+}
+
+// The catch is seen: the fish reaches the open mouth, in front of the head and above the mouth
+// point, just as it is eaten, never lands on the way, and leaves a short spray there.
+TEST_F(ThrowTest, AFishForTheMouthMeetsItAsItIsEatenWithASpray) {
+  ChooseFood();
+  const Vec3 mouth = Mouth();
+  ThrowAt(Game().ScreenPointOf(Vec3(mouth.x, WaterY(), mouth.z)));
+  GameObject* fish = nullptr;
+  for (GameObject* o : GetScene().AllObjects()) {
+    if (o->GetComponent<FeedFishScript>() != nullptr) fish = o;
+  }
+  ASSERT_NE(fish, nullptr);
+  const Handle<GameObject> flying(fish);
+  Vec3 last = fish->Position();
+  while (flying) {
+    last = flying->Position();
+    Game().Step();
+    ASSERT_LT(GetScene().Clock().Time(), 10.0) << "the fish was never eaten";
+  }
+  const Quat facing = Dolphin().Owner().Rotation();
+  const Vec3 ahead = glm::inverse(facing) * (last - mouth);  // in the dolphin's own axes
+  EXPECT_NEAR(ahead.x, 0.0f, 0.05f);
+  EXPECT_GT(ahead.y, 0.2f);    // up at the lifted head
+  EXPECT_LT(ahead.y, 0.5f);
+  EXPECT_GT(ahead.z, 0.25f);   // just in front of it
+  EXPECT_LT(ahead.z, 0.6f);
+  for (const auto& played : Game().Audio().History()) EXPECT_NE(played.clip, "sounds/se_fish_water.wav");
+
+  GameObject* spray = GetScene().FindByName("Splash");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_TRUE(spray->GetComponent<ParticleSystem>()->IsPlaying());
+  EXPECT_LT(glm::distance(spray->Position(), last), 0.3f);
+  Game().Wait(FeedFishScript::kSplashSeconds + 0.05);
+  EXPECT_EQ(GetScene().FindByName("Splash"), nullptr);
 }
 
 TEST_F(ThrowTest, AFishOneUnitFromTheMouthLandsOnTheWater) {
