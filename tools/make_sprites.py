@@ -490,6 +490,18 @@ def draw_throw(glyph):
     return cv
 
 
+def draw_throw_reach():
+    # Around the throw marker while a fish thrown there would be eaten: a warm glowing ring
+    # with a bright rim, wide enough to stay visible around the finger.
+    cv = Canvas(SIZE, SIZE)
+    c = SIZE / 2
+    outline = circle(c, c, 96)
+    cv.glow(outline, hex_rgb("ffd54a"), 26.0, 0.9)
+    cv.fill(stroke(outline, 10), hex_rgb("ffc21a"))
+    cv.fill(stroke(outline, 3), WHITE + (0.95,))
+    return cv
+
+
 def draw_hand():
     cv = Canvas(SIZE, SIZE)
     c = SIZE / 2
@@ -997,6 +1009,7 @@ def draw(name):
         "point_icon": draw_point_icon,
         "time_ring": draw_time_ring,
         "button_select": draw_button_select,
+        "throw_reach": draw_throw_reach,
         "hand": draw_hand,
         "toy_panel": draw_toy_panel,
         "book_panel": draw_book_panel,

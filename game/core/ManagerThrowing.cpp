@@ -148,6 +148,7 @@ void ManagerScript::ThrowPoint() {
     ThrowPointObj->SetActive(false);
   }
   if (ThrowState == THROW_STATE::BEGIN && ThrowType != THROW_TYPE::NON) {
+    ShowReach(ThrowType == THROW_TYPE::FISH && FishReachesMouth(ThrowPos3d));
     ThrowPointObj->SetActive(true);
     const Vec3 local = WorldtoUIPos(Vec3(pointer, 0.0f));
     ThrowPointObj->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(local));
@@ -183,12 +184,26 @@ GameObject* ManagerScript::CloneBelowCamera(const char* template_name) {
   return clone;
 }
 
+Vec3 ManagerScript::MouthPosition() const {
+  const GameObject* mouth = dolphin->Owner().FindChild("MouthPos");
+  return mouth != nullptr ? mouth->Position() : dolphin->Owner().Position();
+}
+
+bool ManagerScript::FishReachesMouth(Vec3 target) const {
+  return glm::distance(MouthPosition(), target) < kEatDistance;
+}
+
+void ManagerScript::ShowReach(bool within) {
+  // Optional in the scene: a marker without its ring simply shows no reach.
+  if (GameObject* ring = ThrowPointObj->FindChild("ReachRing")) {
+    if (ring->ActiveSelf() != within) ring->SetActive(within);
+  }
+}
+
 void ManagerScript::ThrowFish(Vec3 target) {
   FoodMeter.SetValue(FoodMeter.Value() - UseFoodMeter);
-  GameObject* mouth = dolphin->Owner().FindChild("MouthPos");
-  const Vec3 mouth_position = mouth != nullptr ? mouth->Position() : dolphin->Owner().Position();
-  const float distance = glm::distance(mouth_position, target);
-  const bool eaten = distance < kEatDistance;
+  const Vec3 mouth_position = MouthPosition();
+  const bool eaten = FishReachesMouth(target);
   if (eaten) {
     target = mouth_position;
     dolphin->SetActionMove(DolphinScript::ACTION_TYPE::EAT);

@@ -136,6 +136,39 @@ TEST_F(ThrowTest, AFishForTheMouthMeetsItAsItIsEatenWithASpray) {
   EXPECT_EQ(GetScene().FindByName("Splash"), nullptr);
 }
 
+// The marker gains its ring exactly where a fish is eaten: the ring shown while aiming and
+// the throw's outcome agree, and a toy never shows it.
+TEST_F(ThrowTest, TheMarkersRingShowsJustWhereAFishIsEaten) {
+  struct Case {
+    const char* label;
+    float beside;  // units beside the mouth, on the water
+    bool eaten;
+  };
+  GameObject& ring = *GetScene().FindByPath("Canvas/ThrowPoint/ReachRing");
+  ChooseFood();
+  for (const Case& c : {Case{"at the mouth", 0.0f, true}, Case{"just within", 0.9f, true},
+                        Case{"just beyond", 1.05f, false}, Case{"far off", 3.0f, false}}) {
+    SCOPED_TRACE(c.label);
+    const Vec3 mouth = Mouth();
+    Game().Press(Game().ScreenPointOf(Vec3(mouth.x + c.beside, WaterY(), mouth.z)));
+    Game().Step();
+    ASSERT_TRUE(GetScene().FindByName("ThrowPoint")->ActiveSelf());
+    EXPECT_EQ(ring.ActiveSelf(), c.eaten);
+    const int32_t before = Manager().GetTotalFood();
+    Game().Release();
+    Game().Step();
+    ASSERT_EQ(Manager().GetTotalFood(), before + (c.eaten ? 1 : 0));
+    Game().Wait(3.0);  // the dolphin is back at rest before the next throw
+  }
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  ASSERT_EQ(Game().Click("ButtonBall"), "");
+  Game().Press(Game().ScreenPointOf(Vec3(Mouth().x, WaterY(), Mouth().z)));
+  Game().Step();
+  EXPECT_FALSE(ring.ActiveSelf()) << "a toy is not eaten";
+  Game().Release();
+  Game().Step();
+}
+
 TEST_F(ThrowTest, AFishOneUnitFromTheMouthLandsOnTheWater) {
   ChooseFood();
   const Vec3 mouth = Mouth();
