@@ -36,6 +36,7 @@ struct FrameBlock {
 };
 
 constexpr size_t kMaxParticles = 1024;
+constexpr GLint kWantedSamples = 4;  // smooth edges on the models; more costs more than it shows
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
 // Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
@@ -53,6 +54,9 @@ GlRenderer::~GlRenderer() {
   if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
   if (particle_vao_ != 0) glDeleteVertexArrays(1, &particle_vao_);
   if (particle_vbo_ != 0) glDeleteBuffers(1, &particle_vbo_);
+  if (msaa_fbo_ != 0) glDeleteFramebuffers(1, &msaa_fbo_);
+  if (msaa_color_ != 0) glDeleteRenderbuffers(1, &msaa_color_);
+  if (msaa_depth_ != 0) glDeleteRenderbuffers(1, &msaa_depth_);
   if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
   if (overlay_fbo_ != 0) glDeleteFramebuffers(1, &overlay_fbo_);
   if (color_texture_ != 0) glDeleteTextures(1, &color_texture_);
@@ -92,6 +96,10 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   lit_unlit_ = lit_.Uniform("u_unlit");
   water_model_ = water_.Uniform("u_model");
   water_color_ = water_.Uniform("u_color");
+
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  samples_ = max_samples >= 2 ? std::min(kWantedSamples, max_samples) : 0;
 
   glGenBuffers(1, &frame_ubo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -206,6 +214,26 @@ bool GlRenderer::EnsureTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
   complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples_ > 0) {
+    if (msaa_fbo_ == 0) {
+      glGenFramebuffers(1, &msaa_fbo_);
+      glGenRenderbuffers(1, &msaa_color_);
+      glGenRenderbuffers(1, &msaa_depth_);
+    }
+    // The depth matches the resolved texture's format, so one blit resolves both.
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+      if (log_ != nullptr) log_->Write("renderer: no multisampling, its target is incomplete");
+      samples_ = 0;
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   target_width_ = width;
   target_height_ = height;
@@ -313,8 +341,8 @@ void GlRenderer::Render(Scene& scene) {
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
 
-    // Opaque pass, into the target whose depth the water reads.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    // Opaque pass, into the target whose depth the water reads (multisampled, then resolved).
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaa_fbo_ : fbo_);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -359,6 +387,13 @@ void GlRenderer::Render(Scene& scene) {
       }
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
+    }
+
+    if (samples_ > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
 
     // Water and particles go on the same picture through a target without the depth

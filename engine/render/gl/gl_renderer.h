@@ -92,6 +92,10 @@ class GlRenderer final : public Renderer {
   GLuint frame_ubo_ = 0;
   GLuint empty_vao_ = 0;  // for the sky's generated triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
+  // Multisampling: the opaque pass draws here and is resolved into fbo_; samples_ is 0 where
+  // the driver offers none (or the target would not complete), and the pass draws into fbo_.
+  int samples_ = 0;
+  GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
   std::vector<GpuMesh> meshes_;
