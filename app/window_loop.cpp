@@ -113,6 +113,7 @@ bool WindowApp::Open(std::string& error) {
   } else {
     renderer_ = std::make_unique<NullRenderer>();
   }
+  renderer_->SetSamples(options_.msaa);
   renderer_->Resize(drawable_width_, drawable_height_);
   renderer_->SetFrame(frame_);
 

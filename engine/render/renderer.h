@@ -24,6 +24,8 @@ class Renderer {
   // Where in the drawable the scene and its UI go; the rest shows a quiet border. An empty
   // frame (the default) is the whole drawable.
   virtual void SetFrame(const PlayFrame& frame) { (void)frame; }
+  // Samples a pixel for the scene's edges (0 or 1: none); the driver may allow fewer.
+  virtual void SetSamples(int samples) { (void)samples; }
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame
   // The last frame as RGBA rows, top row first; false when there is nothing to read.
@@ -34,6 +36,7 @@ class NullRenderer final : public Renderer {
  public:
   void Resize(int, int) override {}
   void SetFrame(const PlayFrame&) override {}
+  void SetSamples(int) override {}
   void Render(Scene&) override {}
   int DrawCalls() const override { return 0; }
   bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }

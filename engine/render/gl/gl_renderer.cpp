@@ -36,7 +36,7 @@ struct FrameBlock {
 };
 
 constexpr size_t kMaxParticles = 1024;
-constexpr GLint kWantedSamples = 4;  // smooth edges on the models; more costs more than it shows
+constexpr int kDefaultSamples = 4;  // smooth edges on the models; more costs more than it shows
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
 // Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
@@ -97,9 +97,8 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   water_model_ = water_.Uniform("u_model");
   water_color_ = water_.Uniform("u_color");
 
-  GLint max_samples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  samples_ = max_samples >= 2 ? std::min(kWantedSamples, max_samples) : 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  SetSamples(kDefaultSamples);
 
   glGenBuffers(1, &frame_ubo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -173,6 +172,13 @@ Status GlRenderer::BuildMeshes(const MeshLibrary& library) {
     meshes_.push_back(mesh);
   }
   return {};
+}
+
+void GlRenderer::SetSamples(int samples) {
+  const int wanted = samples >= 2 && max_samples_ >= 2 ? std::min(samples, max_samples_) : 0;
+  if (wanted == samples_) return;
+  samples_ = wanted;
+  target_width_ = target_height_ = 0;  // the targets are made again at the next frame
 }
 
 void GlRenderer::Resize(int width, int height) {

@@ -40,6 +40,7 @@ class GlRenderer final : public Renderer {
 
   void Resize(int width, int height) override;
   void SetFrame(const PlayFrame& frame) override { play_frame_ = frame; }
+  void SetSamples(int samples) override;
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
@@ -95,6 +96,7 @@ class GlRenderer final : public Renderer {
   // Multisampling: the opaque pass draws here and is resolved into fbo_; samples_ is 0 where
   // the driver offers none (or the target would not complete), and the pass draws into fbo_.
   int samples_ = 0;
+  int max_samples_ = 0;  // what the driver offers
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
