@@ -127,11 +127,11 @@ void BuildWaveMesh(MeshData& mesh) {
 }
 
 void BuildSeaMesh(MeshData& mesh) {
-  // Cell edges from the centre outwards: 40 fine cells to 5 units, then each 30% wider:
-  // far off a cell covers many pixels less than one wave, and the waves calm there anyway.
+  // Cell edges from the centre outwards: 32 fine cells to 5 units, then each 30% wider:
+  // far off the waves calm and the haze thickens, so big cells show nothing amiss.
   std::vector<float> edges = {0.0f};
-  constexpr float kFine = 0.125f, kGrowth = 1.3f, kHalf = 50.0f;
-  for (int i = 1; i <= 40; ++i) edges.push_back(kFine * static_cast<float>(i));
+  constexpr float kFine = 5.0f / 32.0f, kGrowth = 1.3f, kHalf = 50.0f;
+  for (int i = 1; i <= 32; ++i) edges.push_back(kFine * static_cast<float>(i));
   for (float cell = kFine * kGrowth; edges.back() < kHalf; cell *= kGrowth) {
     edges.push_back(std::min(edges.back() + cell, kHalf));
   }
