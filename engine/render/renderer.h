@@ -24,7 +24,8 @@ class Renderer {
   // Where in the drawable the scene and its UI go; the rest shows a quiet border. An empty
   // frame (the default) is the whole drawable.
   virtual void SetFrame(const PlayFrame& frame) { (void)frame; }
-  // Samples a pixel for the scene's edges (0 or 1: none); the driver may allow fewer.
+  // Samples a pixel for the scene's edges (0 or 1: none; negative: the renderer's own choice);
+  // the driver may allow fewer.
   virtual void SetSamples(int samples) { (void)samples; }
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame

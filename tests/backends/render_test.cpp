@@ -150,8 +150,8 @@ TEST_F(GlFrameTest, DrawsSkyMeshesAndWaterAndReadsThemBackTopRowFirst) {
 }
 
 // In a frame narrower than the drawable the scene is drawn inside the frame only, the sides
-// are one quiet colour, and where the driver offers multisampling the models' edges are
-// smoothed: a tilted red square shows pixels between red and the sky along its sides.
+// are one quiet colour, and with multisampling asked for (where the driver offers it) the
+// models' edges are smoothed: a tilted red square shows pixels between red and the sky.
 TEST_F(GlFrameTest, DrawsInItsFrameWithAQuietBorderAndSmoothEdges) {
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
@@ -175,6 +175,7 @@ TEST_F(GlFrameTest, DrawsInItsFrameWithAQuietBorderAndSmoothEdges) {
   look->material = "unlit";
   scene.Step(1.0 / 60.0);
 
+  renderer->SetSamples(4);  // asked for, so software GL multisamples too
   renderer->Resize(kWidth, kHeight);
   renderer->SetFrame(frame);
   renderer->Render(scene);

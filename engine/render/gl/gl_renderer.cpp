@@ -36,7 +36,7 @@ struct FrameBlock {
 };
 
 constexpr size_t kMaxParticles = 1024;
-constexpr int kDefaultSamples = 4;  // smooth edges on the models; more costs more than it shows
+constexpr int kDefaultSamples = 4;  // smooth edges on the models on a GPU; more costs more than it shows
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
 // Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
@@ -98,7 +98,11 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   water_color_ = water_.Uniform("u_color");
 
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
-  SetSamples(kDefaultSamples);
+  const auto* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = gl_renderer != nullptr ? gl_renderer : "";
+  software_gl_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                 name.find("SwiftShader") != std::string::npos;
+  SetSamples(-1);
 
   glGenBuffers(1, &frame_ubo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -175,6 +179,7 @@ Status GlRenderer::BuildMeshes(const MeshLibrary& library) {
 }
 
 void GlRenderer::SetSamples(int samples) {
+  if (samples < 0) samples = software_gl_ ? 0 : kDefaultSamples;
   const int wanted = samples >= 2 && max_samples_ >= 2 ? std::min(samples, max_samples_) : 0;
   if (wanted == samples_) return;
   samples_ = wanted;

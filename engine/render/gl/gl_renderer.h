@@ -96,7 +96,8 @@ class GlRenderer final : public Renderer {
   // Multisampling: the opaque pass draws here and is resolved into fbo_; samples_ is 0 where
   // the driver offers none (or the target would not complete), and the pass draws into fbo_.
   int samples_ = 0;
-  int max_samples_ = 0;  // what the driver offers
+  int max_samples_ = 0;       // what the driver offers
+  bool software_gl_ = false;  // a CPU rasteriser, where multisampling triples a frame's cost
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
