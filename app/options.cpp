@@ -161,6 +161,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.session.ad_latency = seconds;
     } else if (arg == "--no-ads") {
       out.session.no_ads = true;
+    } else if (arg == "--msaa") {
+      if (!value(v)) return false;
+      if (v != "0" && v != "2" && v != "4" && v != "8") {
+        error = "--msaa: \"" + v + "\" is not 0, 2, 4 or 8";
+        return false;
+      }
+      out.msaa = v[0] - '0';
     } else if (arg == "--script") {
       if (!value(v)) return false;
       out.script = v;

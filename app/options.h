@@ -21,6 +21,7 @@ struct Options {
   bool stats = false;       // print frame figures on exit
   bool stay = false;        // keep the window open when the script ends
   bool list_devices = false;
+  int msaa = -1;            // samples per pixel for the scene's edges; 0 none, -1 the renderer's choice
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
@@ -36,6 +37,7 @@ inline constexpr const char* kUsage =
     "  --fixed-step          one 1/60 s game step per presented frame (repeatable pictures)\n"
     "  --stats               print frame times, draw calls and start-up time on exit\n"
     "  --stay                keep the window open after the script ends\n"
+    "  --msaa N              multisampling: 0, 2, 4 or 8 samples a pixel (default 4 on a GPU, 0 in software GL)\n"
     "  --data-dir DIR        where the save lives (default $XDG_DATA_HOME/lagoon)\n"
     "  --assets DIR          the game's assets folder (default: found next to the program)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"  start of the wall clock (default: now)\n"

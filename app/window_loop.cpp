@@ -9,6 +9,7 @@
 
 #include "app/scenario.h"
 #include "app/session.h"
+#include "engine/base/play_frame.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
 
@@ -50,6 +51,7 @@ class WindowApp {
   void PumpEvents(bool scripted);
   void Apply(const AppEvent& event, bool scripted);
   void FollowDrawableSize();
+  void PlaceFrame();
   void Present();
   std::string Screenshot(const std::string& file);
 
@@ -65,6 +67,8 @@ class WindowApp {
   SteadyClock::time_point frame_start_ = SteadyClock::now();
   int drawable_width_ = 0;
   int drawable_height_ = 0;
+  PlayFrame frame_;            // where the game plays inside the drawable
+  bool pointer_held_ = false;  // a press inside the frame has not been released yet
   bool scripted_ = false;  // a script drives the frames: each step is presented
   bool quit_ = false;
   bool presented_ = false;
@@ -92,6 +96,10 @@ bool WindowApp::Open(std::string& error) {
   drawable_width_ = metrics.drawable_width;
   drawable_height_ = metrics.drawable_height;
   SessionOptions session_options = options_.session;
+  if (drawable_width_ > 0 && drawable_height_ > 0) {
+    frame_ = FitPlayFrame(drawable_width_, drawable_height_);
+    session_options.screen_size = Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height));
+  }
   session_options.audio = audio_.get();
   if (backends_.urls != nullptr) session_options.urls = backends_.urls;
   if (session_options.language_code.empty() && backends_.device_language) {
@@ -121,6 +129,7 @@ bool WindowApp::Open(std::string& error) {
   } else {
     renderer_ = std::make_unique<NullRenderer>();
   }
+  renderer_->SetSamples(options_.msaa);
   renderer_->Resize(drawable_width_, drawable_height_);
   Services& services = session_->GetScene().GetServices();
   services.renderer = renderer_.get();
@@ -131,6 +140,7 @@ bool WindowApp::Open(std::string& error) {
   if (backends_.display_dpi) {
     if (const float dpi = backends_.display_dpi(); dpi > 0.0f) services.platform.dpi = dpi;
   }
+  renderer_->SetFrame(frame_);
 
   session_->SetAfterFrame([this] {
     if (!scripted_) return;  // real-time play presents once after all of a frame's steps
@@ -151,7 +161,14 @@ void WindowApp::FollowDrawableSize() {
   drawable_width_ = width;
   drawable_height_ = height;
   renderer_->Resize(width, height);
-  session_->SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+  PlaceFrame();
+}
+
+void WindowApp::PlaceFrame() {
+  frame_ = FitPlayFrame(drawable_width_, drawable_height_);
+  renderer_->SetFrame(frame_);
+  // The game's screen is the frame: its layout, camera, touch and safe area all fit that.
+  session_->SetScreenSize(Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height)));
 }
 
 void WindowApp::Apply(const AppEvent& event, bool scripted) {
@@ -176,26 +193,36 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
   }
   // A script plays the pointer and the lifecycle itself; the user's would make it unrepeatable.
   if (scripted) return;
+  // A press beside the frame touches nothing; one that began inside follows the finger to
+  // the frame's edge and lets go there.
   switch (event.kind) {
     // Through the session, so a test ad drawn over the game takes the presses on it.
     case AppEventKind::PointerDown:
+      if (!FrameContains(frame_, event.position)) break;
       if (event.touch) input.SetTouchScreen(true);
-      session_->Press(event.position);
+      pointer_held_ = true;
+      session_->Press(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerMove:
-      session_->Drag(event.position);
+      if (pointer_held_ || FrameContains(frame_, event.position)) session_->Drag(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerUp:
-      session_->ReleaseAt(event.position);
+      if (!pointer_held_) break;
+      pointer_held_ = false;
+      session_->ReleaseAt(ToFramePixels(frame_, event.position));
       break;
     case AppEventKind::PointerCancel:
+      pointer_held_ = false;
       session_->CancelPointer();
       break;
     case AppEventKind::Wheel:
-      input.Wheel(event.position, event.notches);
+      if (FrameContains(frame_, event.position)) input.Wheel(ToFramePixels(frame_, event.position), event.notches);
       break;
     case AppEventKind::FocusChanged:
-      if (!event.value && window_.CancelPointer()) input.PointerCancel();
+      if (!event.value && window_.CancelPointer()) {
+        pointer_held_ = false;
+        input.PointerCancel();
+      }
       session_->GetScene().NotifyFocus(event.value);
       break;
     case AppEventKind::PauseChanged:

@@ -13,6 +13,7 @@ void RegisterGameMeshes(MeshLibrary& library) {
   library.Register("ball", BuildBallMesh);
   library.Register("swim_ring", BuildSwimRingMesh);
   library.Register("wave", BuildWaveMesh);
+  library.Register("sea", BuildSeaMesh);
   library.Register("target_ring", BuildTargetRingMesh);
 }
 

@@ -539,14 +539,21 @@ def draw_photo_frame():
     return cv
 
 
-def draw_button_select():
+def draw_glow_ring(radius, glow, glow_width, strength, band, band_width, rim_alpha):
+    """A round ring with a soft halo and a white rim, centred in the sprite."""
     cv = Canvas(SIZE, SIZE)
     c = SIZE / 2
-    frame = rounded_box(c, c, 104, 104, 34)
-    cv.glow(frame, hex_rgb("fff6a0"), 20.0, 0.8)
-    cv.fill(stroke(frame, 9), hex_rgb("ffe14d"))
-    cv.fill(stroke(frame, 3), WHITE + (0.9,))
+    outline = circle(c, c, radius)
+    cv.glow(outline, hex_rgb(glow), glow_width, strength)
+    cv.fill(stroke(outline, band_width), hex_rgb(band))
+    cv.fill(stroke(outline, 3), WHITE + (rim_alpha,))
     return cv
+
+
+def draw_button_select():
+    # Round, glow included inside the circle the box holds: the highlight spins and breathes,
+    # and a ring sweeps no further out while it turns, so it never reaches past its box.
+    return draw_glow_ring(100, "fff6a0", 18.0, 0.8, "ffe14d", 9, 0.9)
 
 
 def draw_throw(glyph):
@@ -558,6 +565,12 @@ def draw_throw(glyph):
     cv.fill(circle(c, c, 50), WHITE + (0.85,), box_of(c, c, 50))
     glyph(cv, c)
     return cv
+
+
+def draw_throw_reach():
+    # Around the throw marker while a fish thrown there would be eaten: a warm glowing ring
+    # with a bright rim, wide enough to stay visible around the finger.
+    return draw_glow_ring(96, "ffd54a", 26.0, 0.9, "ffc21a", 10, 0.95)
 
 
 def draw_hand():
@@ -1123,6 +1136,7 @@ def draw(name):
         "time_ring": draw_time_ring,
         "button_select": draw_button_select,
         "photo_frame": draw_photo_frame,
+        "throw_reach": draw_throw_reach,
         "hand": draw_hand,
         "toy_panel": draw_toy_panel,
         "book_panel": draw_book_panel,

@@ -31,7 +31,7 @@ class MeshRenderer : public Component {
   std::string mesh = "cube";     // a name in the renderer's mesh library
   std::string material = "lit";  // "lit" | "water" | "unlit"
   Vec3 color{1.0f};              // multiplies the mesh's vertex colours
-  float alpha = 1.0f;            // water: opacity of deep water
+  float alpha = 1.0f;            // water: opacity of deep water; else below 1 fades the mesh out
   MeshDeform deform;             // written each frame by whoever animates the object
   float wave_phase = 0.0f;       // waves so far, kept in [0, 1)
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/play_frame.h"
 #include "engine/base/result.h"
 #include "engine/render/texture.h"
 
@@ -24,6 +25,12 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Resize(int width, int height) = 0;  // drawable size in pixels
+  // Where in the drawable the scene and its UI go; the rest shows a quiet border. An empty
+  // frame (the default) is the whole drawable.
+  virtual void SetFrame(const PlayFrame& frame) { (void)frame; }
+  // Samples a pixel for the scene's edges (0 or 1: none; negative: the renderer's own choice);
+  // the driver may allow fewer.
+  virtual void SetSamples(int samples) { (void)samples; }
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame
   virtual int64_t Triangles() const { return 0; }  // of the last frame's meshes, where counted
@@ -46,6 +53,8 @@ class Renderer {
 class NullRenderer final : public Renderer {
  public:
   void Resize(int, int) override {}
+  void SetFrame(const PlayFrame&) override {}
+  void SetSamples(int) override {}
   void Render(Scene&) override {}
   int DrawCalls() const override { return 0; }
   bool ReadPixels(int&, int&, std::vector<uint8_t>&) override { return false; }

@@ -3,6 +3,7 @@
 #include "engine/tween/tween_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -165,6 +166,13 @@ size_t TweenSystem::ActiveCount() const {
     if (impl_->Alive(id) && !impl_->Owned(id.index)) ++live;
   }
   return live;
+}
+
+Vec3 JumpTargetThrough(Vec3 from, Vec3 through, float power, float at, Ease ease) {
+  const float along = Evaluate(ease, at);
+  if (!(std::abs(along) > 1e-6f)) return through;  // at the start nothing reaches it
+  const float arc = power * 4.0f * at * (1.0f - at);
+  return from + (through - Vec3(0.0f, arc, 0.0f) - from) / along;
 }
 
 }  // namespace lagoon

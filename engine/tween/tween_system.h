@@ -112,4 +112,8 @@ class TweenSystem : public SceneSystem {
   Ease default_ease_ = Ease::OutQuad;
 };
 
+// Where to send a one-arc Jump from `from` (with `power`, eased by `ease`) so that it passes
+// through `through` at the fraction `at` of its time: a throw caught in mid-flight.
+Vec3 JumpTargetThrough(Vec3 from, Vec3 through, float power, float at, Ease ease);
+
 }  // namespace lagoon

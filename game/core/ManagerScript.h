@@ -229,6 +229,9 @@ class ManagerScript : public Component {
   void ToyWaterHit(GameObject& obj);
   void ThrowFish(Vec3 target);
   void ThrowToy(Vec3 target);
+  Vec3 MouthPosition() const;
+  bool FishReachesMouth(Vec3 target) const;  // a fish thrown there is eaten
+  void ShowReach(bool within);               // the marker's ring while a fish would be eaten
   GameObject* CloneBelowCamera(const char* template_name);
   const Input* PointerInput() const;
   Vec2 PointerPosition() const;

@@ -33,6 +33,13 @@ constexpr float kJumpSeconds = 1.2f;
 constexpr double kEatSeconds = 0.8;
 constexpr int32_t kFishPoints = 10;
 const Vec3 kAboveWater(0.0f, 0.25f, 0.0f);
+// Where the open mouth is, from the mouth point in the dolphin's own axes: its eating pose
+// lifts the head, and the fish stays a little in front so it never touches the body.
+const Vec3 kOpenMouthFromMouthPoint(0.0f, 0.32f, 0.35f);
+
+Vec3 EatenFishMeetsAt(const GameObject& dolphin, Vec3 mouth_position) {
+  return mouth_position + dolphin.Rotation() * kOpenMouthFromMouthPoint;
+}
 
 }  // namespace
 
@@ -141,6 +148,7 @@ void ManagerScript::ThrowPoint() {
     ThrowPointObj->SetActive(false);
   }
   if (ThrowState == THROW_STATE::BEGIN && ThrowType != THROW_TYPE::NON) {
+    ShowReach(ThrowType == THROW_TYPE::FISH && FishReachesMouth(ThrowPos3d));
     ThrowPointObj->SetActive(true);
     const Vec3 local = WorldtoUIPos(Vec3(pointer, 0.0f));
     ThrowPointObj->GetComponent<RectTransform>()->SetAnchoredPosition(Vec2(local));
@@ -176,12 +184,26 @@ GameObject* ManagerScript::CloneBelowCamera(const char* template_name) {
   return clone;
 }
 
+Vec3 ManagerScript::MouthPosition() const {
+  const GameObject* mouth = dolphin->Owner().FindChild("MouthPos");
+  return mouth != nullptr ? mouth->Position() : dolphin->Owner().Position();
+}
+
+bool ManagerScript::FishReachesMouth(Vec3 target) const {
+  return glm::distance(MouthPosition(), target) < kEatDistance;
+}
+
+void ManagerScript::ShowReach(bool within) {
+  // Optional in the scene: a marker without its ring simply shows no reach.
+  if (GameObject* ring = ThrowPointObj->FindChild("ReachRing")) {
+    if (ring->ActiveSelf() != within) ring->SetActive(within);
+  }
+}
+
 void ManagerScript::ThrowFish(Vec3 target) {
   FoodMeter.SetValue(FoodMeter.Value() - UseFoodMeter);
-  GameObject* mouth = dolphin->Owner().FindChild("MouthPos");
-  const Vec3 mouth_position = mouth != nullptr ? mouth->Position() : dolphin->Owner().Position();
-  const float distance = glm::distance(mouth_position, target);
-  const bool eaten = distance < kEatDistance;
+  const Vec3 mouth_position = MouthPosition();
+  const bool eaten = FishReachesMouth(target);
   if (eaten) {
     target = mouth_position;
     dolphin->SetActionMove(DolphinScript::ACTION_TYPE::EAT);
@@ -192,7 +214,14 @@ void ManagerScript::ThrowFish(Vec3 target) {
     Handle<FeedFishScript> fish_script(fish->GetComponent<FeedFishScript>());
     fish_script->setManagerScript(*this);
     Handle<ManagerScript> self(this);
-    Tween jump = GetScene().Tweens().Jump(*fish, target, kJumpPower, 1, kJumpSeconds);
+    // A fish for the mouth is aimed so that it is at the open mouth when it is eaten, part way
+    // through its flight, rather than at the end of a flight it never finishes.
+    const Vec3 flight_target =
+        eaten ? JumpTargetThrough(fish->Position(), EatenFishMeetsAt(dolphin->Owner(), mouth_position), kJumpPower,
+                                  static_cast<float>(kEatSeconds / kJumpSeconds), Ease::OutQuad)
+              : target;
+    Tween jump = GetScene().Tweens().Jump(*fish, flight_target, kJumpPower, 1, kJumpSeconds);
+    if (eaten) jump.SetEase(Ease::OutQuad);
     if (!eaten) {
       jump.OnComplete([self, fish_script] {
         if (self && fish_script) self->FoodWaterHit(fish_script->Owner());

@@ -25,13 +25,19 @@ DolphinPose Pose(float amplitude, float speed, float roll, float pitch, float mo
   return pose;
 }
 
+DolphinPose Rising(DolphinPose pose, float rise) {
+  pose.rise = rise;
+  return pose;
+}
+
 // Strongest first: a jump shows even while the swim flag is still up.
 const std::array<DolphinPoseTarget, 11> kTargets = {{
     {"isHiJump", Pose(0.22f, 2.6f, 0.0f, 50.0f, 0.0f, 0.0f)},
     {"isJump", Pose(0.18f, 2.2f, 0.0f, 35.0f, 0.0f, 0.0f)},
     {"isRotate", Pose(0.12f, 1.6f, 0.0f, 0.0f, 0.0f, 0.0f), 540.0f},
     {"isTreadWater", Pose(0.16f, 1.6f, 0.0f, 62.0f, 0.2f, 0.08f)},
-    {"isEating", Pose(0.06f, 0.8f, 0.0f, 8.0f, 1.0f, 0.03f)},
+    // Head up, mouth wide, lifted to meet the fish coming in.
+    {"isEating", Rising(Pose(0.06f, 0.8f, 0.0f, 16.0f, 1.0f, 0.03f), 0.12f)},
     {"isTouch", Pose(0.04f, 0.7f, 18.0f, 6.0f, 0.45f, 0.06f)},
     {"isReturnToy", Pose(0.12f, 1.3f, 0.0f, 10.0f, 0.6f, 0.0f)},
     {"isPassCollection", Pose(0.08f, 1.0f, 0.0f, 15.0f, 0.7f, 0.06f)},

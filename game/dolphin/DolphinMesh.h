@@ -1,5 +1,6 @@
-// The dolphin's model, built in code: a lathed body with its head towards +Z, a swept-back
-// dorsal fin, flippers, flat tail flukes and two eyes.
+// The dolphin's model, built in code: a smooth body with its head towards +Z (melon, a
+// rostrum with its smile on the mouth's parting line at y = 0, where the lower jaw hinges),
+// a curved dorsal fin, pectoral fins and flukes with thickness, and eyes with a highlight.
 #pragma once
 
 #include "engine/render/meshes.h"

@@ -13,6 +13,7 @@ DolphinPose BlendPose(const DolphinPose& from, const DolphinPose& to, float t) {
   out.bend = mix(from.bend, to.bend);
   out.mouth_open = mix(from.mouth_open, to.mouth_open);
   out.bob = mix(from.bob, to.bob);
+  out.rise = mix(from.rise, to.rise);
   return out;
 }
 
@@ -24,7 +25,7 @@ MeshDeform ToMeshDeform(const DolphinPose& pose) {
   deform.pitch = pose.pitch;
   deform.bend = pose.bend;
   deform.hinge_open = pose.mouth_open;
-  deform.bob = pose.bob;
+  deform.bob = pose.bob + pose.rise;
   return deform;
 }
 

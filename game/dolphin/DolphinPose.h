@@ -1,5 +1,5 @@
 // DolphinPose: the dolphin's body language (the tail's beat, roll, pitch, a bend into a turn,
-// the open mouth and a bob) and how it maps onto its mesh's generic deformation.
+// the open mouth, a bob and a rise) and how it maps onto its mesh's generic deformation.
 #pragma once
 
 #include "engine/render/mesh_deform.h"
@@ -15,6 +15,7 @@ struct DolphinPose {
   float bend = 0.0f;            // sideways curve into a turn, degrees over the body
   float mouth_open = 0.0f;      // 0 closed .. 1 open: the lower jaw drops
   float bob = 0.0f;             // vertical offset in units
+  float rise = 0.0f;            // a held lift in units, on top of the bob: reaching up for something
 };
 
 // Linear blend of every parameter; t in [0, 1].

@@ -2,7 +2,9 @@
 #include "game/water/FeedFishScript.h"
 
 #include "engine/audio/audio.h"
+#include "engine/fx/particle_system.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
@@ -47,11 +49,17 @@ void FeedFishScript::WaterHit() {
   const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);
 
   TweenSystem& tweens = scene.Tweens();
+  // As it starts to sink it fades into the water, long before it would drift down the screen.
+  const Handle<MeshRenderer> look(fish.GetComponent<MeshRenderer>());
+  Tween fade = tweens.Float(1.0f, 0.0f, kFadeSeconds, [look](float alpha) {
+    if (MeshRenderer* renderer = look.Get()) renderer->alpha = alpha;
+  });
   Tween floating = tweens.NewSequence();
   floating.Append(tweens.Rotate(fish, lying, kRollSeconds, RotateMode::Shortest))
       .Join(tweens.MoveY(fish, WaterSurfaceY, kSettleSeconds))
       .Append(tweens.MoveY(fish, WaterSurfaceY - kBobDepth, kBobSeconds).SetLoops(kBobLoops, LoopType::Yoyo))
       .Append(tweens.MoveY(fish, WaterSurfaceY - kSinkDepth, kSinkSeconds))
+      .Join(fade)
       .SetLink(fish);
   const Handle<GameObject> self(&fish);
   floating.AppendCallback([floating, self]() mutable {
@@ -65,7 +73,17 @@ void FeedFishScript::WaterHit() {
 
 void FeedFishScript::EatFishEnd(Tween dojump) {
   dojump.Kill();
-  GetScene().Destroy(Owner());
+  Scene& scene = GetScene();
+  // The spray of the catch stays a moment where the fish went into the mouth.
+  if (GameObject* spray = splash.Get()) {
+    spray->SetParent(nullptr, true);
+    if (auto* system = spray->GetComponent<ParticleSystem>()) system->Play();
+    const Handle<GameObject> gone(spray);
+    scene.Timers().Timer(kSplashSeconds, [gone] {
+      if (GameObject* done = gone.Get()) done->GetScene().Destroy(*done);
+    });
+  }
+  scene.Destroy(Owner());
 }
 
 }  // namespace lagoon

@@ -1,5 +1,6 @@
-// FeedFishScript: a thrown fish. It lands on the water (or on the dolphin), bobs, sinks and
-// removes itself; a fish thrown straight into the dolphin's mouth is removed by the manager.
+// FeedFishScript: a thrown fish. It lands on the water (or on the dolphin), bobs, sinks
+// (fading out) and removes itself; a fish thrown straight into the dolphin's mouth is
+// removed by the manager.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class FeedFishScript : public Component {
   static constexpr float kSettleSeconds = 1.0f;
   static constexpr float kRollSeconds = 0.3f;
   static constexpr float kSinkSeconds = 10.0f;
+  static constexpr float kFadeSeconds = 3.0f;    // from the start of the sink to out of sight
+  static constexpr double kSplashSeconds = 0.4;  // how long the spray of a catch lasts
 
   void DescribeFields(FieldVisitor& fields) override;
   void Start() override;
@@ -41,6 +44,7 @@ class FeedFishScript : public Component {
   Handle<Rigidbody> rb;
   float WaterSurfaceY = 0.0f;
   Handle<AudioSource> audiosource;
+  Handle<GameObject> splash;  // the spray shown where it is eaten
 };
 
 }  // namespace lagoon

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace lagoon {
 
@@ -13,14 +14,44 @@ constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
+// A side silhouette that reads at a glance: a deep, flat body (taller than it is wide, so a
+// fish lying on its side shows all of it), a forked tail and a back fin; golden back, silver
+// belly and a dark eye, bright against the blue water.
 void BuildFishMesh(MeshData& mesh) {
-  static constexpr std::array<Vec2, 5> kRadius = {
-      {{-0.2f, 0.015f}, {-0.12f, 0.04f}, {0.02f, 0.08f}, {0.18f, 0.05f}, {0.25f, 0.005f}}};
-  AddLathe(mesh, -0.2f, 0.25f, kRadius, 1.5f, Vec3(0.2f, 0.32f, 0.6f), Vec3(0.92f, 0.9f, 0.8f));
-  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.1f, -0.27f),
-                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
-  AddThinTriangle(mesh, Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, 0.0f, -0.17f), Vec3(0.0f, -0.1f, -0.27f),
-                  Vec3(0.01f, 0.0f, 0.0f), Vec3(0.3f, 0.45f, 0.6f));
+  static constexpr std::array<Vec2, 6> kDepth = {
+      {{-0.26f, 0.03f}, {-0.16f, 0.07f}, {0.0f, 0.16f}, {0.16f, 0.14f}, {0.3f, 0.07f}, {0.36f, 0.0f}}};
+  static constexpr std::array<Vec2, 6> kWidth = {
+      {{-0.26f, 0.015f}, {-0.16f, 0.03f}, {0.0f, 0.055f}, {0.16f, 0.05f}, {0.3f, 0.03f}, {0.36f, 0.0f}}};
+  const Vec3 back(0.98f, 0.7f, 0.16f), belly(0.96f, 0.96f, 0.92f), fin(0.95f, 0.52f, 0.12f);
+  AddSurface(
+      mesh, 20, 24,
+      [](float u, float v) {
+        const float z = -0.26f + 0.62f * v;
+        const float angle = u * 2.0f * kPi;
+        return Vec3(std::sin(angle) * Profile(kWidth, z), std::cos(angle) * Profile(kDepth, z), z);
+      },
+      [&](Vec3 p, Vec3, float, float) {
+        const float t = std::clamp(p.y / 0.12f * 0.5f + 0.5f, 0.0f, 1.0f);
+        return glm::mix(belly, back, t * t * (3.0f - 2.0f * t));
+      });
+  // Forked tail and back fin: plates in the fish's own plane, a little thick.
+  const Vec3 thin(0.012f, 0.0f, 0.0f);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.02f, -0.22f), Vec3(0.0f, -0.02f, -0.22f), Vec3(0.0f, 0.17f, -0.4f), thin, fin);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.02f, -0.22f), Vec3(0.0f, -0.02f, -0.22f), Vec3(0.0f, -0.17f, -0.4f), thin, fin);
+  AddThinTriangle(mesh, Vec3(0.0f, 0.13f, 0.08f), Vec3(0.0f, 0.1f, -0.1f), Vec3(0.0f, 0.23f, -0.06f), thin, fin);
+  // An eye on each flank near the head.
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 centre(side * 0.036f, 0.035f, 0.24f);
+    AddSurface(
+        mesh, 10, 6,
+        [&](float u, float v) {
+          const float theta = v * kPi, phi = u * 2.0f * kPi;
+          return centre + 0.028f * Vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+        },
+        [](Vec3, Vec3, float, float) { return Vec3(0.05f, 0.05f, 0.08f); });
+  }
+  // Drawn at a quarter over life size: a fish on the water far beyond the dolphin still reads.
+  for (MeshVertex& vertex : mesh.vertices) vertex.position *= 1.25f;
 }
 
 void BuildBallMesh(MeshData& mesh) {
@@ -52,12 +83,22 @@ void BuildSwimRingMesh(MeshData& mesh) {
       });
 }
 
-// Its crest leans towards +X, the way it rolls.
+// Its crest leans towards +X, the way it rolls. The object sits 0.3 below the water line:
+// the section's feet go down into the sea and its crest stands 0.35 clear of the water,
+// about half the dolphin's height; the back slope rises steadily, the front curls over.
 void BuildWaveMesh(MeshData& mesh) {
-  static constexpr std::array<Vec2, 7> kSection = {
-      {{-1.0f, -1.5f}, {-0.7f, -0.3f}, {-0.2f, 0.9f}, {0.4f, 1.5f}, {0.9f, 1.2f}, {0.7f, 0.6f}, {1.0f, -1.5f}}};
+  static constexpr std::array<Vec2, 10> kSection = {{{-1.0f, -1.6f},
+                                                     {-0.75f, -0.3f},
+                                                     {-0.4f, 0.33f},
+                                                     {0.1f, 0.62f},
+                                                     {0.45f, 0.65f},
+                                                     {0.68f, 0.55f},
+                                                     {0.62f, 0.42f},
+                                                     {0.5f, 0.4f},
+                                                     {0.7f, 0.0f},
+                                                     {0.85f, -1.6f}}};
   AddSurface(
-      mesh, 36, 60,
+      mesh, 45, 60,
       [](float u, float v) {
         // Along the section polyline, smoothed by Catmull-Rom between its points.
         const float s = u * static_cast<float>(kSection.size() - 1);
@@ -68,14 +109,43 @@ void BuildWaveMesh(MeshData& mesh) {
         const Vec2 p = 0.5f * ((2.0f * p1) + (-p0 + p2) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
                                (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t);
         const float z = (v - 0.5f) * 30.0f;
-        // The ends taper into the sea.
-        const float taper = std::clamp((15.0f - std::abs(z)) / 3.0f, 0.0f, 1.0f);
-        return Vec3(p.x * (0.6f + 0.4f * taper), -1.5f + (p.y + 1.5f) * taper, z);
+        // The crest swells and falls a little along its length, and its ends sink into the sea.
+        const float taper = std::clamp((15.0f - std::abs(z)) / 4.0f, 0.0f, 1.0f);
+        const float swell = 0.85f + 0.15f * std::sin(z * 0.7f);
+        return Vec3(p.x, p.y > 0.0f ? p.y * taper * swell : p.y, z);
       },
-      [](Vec3 p, Vec3, float, float) {
-        const float foam = std::clamp((p.y - 0.9f) / 0.6f, 0.0f, 1.0f);
-        return glm::mix(Vec3(0.12f, 0.45f, 0.62f), Vec3(0.92f, 0.97f, 1.0f), foam);
+      [](Vec3 p, Vec3 n, float u, float) {
+        // Water on the back, foam on the crest and spilling down the curled front.
+        const Vec3 water(0.1f, 0.36f, 0.5f), light(0.25f, 0.58f, 0.72f), foam(0.95f, 0.98f, 1.0f);
+        const float rise = std::clamp((p.y - 0.2f) / 0.45f, 0.0f, 1.0f);
+        Vec3 color = glm::mix(water, light, rise * rise);
+        const float speckle = 0.5f + 0.5f * std::sin(p.z * 9.0f + std::sin(p.z * 2.3f) * 3.0f);
+        const float crest = std::clamp((p.y - 0.52f) / 0.12f, 0.0f, 1.0f);
+        const float front = u > 0.5f && n.x > -0.2f ? std::clamp((p.y - 0.3f) / 0.2f, 0.0f, 1.0f) : 0.0f;
+        return glm::mix(color, foam, std::clamp(crest * (0.6f + 0.4f * speckle) + front * 0.35f * speckle, 0.0f, 1.0f));
       });
+}
+
+void BuildSeaMesh(MeshData& mesh) {
+  // Cell edges from the centre outwards: 32 fine cells to 5 units, then each 30% wider:
+  // far off the waves calm and the haze thickens, so big cells show nothing amiss.
+  std::vector<float> edges = {0.0f};
+  constexpr float kFine = 5.0f / 32.0f, kGrowth = 1.3f, kHalf = 50.0f;
+  for (int i = 1; i <= 32; ++i) edges.push_back(kFine * static_cast<float>(i));
+  for (float cell = kFine * kGrowth; edges.back() < kHalf; cell *= kGrowth) {
+    edges.push_back(std::min(edges.back() + cell, kHalf));
+  }
+  const auto half = static_cast<int>(edges.size()) - 1;
+  auto coordinate = [&edges, half](float t) {  // t in [0, 1] across the whole square
+    const float k = t * static_cast<float>(2 * half) - static_cast<float>(half);
+    const auto i = static_cast<size_t>(std::lround(std::abs(k)));
+    return std::copysign(edges[std::min(i, edges.size() - 1)], k);
+  };
+  AddSurface(
+      mesh, 2 * half, 2 * half, [&](float u, float v) { return Vec3(coordinate(u), 0.0f, coordinate(v)); },
+      [](Vec3, Vec3, float, float) { return Vec3(1.0f); });
+  // A flat grid: its normals are up, whatever the cells' sizes did to the differences.
+  for (MeshVertex& vertex : mesh.vertices) vertex.normal = Vec3(0.0f, 1.0f, 0.0f);
 }
 
 // Bright orange and white blocks, like a lifebuoy: it reads against the blue water at any size.

@@ -21,6 +21,7 @@ void FeedFishScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "rb", rb, FieldKind::State);
   fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
   ReferenceField(fields, "audiosource", audiosource);
+  ReferenceField(fields, "splash", splash);
 }
 
 void ToyScript::DescribeFields(FieldVisitor& fields) {

@@ -1,5 +1,7 @@
-// Rendering: the particle simulation and, when a GL context can be made, a real frame read
-// back from the window. The meshes and their deformation have tests of their own.
+// Rendering: the particle simulation and, when a GL context can be made, real frames read
+// back from the window (a whole one, and one in a portrait frame with smoothed edges). The
+// meshes and their deformation have tests of their own.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/play_frame.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/mesh_renderer.h"
@@ -190,6 +193,70 @@ TEST_F(GlFrameTest, CutOutsAndRoundedCornersAreBlackAndTheRestIsLeftAlone) {
   platform.screen_corner_radius = 0.0f;
   renderer->Render(scene);
   EXPECT_EQ(renderer->DrawCalls(), 1);
+}
+
+// In a frame narrower than the drawable the scene is drawn inside the frame only, the sides
+// are one quiet colour, and with multisampling asked for (where the driver offers it) the
+// models' edges are smoothed: a tilted red square shows pixels between red and the sky.
+TEST_F(GlFrameTest, DrawsInItsFrameWithAQuietBorderAndSmoothEdges) {
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  if (max_samples < 2) LAGOON_SKIP_OR_FAIL("the driver offers no multisampling");
+  Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, meshes_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  std::unique_ptr<Renderer> renderer = std::move(*started);
+
+  const PlayFrame frame{24, 0, 48, kHeight};
+  Scene scene(log_);
+  scene.GetServices().platform.screen_size = Vec2(frame.width, frame.height);
+  GameObject& eye = scene.CreateObject("Camera");
+  eye.SetTag(Camera::kMainTag);
+  eye.AddComponent<Camera>();
+  GameObject& square = scene.CreateObject("Square");
+  square.SetPosition(Vec3(0.0f, 0.0f, 6.0f));
+  square.SetEuler(Vec3(0.0f, 0.0f, 30.0f));
+  auto* look = square.AddComponent<MeshRenderer>();
+  look->mesh = "cube";
+  look->color = Vec3(1.0f, 0.0f, 0.0f);
+  look->material = "unlit";
+  scene.Step(1.0 / 60.0);
+
+  renderer->SetSamples(4);  // asked for, so software GL multisamples too
+  renderer->Resize(kWidth, kHeight);
+  renderer->SetFrame(frame);
+  renderer->Render(scene);
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(renderer->ReadPixels(width, height, rgba));
+  ASSERT_EQ(width, kWidth);
+  auto pixel = [&](int x, int y) {  // y from the top
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
+    return glm::ivec3(p[0], p[1], p[2]);
+  };
+  const glm::ivec3 border = pixel(0, 0);
+  int busy_border = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x : {0, 10, frame.x - 1, frame.x + frame.width, kWidth - 1}) busy_border += pixel(x, y) != border ? 1 : 0;
+  }
+  EXPECT_EQ(busy_border, 0) << "something was drawn beside the frame";
+  const glm::ivec3 centre = pixel(frame.x + frame.width / 2, kHeight / 2);
+  EXPECT_GT(centre.x, 240);  // the square, in the middle of the frame
+  EXPECT_LT(centre.y, 20);
+
+  // Rows across the square: where the sky turns to red, some pixels lie between the two.
+  int rows = 0, smoothed = 0;
+  for (int y = kHeight / 2 - 8; y <= kHeight / 2 + 8; ++y) {
+    ++rows;
+    for (int x = frame.x; x < frame.x + frame.width; ++x) {
+      const glm::ivec3 c = pixel(x, y);
+      const bool between = c.x < 235 && c.x > 20 && c.y < pixel(frame.x, y).y - 15 && c.y > 15;
+      if (between) {
+        ++smoothed;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(smoothed, rows / 2) << smoothed << " of " << rows << " rows show a smoothed edge";
 }
 
 // A scene of one camera and the renderer that draws it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/rect_transform.h"
@@ -184,6 +185,31 @@ TEST_F(TweenTest, JumpIsAtPowerHalfwayThroughEachArc) {
   ExpectVecNear(o.Position(), Vec3(1.0f, 0.0f, 0.0f));
   tweens().Update(0.5f);
   ExpectVecNear(o.Position(), Vec3(1.5f, 3.0f, 0.0f));
+}
+
+// A jump aimed with JumpTargetThrough passes through the point at the fraction of its time
+// it was asked for, whatever the easing.
+TEST_F(TweenTest, AJumpAimedThroughAPointPassesItOnTime) {
+  const struct {
+    const char* label;
+    Ease ease;
+    float at;
+  } cases[] = {{"out quad, two thirds", Ease::OutQuad, 2.0f / 3.0f},
+               {"out quad, a quarter", Ease::OutQuad, 0.25f},
+               {"linear, half", Ease::Linear, 0.5f},
+               {"in out sine, most of it", Ease::InOutSine, 0.9f}};
+  const Vec3 from(0.0f, 4.6f, -22.0f), through(0.0f, 2.9f, -13.1f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    GameObject& o = Make("fish", from);
+    const Vec3 target = JumpTargetThrough(from, through, 1.5f, c.at, c.ease);
+    tweens().Jump(o, target, 1.5f, 1, 1.2f).SetEase(c.ease);
+    const int frames = 120;
+    Run(static_cast<int>(std::lround(c.at * frames)), 1.2f / frames);
+    ExpectVecNear(o.Position(), through);
+  }
+  // At its very start a jump is where it began: nothing can be aimed through then.
+  EXPECT_EQ(JumpTargetThrough(from, through, 1.5f, 0.0f, Ease::OutQuad), through);
 }
 
 }  // namespace

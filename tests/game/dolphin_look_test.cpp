@@ -21,6 +21,7 @@ DolphinPose EveryFieldSet() {
   pose.bend = 10.0f;
   pose.mouth_open = 1.0f;
   pose.bob = 0.1f;
+  pose.rise = 0.2f;
   return pose;
 }
 
@@ -30,7 +31,7 @@ TEST(DolphinPoseTest, BlendGoesFromOnePoseToTheOther) {
   const DolphinPose start = BlendPose(a, b, 0.0f), end = BlendPose(a, b, 1.0f), half = BlendPose(a, b, 0.5f);
   const float DolphinPose::*fields[] = {&DolphinPose::tail_amplitude, &DolphinPose::tail_speed, &DolphinPose::roll,
                                         &DolphinPose::pitch,          &DolphinPose::bend,       &DolphinPose::mouth_open,
-                                        &DolphinPose::bob};
+                                        &DolphinPose::bob,            &DolphinPose::rise};
   for (auto field : fields) {
     EXPECT_FLOAT_EQ(start.*field, a.*field);
     EXPECT_FLOAT_EQ(end.*field, b.*field);
@@ -47,7 +48,7 @@ TEST(DolphinPoseTest, TheTailBeatsAsTheWaveAndTheJawIsTheHinge) {
   EXPECT_EQ(deform.roll, pose.roll);
   EXPECT_EQ(deform.pitch, pose.pitch);
   EXPECT_EQ(deform.bend, pose.bend);
-  EXPECT_EQ(deform.bob, pose.bob);
+  EXPECT_EQ(deform.bob, pose.bob + pose.rise);  // the lift rides on the bob
 }
 
 TEST(DolphinPoseTest, AnOpenMouthDropsTheLowerJawAndLeavesTheSnout) {
@@ -79,7 +80,8 @@ TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOver) {
   EXPECT_NEAR(Body().deform.hinge_open, 1.0f, 1e-3f);
   EXPECT_NEAR(Body().deform.wave_amplitude, 0.06f, 1e-3f);
   EXPECT_NEAR(Body().deform.wave_speed, 0.8f, 1e-3f);
-  EXPECT_NEAR(Body().deform.pitch, 8.0f, 1e-2f);
+  EXPECT_NEAR(Body().deform.pitch, 16.0f, 1e-2f);  // head up to meet the fish
+  EXPECT_GT(Body().deform.bob, 0.12f - 0.03f - 1e-3f);  // lifted, whatever the bob does
 
   ASSERT_NO_FATAL_FAILURE(Hold("isSupineSwimming"));
   EXPECT_NEAR(Body().deform.hinge_open, 0.0f, 1e-3f);

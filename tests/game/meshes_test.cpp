@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/level_of_detail.h"
+#include "engine/render/mesh_deform.h"
 #include "engine/render/mesh_library.h"
 #include "game/game_meshes.h"
 #include "tests/support/mesh_checks.h"
@@ -48,10 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The flippers give the dolphin its width, the flukes its length.
         MeshSizeCase{"dolphin", {0.9f, 0.9f, 2.4f}, {1.5f, 1.4f, 2.7f}},
-        MeshSizeCase{"fish", {0.1f, 0.1f, 0.4f}, {0.3f, 0.3f, 0.6f}},
+        // Deep and flat: lying on its side on the water it shows its whole silhouette.
+        MeshSizeCase{"fish", {0.12f, 0.45f, 0.85f}, {0.22f, 0.6f, 1.05f}},
+        // The sea: the play area's square continued out towards the horizon, flat.
+        MeshSizeCase{"sea", {99.9f, 0.0f, 99.9f}, {100.1f, 0.001f, 100.1f}},
         MeshSizeCase{"ball", {0.69f, 0.69f, 0.69f}, {0.71f, 0.71f, 0.71f}},
         MeshSizeCase{"swim_ring", {1.15f, 0.27f, 1.15f}, {1.2f, 0.29f, 1.2f}},
-        MeshSizeCase{"wave", {1.5f, 2.9f, 29.9f}, {2.2f, 3.1f, 30.1f}},
+        // A low rolling crest, its foot under the water, as long as the wave's trigger.
+        MeshSizeCase{"wave", {1.7f, 2.1f, 29.9f}, {2.3f, 2.4f, 30.1f}},
         // Flat in X-Y, its thickness along Z: the ring's (s, s, 1) scale keeps it a hoop.
         MeshSizeCase{"target_ring", {1.49f, 1.49f, 0.085f}, {1.51f, 1.51f, 0.095f}}),
     MeshCaseName);
@@ -88,6 +93,50 @@ TEST(GameMeshesTest, DolphinHeadIsForwardWithTheFinOnTop) {
   }
   EXPECT_GT(top->position.y, 0.6f);  // the dorsal fin rises above the back
   EXPECT_LT(top->position.z, 0.0f);  // and sweeps backwards
+}
+
+// The jaw the pose opens is the head below the smile: with the mouth open the chin drops
+// and the rostrum's upper half, the melon and the eyes stay where they are.
+TEST(GameMeshesTest, DolphinMouthOpensBelowItsSmile) {
+  const MeshData dolphin = Built("dolphin");
+  MeshDeform open;
+  open.hinge_open = 1.0f;
+  float chin_drop = 0.0f;
+  float top_moved = 0.0f;
+  int smile = 0;
+  for (const MeshVertex& v : dolphin.vertices) {
+    const Vec3 p = v.position;
+    if (p.z < 0.9f) continue;
+    const Vec3 moved = DeformPoint(open, p, dolphin.bounds_min.z, dolphin.bounds_max.z, 0.0f);
+    if (p.y < -0.05f) chin_drop = std::max(chin_drop, p.y - moved.y);
+    if (p.y > 0.0f) top_moved = std::max(top_moved, glm::length(moved - p));
+    // The smile is darker than anything else on the head's flank.
+    if (std::abs(p.y) < 0.02f && std::abs(p.x) > 0.02f && glm::length(v.color) < 0.5f) ++smile;
+  }
+  EXPECT_GT(chin_drop, 0.04f);
+  EXPECT_EQ(top_moved, 0.0f);
+  EXPECT_GT(smile, 8) << "no smile along the mouth";
+}
+
+// Fins have a body: halfway out, the dorsal fin and the flukes are still thicker than a
+// plate would be.
+TEST(GameMeshesTest, DolphinFinsHaveThickness) {
+  const MeshData dolphin = Built("dolphin");
+  float dorsal_min_x = 0.0f, dorsal_max_x = 0.0f;
+  float fluke_min_y = 0.0f, fluke_max_y = 0.0f;
+  for (const MeshVertex& v : dolphin.vertices) {
+    const Vec3 p = v.position;
+    if (p.y > 0.45f && p.y < 0.5f) {  // across the dorsal fin, above the back
+      dorsal_min_x = std::min(dorsal_min_x, p.x);
+      dorsal_max_x = std::max(dorsal_max_x, p.x);
+    }
+    if (std::abs(p.x) > 0.15f && std::abs(p.x) < 0.3f && p.z < -1.15f) {  // across a fluke
+      fluke_min_y = std::min(fluke_min_y, p.y);
+      fluke_max_y = std::max(fluke_max_y, p.y);
+    }
+  }
+  EXPECT_GT(dorsal_max_x - dorsal_min_x, 0.08f);
+  EXPECT_GT(fluke_max_y - fluke_min_y, 0.055f);
 }
 
 TEST(GameMeshesTest, BallIsAStripedSphere) {

@@ -300,9 +300,10 @@ INSTANTIATE_TEST_SUITE_P(Objects, Passer,
                          testing_support::LabelName{});
 
 TEST_F(PointTest, AFishThrownThroughTheArmedRingChangesNothing) {
+  // Armed after the food command, which takes a ring off the water as it is chosen.
+  ASSERT_EQ(Game().Click("ButtonFood"), "");
   Ring().SetPoint();
   Ring().HideAvoidArea();
-  ASSERT_EQ(Game().Click("ButtonFood"), "");
   ThrowAt(RingObject().Position());
   Game().Wait(1.5);
   EXPECT_EQ(Ring().GetPointstate(), 1);

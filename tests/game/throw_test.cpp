@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fx/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -99,6 +100,74 @@ TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
   EXPECT_EQ(FishCount(), 0);  // eaten
   Game().Wait(1.5);
   EXPECT_EQ(PointText(), "10");
+}
+
+// The catch is seen: the fish reaches the open mouth, in front of the head and above the mouth
+// point, just as it is eaten, never lands on the way, and leaves a short spray there.
+TEST_F(ThrowTest, AFishForTheMouthMeetsItAsItIsEatenWithASpray) {
+  ChooseFood();
+  const Vec3 mouth = Mouth();
+  ThrowAt(Game().ScreenPointOf(Vec3(mouth.x, WaterY(), mouth.z)));
+  GameObject* fish = nullptr;
+  for (GameObject* o : GetScene().AllObjects()) {
+    if (o->GetComponent<FeedFishScript>() != nullptr) fish = o;
+  }
+  ASSERT_NE(fish, nullptr);
+  const Handle<GameObject> flying(fish);
+  Vec3 last = fish->Position();
+  while (flying) {
+    last = flying->Position();
+    Game().Step();
+    ASSERT_LT(GetScene().Clock().Time(), 10.0) << "the fish was never eaten";
+  }
+  const Quat facing = Dolphin().Owner().Rotation();
+  const Vec3 ahead = glm::inverse(facing) * (last - mouth);  // in the dolphin's own axes
+  EXPECT_NEAR(ahead.x, 0.0f, 0.05f);
+  EXPECT_GT(ahead.y, 0.2f);    // up at the lifted head
+  EXPECT_LT(ahead.y, 0.5f);
+  EXPECT_GT(ahead.z, 0.25f);   // just in front of it
+  EXPECT_LT(ahead.z, 0.6f);
+  for (const auto& played : Game().Audio().History()) EXPECT_NE(played.clip, "sounds/se_fish_water.wav");
+
+  GameObject* spray = GetScene().FindByName("Splash");
+  ASSERT_NE(spray, nullptr);
+  EXPECT_TRUE(spray->GetComponent<ParticleSystem>()->IsPlaying());
+  EXPECT_LT(glm::distance(spray->Position(), last), 0.3f);
+  Game().Wait(FeedFishScript::kSplashSeconds + 0.05);
+  EXPECT_EQ(GetScene().FindByName("Splash"), nullptr);
+}
+
+// The marker gains its ring exactly where a fish is eaten: the ring shown while aiming and
+// the throw's outcome agree, and a toy never shows it.
+TEST_F(ThrowTest, TheMarkersRingShowsJustWhereAFishIsEaten) {
+  struct Case {
+    const char* label;
+    float beside;  // units beside the mouth, on the water
+    bool eaten;
+  };
+  GameObject& ring = *GetScene().FindByPath("Canvas/ThrowPoint/ReachRing");
+  ChooseFood();
+  for (const Case& c : {Case{"at the mouth", 0.0f, true}, Case{"just within", 0.9f, true},
+                        Case{"just beyond", 1.05f, false}, Case{"far off", 3.0f, false}}) {
+    SCOPED_TRACE(c.label);
+    const Vec3 mouth = Mouth();
+    Game().Press(Game().ScreenPointOf(Vec3(mouth.x + c.beside, WaterY(), mouth.z)));
+    Game().Step();
+    ASSERT_TRUE(GetScene().FindByName("ThrowPoint")->ActiveSelf());
+    EXPECT_EQ(ring.ActiveSelf(), c.eaten);
+    const int32_t before = Manager().GetTotalFood();
+    Game().Release();
+    Game().Step();
+    ASSERT_EQ(Manager().GetTotalFood(), before + (c.eaten ? 1 : 0));
+    Game().Wait(3.0);  // the dolphin is back at rest before the next throw
+  }
+  ASSERT_EQ(Game().Click("ButtonToy"), "");
+  ASSERT_EQ(Game().Click("ButtonBall"), "");
+  Game().Press(Game().ScreenPointOf(Vec3(Mouth().x, WaterY(), Mouth().z)));
+  Game().Step();
+  EXPECT_FALSE(ring.ActiveSelf()) << "a toy is not eaten";
+  Game().Release();
+  Game().Step();
 }
 
 TEST_F(ThrowTest, AFishOneUnitFromTheMouthLandsOnTheWater) {

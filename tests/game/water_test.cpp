@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/ToyScript.h"
 #include "game/water/WaveScript.h"
@@ -144,6 +145,24 @@ TEST_F(WaterTest, ALandedFishLiesOnItsSideBobsSinksAndGoesAfter51Seconds) {
   ASSERT_TRUE(object);
   Game().Frames(Frames(0.2));
   EXPECT_FALSE(object);
+}
+
+// Whole while it floats and bobs; from the start of the sink it fades, and is out of sight
+// well before it goes.
+TEST_F(WaterTest, ALandedFishFadesOutAsItSinks) {
+  FeedFishScript& fish = ThrowFish();
+  const Handle<MeshRenderer> look(fish.Owner().GetComponent<MeshRenderer>());
+  ASSERT_TRUE(look);
+  fish.WaterHit();
+  const double sink_starts = FeedFishScript::kSettleSeconds + FeedFishScript::kBobSeconds * FeedFishScript::kBobLoops;
+  Game().Frames(Frames(sink_starts - 0.1));
+  EXPECT_EQ(look->alpha, 1.0f);
+  Game().Frames(Frames(0.1 + FeedFishScript::kFadeSeconds / 2.0));
+  EXPECT_GT(look->alpha, 0.2f);
+  EXPECT_LT(look->alpha, 0.8f);
+  Game().Frames(Frames(FeedFishScript::kFadeSeconds / 2.0 + 0.05));
+  ASSERT_TRUE(look) << "gone with its fade, not with its sink";
+  EXPECT_EQ(look->alpha, 0.0f);
 }
 
 TEST_F(WaterTest, LandedFishTurnToBothSidesWithHeadingsWithinTheRange) {

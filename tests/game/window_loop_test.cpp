@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/window_loop.h"
+#include "engine/input/input.h"
 #include "engine/platform/window.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/case_name.h"
@@ -32,6 +33,11 @@ AppEvent Event(AppEventKind kind, bool value = false) {
 struct RenderLog {
   std::vector<double> frame_times;  // game time at each drawn frame
   std::vector<std::pair<int, int>> sizes;
+  std::vector<PlayFrame> frames;    // each frame the loop placed
+  // What the game saw at each drawn frame: its screen, the pointer and whether it is held.
+  std::vector<Vec2> screens;
+  std::vector<Vec2> pointers;
+  std::vector<bool> held;
 };
 
 // Draws nothing, seven draw calls a frame; reads back a 4 x 2 picture once a frame was drawn.
@@ -39,7 +45,14 @@ class RecordingRenderer final : public Renderer {
  public:
   explicit RecordingRenderer(RenderLog& log) : log_(log) {}
   void Resize(int width, int height) override { log_.sizes.emplace_back(width, height); }
-  void Render(Scene& scene) override { log_.frame_times.push_back(scene.Clock().Time()); }
+  void SetFrame(const PlayFrame& frame) override { log_.frames.push_back(frame); }
+  void Render(Scene& scene) override {
+    log_.frame_times.push_back(scene.Clock().Time());
+    log_.screens.push_back(scene.GetServices().platform.screen_size);
+    const Input* input = scene.GetServices().input;
+    log_.pointers.push_back(input != nullptr ? input->Position() : Vec2(-1.0f));
+    log_.held.push_back(input != nullptr && input->GetMouseButton());
+  }
   int DrawCalls() const override { return 7; }
   bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
     if (log_.frame_times.empty()) return false;
@@ -104,6 +117,37 @@ TEST_F(WindowLoopTest, FixedStepPlaysOneStepPerFrameUntilTheWindowClosesWhichSav
   EXPECT_NE(out_.find("frames: 3\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("draw calls per frame: 7.0 (max 7)"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("start-up to first frame: -1"), std::string::npos) << out_;
+}
+
+// A landscape window plays in a centred portrait frame: the game's screen is the frame, a
+// press beside it touches nothing, and a press inside arrives in the frame's own pixels and
+// follows the finger no further than the frame's edge.
+TEST_F(WindowLoopTest, AWideWindowPlaysInACentredPortraitFrame) {
+  HeadlessWindow wide(1600, 900);
+  options_.fixed_step = true;
+  auto pointer = [](AppEventKind kind, float x, float y) {
+    AppEvent event = Event(kind);
+    event.position = Vec2(x, y);
+    return event;
+  };
+  wide.Post(pointer(AppEventKind::PointerDown, 100.0f, 450.0f), 1);  // on the left border
+  wide.Post(pointer(AppEventKind::PointerUp, 100.0f, 450.0f), 2);
+  wide.Post(pointer(AppEventKind::PointerDown, 800.0f, 450.0f), 3);  // inside the frame
+  wide.Post(pointer(AppEventKind::PointerMove, 1500.0f, 950.0f), 4);  // dragged off to the right
+  wide.Post(Event(AppEventKind::Quit), 6);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunWindowLoop(options_, wide, backends_), 0) << ::testing::internal::GetCapturedStderr();
+  const PlayFrame frame{462, 0, 675, 900};
+  ASSERT_FALSE(render_log_.frames.empty());
+  EXPECT_EQ(render_log_.frames.back(), frame);
+  ASSERT_EQ(render_log_.screens.size(), 6u);
+  for (const Vec2 screen : render_log_.screens) EXPECT_EQ(screen, Vec2(675.0f, 900.0f));
+  EXPECT_FALSE(render_log_.held[1]) << "a press on the border reached the game";
+  EXPECT_FALSE(render_log_.held[2]);
+  EXPECT_TRUE(render_log_.held[3]);
+  EXPECT_EQ(render_log_.pointers[3], Vec2(800.0f - 462.0f, 450.0f));
+  EXPECT_EQ(render_log_.pointers[4], Vec2(675.0f, 900.0f));
 }
 
 struct LifecycleCase {

@@ -1,6 +1,8 @@
 // Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
 // not blank, water in the lower middle, something other than water at the centre (where the
-// camera keeps the dolphin) and the command menu along the bottom edge.
+// camera keeps the dolphin) and the command menu along the bottom edge. A window wider than
+// a portrait shape is checked inside its centred play frame, and the border beside the frame
+// must be empty: every control lies inside.
 //   lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui]
 // With --no-ui (a photo) the bottom edge must show water instead: the menu is left out.
 // BLACK "X0,Y0,X1,Y1" (fractions of the picture from its top-left) must show a black cut-out.
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "engine/base/play_frame.h"
 
 namespace {
 
@@ -44,6 +48,13 @@ struct Region {
   const char* name;
   double left, top, right, bottom;
 };
+
+// A box in fractions of the play frame, as fractions of the whole picture.
+Region InFrame(const Region& r, const lagoon::PlayFrame& frame, int width) {
+  const double x0 = static_cast<double>(frame.x) / width;
+  const double w = static_cast<double>(frame.width) / width;
+  return {r.name, x0 + r.left * w, r.top, x0 + r.right * w, r.bottom};
+}
 
 template <typename Fn>
 void ForEach(const Picture& picture, const Region& region, Fn&& fn) {
@@ -131,10 +142,11 @@ int main(int argc, char** argv) {
             std::to_string(width) + "x" + std::to_string(height));
   if (picture.width < 10 || picture.height < 10) return 1;
 
+  const lagoon::PlayFrame frame = lagoon::FitPlayFrame(picture.width, picture.height);
   const Region whole{"whole", 0.0, 0.0, 1.0, 1.0};
-  const Region water{"water", 0.1, 0.66, 0.9, 0.84};
-  const Region dolphin{"dolphin", 0.40, 0.46, 0.60, 0.56};  // the camera keeps it centred
-  const Region menu{"menu", 0.0, 0.89, 1.0, 1.0};
+  const Region water = InFrame({"water", 0.1, 0.66, 0.9, 0.84}, frame, picture.width);
+  const Region dolphin = InFrame({"dolphin", 0.40, 0.46, 0.60, 0.56}, frame, picture.width);  // the camera keeps it centred
+  const Region menu = InFrame({"menu", 0.0, 0.89, 1.0, 1.0}, frame, picture.width);
 
   double sum = 0.0;
   double sum_sq = 0.0;
@@ -198,6 +210,18 @@ int main(int argc, char** argv) {
     const Rgb hole = Mean(picture, cutout);
     std::snprintf(line, sizeof line, "cut-out drawn black: mean rgb %.0f %.0f %.0f (each < 8)", hole.r, hole.g, hole.b);
     check(hole.r < 8.0 && hole.g < 8.0 && hole.b < 8.0, line);
+  }
+
+  if (frame.width < picture.width) {
+    // Nothing is drawn beside the frame: each side is one quiet colour from top to bottom.
+    const double side = static_cast<double>(frame.x) / picture.width;
+    for (const Region& border : {Region{"left border", 0.0, 0.0, side, 1.0},
+                                 Region{"right border", 1.0 - side, 0.0, 1.0, 1.0}}) {
+      const double busy = ShareUnlike(picture, border, Mean(picture, border), 6.0);
+      std::snprintf(line, sizeof line, "%s is empty: %.2f%% of it unlike its mean (< 0.5%%)", border.name,
+                    busy * 100.0);
+      check(busy < 0.005, line);
+    }
   }
   return failures == 0 ? 0 : 1;
 }

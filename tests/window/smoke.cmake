@@ -13,7 +13,7 @@ set(check_args)
 if(TEXT_REGION)
   string(REPLACE "," ";" check_args "--text,${TEXT_REGION}")
 endif()
-execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/Xauthority" -s "-screen 0 1280x2400x24" ${LAGOON} ${ARGS} --fixed-step
+execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/Xauthority" -s "-screen 0 1920x2400x24" ${LAGOON} ${ARGS} --fixed-step
                         --script ${SCENARIO} --data-dir ${WORK}/data ${lang_args}
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code STREQUAL "0")

@@ -38,8 +38,11 @@ struct FrameBlock {
 constexpr size_t kMaxParticles = 1024;
 static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
               "the particle shader reads position and size as one vec4");
+constexpr int kDefaultSamples = 4;  // smooth edges on the models on a GPU; more costs more than it shows
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
+// Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
+const Vec3 kBorder(0.06f, 0.15f, 0.22f);
 
 }  // namespace
 
@@ -48,6 +51,9 @@ GlRenderer::~GlRenderer() {
   if (empty_vao_ != 0) glDeleteVertexArrays(1, &empty_vao_);
   if (particle_vao_ != 0) glDeleteVertexArrays(1, &particle_vao_);
   if (particle_vbo_ != 0) glDeleteBuffers(1, &particle_vbo_);
+  if (msaa_fbo_ != 0) glDeleteFramebuffers(1, &msaa_fbo_);
+  if (msaa_color_ != 0) glDeleteRenderbuffers(1, &msaa_color_);
+  if (msaa_depth_ != 0) glDeleteRenderbuffers(1, &msaa_depth_);
   if (fbo_ != 0) glDeleteFramebuffers(1, &fbo_);
   if (overlay_fbo_ != 0) glDeleteFramebuffers(1, &overlay_fbo_);
   if (color_texture_ != 0) glDeleteTextures(1, &color_texture_);
@@ -84,8 +90,16 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   }
   if (Status built = cutouts_.Init(); !built) return built;
   if (Status built = copy_.Build("copy", {header, kSkyVertex}, {header, kCopyFragment}); !built) return built;
+  copy_origin_ = copy_.Uniform("u_origin");
   water_model_ = water_.Uniform("u_model");
   water_color_ = water_.Uniform("u_color");
+
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+  const auto* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = gl_renderer != nullptr ? gl_renderer : "";
+  software_gl_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                 name.find("SwiftShader") != std::string::npos;
+  SetSamples(-1);
 
   glGenBuffers(1, &frame_ubo_);
   glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -126,13 +140,28 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   return {};
 }
 
+void GlRenderer::SetSamples(int samples) {
+  if (samples < 0) samples = software_gl_ ? 0 : kDefaultSamples;
+  const int wanted = samples >= 2 && max_samples_ >= 2 ? std::min(samples, max_samples_) : 0;
+  if (wanted == samples_) return;
+  samples_ = wanted;
+  target_width_ = target_height_ = 0;  // the targets are made again at the next frame
+}
+
 void GlRenderer::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
 }
 
-bool GlRenderer::EnsureTarget() {
-  if (fbo_ != 0 && target_width_ == width_ && target_height_ == height_) return target_ok_;
+PlayFrame GlRenderer::ActiveFrame() const {
+  const PlayFrame& f = play_frame_;
+  const bool inside = f.width > 0 && f.height > 0 && f.x >= 0 && f.y >= 0 && f.x + f.width <= width_ &&
+                      f.y + f.height <= height_;
+  return inside ? f : PlayFrame{0, 0, width_, height_};
+}
+
+bool GlRenderer::EnsureTarget(int width, int height) {
+  if (fbo_ != 0 && target_width_ == width && target_height_ == height) return target_ok_;
   if (fbo_ == 0) {
     glGenFramebuffers(1, &fbo_);
     glGenFramebuffers(1, &overlay_fbo_);
@@ -140,11 +169,11 @@ bool GlRenderer::EnsureTarget() {
     glGenTextures(1, &depth_texture_);
   }
   glBindTexture(GL_TEXTURE_2D, color_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, depth_texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -158,9 +187,29 @@ bool GlRenderer::EnsureTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_texture_, 0);
   complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && samples_ > 0) {
+    if (msaa_fbo_ == 0) {
+      glGenFramebuffers(1, &msaa_fbo_);
+      glGenRenderbuffers(1, &msaa_color_);
+      glGenRenderbuffers(1, &msaa_depth_);
+    }
+    // The depth matches the resolved texture's format, so one blit resolves both.
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+      if (log_ != nullptr) log_->Write("renderer: no multisampling, its target is incomplete");
+      samples_ = 0;
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  target_width_ = width_;
-  target_height_ = height_;
+  target_width_ = width;
+  target_height_ = height;
   target_ok_ = complete;
   if (!complete && log_ != nullptr) log_->Write("renderer: the offscreen target is incomplete");
   return complete;
@@ -205,11 +254,19 @@ void GlRenderer::Collect(GameObject& object, double now) {
 }
 
 // The opaque items in one call per mesh and level: sorted so that each run shares both, in
-// scene order within a run.
+// scene order within a run. Whole meshes first; then those fading out, blended over them and
+// hiding nothing.
 void GlRenderer::DrawOpaque() {
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+  // NaN and zero opacity draw nothing; the rest sort into whole, then fading.
+  std::erase_if(opaque_, [](const DrawItem& item) { return !(item.renderer->alpha > 0.0f); });
+  const auto faded = std::stable_partition(opaque_.begin(), opaque_.end(),
+                                           [](const DrawItem& item) { return item.renderer->alpha >= 1.0f; });
+  const size_t whole = static_cast<size_t>(faded - opaque_.begin());
+  auto by_mesh = [](const DrawItem& a, const DrawItem& b) {
     return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
-  });
+  };
+  std::stable_sort(opaque_.begin(), faded, by_mesh);
+  std::stable_sort(faded, opaque_.end(), by_mesh);
   mesh_instances_.clear();
   for (const DrawItem& item : opaque_) {
     const MeshRenderer& r = *item.renderer;
@@ -218,18 +275,30 @@ void GlRenderer::DrawOpaque() {
     instance.model = item.model;
     instance.deform_wave = Vec4(d.wave_amplitude, r.wave_phase, glm::radians(d.roll), glm::radians(d.pitch));
     instance.deform_bend = Vec4(glm::radians(d.bend), d.hinge_open, d.bob, 0.0f);
-    instance.deform_span = Vec4(meshes_.ZBack(item.mesh), meshes_.ZFront(item.mesh), 0.0f, 0.0f);
-    instance.tint = Vec4(r.color, r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f);
+    instance.deform_span = Vec4(meshes_.ZBack(item.mesh), meshes_.ZFront(item.mesh),
+                                r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f, 0.0f);
+    instance.tint = Vec4(r.color, std::min(r.alpha, 1.0f));
   }
   meshes_.UploadInstances(mesh_instances_);
-  for (size_t first = 0; first < opaque_.size();) {
-    size_t end = first + 1;
-    while (end < opaque_.size() && opaque_[end].mesh == opaque_[first].mesh && opaque_[end].level == opaque_[first].level) {
-      ++end;
+  auto draw_runs = [&](size_t begin, size_t end_of_all) {
+    for (size_t first = begin; first < end_of_all;) {
+      size_t end = first + 1;
+      while (end < end_of_all && opaque_[end].mesh == opaque_[first].mesh && opaque_[end].level == opaque_[first].level) {
+        ++end;
+      }
+      triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first);
+      ++draw_calls_;
+      first = end;
     }
-    triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first);
-    ++draw_calls_;
-    first = end;
+  };
+  draw_runs(0, whole);
+  if (whole < opaque_.size()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    draw_runs(whole, opaque_.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
 }
 
@@ -255,12 +324,22 @@ void GlRenderer::Render(Scene& scene) {
   // Systems that stopped start afresh when they play again.
   std::erase_if(tracks_, [this](const ParticleTrack& t) { return t.seen_frame != frame_; });
 
+  const PlayFrame frame = ActiveFrame();
+  const bool framed = frame.width != width_ || frame.height != height_;
   glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (camera == nullptr || !EnsureTarget()) {
+  if (framed) {
+    glClearColor(kBorder.x, kBorder.y, kBorder.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // The scene and the UI are drawn at the frame's size offscreen, then copied into place.
+  const bool offscreen = EnsureTarget(frame.width, frame.height);
+  if (offscreen) glViewport(0, 0, frame.width, frame.height);
+  if (camera == nullptr || !offscreen) {
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
     glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
@@ -275,15 +354,15 @@ void GlRenderer::Render(Scene& scene) {
     block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera->near_clip, 1e-6f),
                         std::max(camera->far_clip, std::max(camera->near_clip, 1e-6f) * 2.0f),
                         water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y);
-    block.viewport = Vec4(static_cast<float>(width_), static_cast<float>(height_), 0.0f, 0.0f);
+    block.viewport = Vec4(static_cast<float>(frame.width), static_cast<float>(frame.height), 0.0f, 0.0f);
     block.sky_top = Vec4(kSkyTop, 1.0f);
     block.sky_horizon = Vec4(kSkyHorizon, 1.0f);
     glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
 
-    // Opaque pass, into the target whose depth the water reads.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    // Opaque pass, into the target whose depth the water reads (multisampled, then resolved).
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaa_fbo_ : fbo_);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -297,6 +376,12 @@ void GlRenderer::Render(Scene& scene) {
     glDepthFunc(GL_LESS);
     glUseProgram(lit_.Id());
     DrawOpaque();
+    if (samples_ > 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
 
     // Water and particles go on the same picture through a target without the depth
     // attachment, so they can read the depth as a texture.
@@ -326,27 +411,37 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    // Onto the window. Like the blit it replaces, this presents the frame and is no draw of
-    // the scene, so it is not counted.
-    glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(copy_.Id());
-    glBindTexture(GL_TEXTURE_2D, color_texture_);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  const int ui_width = offscreen ? frame.width : width_;
+  const int ui_height = offscreen ? frame.height : height_;
   if (draw_ui_) {
     int ui_draw_calls = 0;
-    ui_.Draw(scene, width_, height_, ui_draw_calls);
-    ad_views_.Draw(scene, ui_, width_, height_, ui_draw_calls);  // ads lie over everything
+    ui_.Draw(scene, ui_width, ui_height, ui_draw_calls);
+    ad_views_.Draw(scene, ui_, ui_width, ui_height, ui_draw_calls);  // ads lie over everything
     draw_calls_ += ui_draw_calls;
-    cutouts_.Draw(scene.GetServices().platform, width_, height_, draw_calls_);
+    cutouts_.Draw(scene.GetServices().platform, ui_width, ui_height, draw_calls_);
+  }
+  if (offscreen) {
+    // Into place on the output. Like a blit, this presents the frame and is no draw of the
+    // scene, so it is not counted.
+    glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
+    glViewport(frame.x, frame.y, frame.width, frame.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(copy_.Id());
+    glUniform2i(copy_origin_, frame.x, frame.y);
+    glBindTexture(GL_TEXTURE_2D, color_texture_);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glViewport(0, 0, width_, height_);
   }
   if (active_ == RenderTargetId::Window) has_frame_ = true;
 }

@@ -43,6 +43,8 @@ class GlRenderer final : public Renderer {
   Status Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log);
 
   void Resize(int width, int height) override;
+  void SetFrame(const PlayFrame& frame) override { play_frame_ = frame; }
+  void SetSamples(int samples) override;
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
   int64_t Triangles() const override { return triangles_; }
@@ -81,7 +83,8 @@ class GlRenderer final : public Renderer {
 
   const OffscreenTarget* FindTarget(RenderTargetId id) const;
   GLuint OutputFramebuffer() const;  // the active target's, 0 for the window
-  bool EnsureTarget();
+  PlayFrame ActiveFrame() const;  // the frame set, or all of the drawable
+  bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
   void DrawOpaque();
   void DrawParticles();
@@ -92,6 +95,7 @@ class GlRenderer final : public Renderer {
   CutoutPass cutouts_;
   WorldSpritePass world_sprites_;
   int width_ = 0, height_ = 0;
+  PlayFrame play_frame_;
   int target_width_ = 0, target_height_ = 0;
   bool target_ok_ = false;  // the offscreen target of that size is complete
   int draw_calls_ = 0;
@@ -100,10 +104,17 @@ class GlRenderer final : public Renderer {
   uint64_t frame_ = 0;
 
   GlProgram lit_, water_, sky_, particles_, copy_;
+  GLint copy_origin_ = -1;
   GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;
   GLuint empty_vao_ = 0;  // for the sky's generated triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
+  // Multisampling: the opaque pass draws here and is resolved into fbo_; samples_ is 0 where
+  // the driver offers none (or the target would not complete), and the pass draws into fbo_.
+  int samples_ = 0;
+  int max_samples_ = 0;       // what the driver offers
+  bool software_gl_ = false;  // a CPU rasteriser, where multisampling triples a frame's cost
+  GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
   GlMeshStore meshes_;

@@ -18,6 +18,8 @@ layout(std140) uniform Frame {
   vec4 u_sky_top;
   vec4 u_sky_horizon;
 };
+// The far sea, where it meets the sky.
+vec3 HazeColor() { return u_sky_horizon.rgb * vec3(0.62, 0.8, 0.88); }
 )";
 
 // MeshDeform applied along local Z. Keep in step with DeformPoint in mesh_deform.cpp.
@@ -29,12 +31,13 @@ layout(location = 2) in vec3 a_color;
 layout(location = 3) in mat4 a_model;        // locations 3 to 6
 layout(location = 7) in vec4 a_deform_wave;  // amplitude, phase, roll, pitch
 layout(location = 8) in vec4 a_deform_bend;  // bend, hinge, bob, -
-layout(location = 9) in vec4 a_deform_span;  // z_back, z_front, -, -
-layout(location = 10) in vec4 a_tint;        // rgb: the object's colour, a: 1 unlit
+layout(location = 9) in vec4 a_deform_span;  // z_back, z_front, 1 unlit, -
+layout(location = 10) in vec4 a_tint;        // rgb: the object's colour, a: its opacity
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_color;
 flat out vec4 v_tint;
+flat out float v_unlit;
 
 vec3 Rotate(vec3 p, float roll, float pitch) {
   p = vec3(p.x * cos(roll) - p.y * sin(roll), p.x * sin(roll) + p.y * cos(roll), p.z);
@@ -71,6 +74,7 @@ void main() {
   v_normal = mat3(u_model) * n;
   v_color = a_color;
   v_tint = a_tint;
+  v_unlit = a_deform_span.z;
   gl_Position = u_view_proj * world;
 }
 )";
@@ -80,11 +84,12 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec3 v_color;
 flat in vec4 v_tint;
+flat in float v_unlit;
 out vec4 o_color;
 void main() {
   // As above: the instance's colour and material under their old uniform names.
-  vec4 u_color = vec4(v_tint.rgb, 1.0);
-  float u_unlit = v_tint.a;
+  vec4 u_color = v_tint;
+  float u_unlit = v_unlit;
   vec3 n = normalize(v_normal);
   vec3 to_eye = normalize(u_camera_pos.xyz - v_world);
   if (dot(n, to_eye) < 0.0) n = -n;  // thin fins are seen from both sides
@@ -96,7 +101,7 @@ void main() {
   // Below the surface the light is bluer and dimmer.
   float under = clamp((u_params.w - v_world.y) * 0.12, 0.0, 0.6);
   lit = mix(lit, lit * vec3(0.35, 0.65, 0.8), under);
-  o_color = vec4(mix(lit, base, u_unlit), 1.0);
+  o_color = vec4(mix(lit, base, u_unlit), u_color.a);
 }
 )";
 
@@ -137,7 +142,9 @@ vec3 Waves(vec2 xz, float t) {
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  vec3 w = Waves(world.xz, u_params.x);
+  // Far off the waves are smaller than the cells that carry them: they calm with distance.
+  float calm = 1.0 - smoothstep(45.0, 140.0, distance(world.xz, u_camera_pos.xz));
+  vec3 w = Waves(world.xz, u_params.x) * calm;
   world.y += w.x;
   v_world = world.xyz;
   v_normal = normalize(vec3(-w.y, 1.0, -w.z));
@@ -168,6 +175,10 @@ void main() {
   water = mix(water, vec3(0.95), foam * 0.6) + u_light_color.rgb * specular;
   float alpha = mix(0.35, u_color.a, deep);
   alpha = max(alpha, foam * 0.6) * smoothstep(0.0, 0.05, thickness);
+  // Distance haze: towards the horizon the sea fades into the colour the sky has there.
+  float haze = 1.0 - exp(-max(distance(v_world, u_camera_pos.xyz) - 15.0, 0.0) / 90.0);
+  water = mix(water, HazeColor(), haze);
+  alpha = mix(alpha, 1.0, haze);
   o_color = vec4(water, clamp(alpha + specular, 0.0, 1.0));
 }
 )";
@@ -191,9 +202,8 @@ void main() {
   vec3 sky = mix(u_sky_horizon.rgb, u_sky_top.rgb, pow(up, 0.6));
   float sun = pow(max(dot(dir, u_light_dir.xyz), 0.0), 300.0);
   sky += u_light_color.rgb * sun;
-  // Below the horizon: the far sea.
-  vec3 sea = mix(u_sky_horizon.rgb * vec3(0.5, 0.75, 0.85), vec3(0.05, 0.25, 0.4), clamp(-dir.y * 4.0, 0.0, 1.0));
-  o_color = vec4(dir.y >= 0.0 ? sky : sea, 1.0);
+  // Below the horizon, where no sea surface reaches: the hazed far sea.
+  o_color = vec4(dir.y >= 0.0 ? sky : HazeColor(), 1.0);
 }
 )";
 
@@ -278,8 +288,9 @@ void main() { o_color = texture(u_texture, v_uv) * v_color; }
 // the sky's generated triangle: cheaper to start than the driver's own blit.
 inline constexpr const char* kCopyFragment = R"(
 uniform sampler2D u_picture;
+uniform ivec2 u_origin;  // where the picture's first pixel goes on the output
 out vec4 o_color;
-void main() { o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy), 0); }
+void main() { o_color = texelFetch(u_picture, ivec2(gl_FragCoord.xy) - u_origin, 0); }
 )";
 
 }  // namespace lagoon::gl_shaders
