@@ -115,9 +115,9 @@ bool WindowApp::Open(std::string& error) {
   session_ = std::move(*session);
   // The frame rate is measured against the real clock.
   session_->GetScene().GetServices().real_time = [] { return SecondsSince(kProcessStart); };
-  // The window shows the screen the options describe, at the window's size.
+  // The window shows the screen the options describe, at the play frame's size.
   if (drawable_width_ > 0 && drawable_height_ > 0) {
-    session_->SetScreenSize(Vec2(static_cast<float>(drawable_width_), static_cast<float>(drawable_height_)));
+    session_->SetScreenSize(Vec2(static_cast<float>(frame_.width), static_cast<float>(frame_.height)));
   }
   if (backends_.create_renderer) {
     Result<std::unique_ptr<Renderer>> renderer = backends_.create_renderer(options_.session.assets_dir, session_->GetLog());

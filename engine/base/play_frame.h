@@ -16,9 +16,9 @@ struct PlayFrame {
   bool operator==(const PlayFrame&) const = default;
 };
 
-// Width over height of the widest frame: phones and a 3:4 tablet play full-window, anything
+// Width over height of the widest frame: a tall phone and 9:16 play full-window, anything
 // wider is cut down to this.
-inline constexpr float kWidestPortraitAspect = 3.0f / 4.0f;
+inline constexpr float kWidestPortraitAspect = 9.0f / 16.0f;
 
 // The frame inside a drawable of that size: the whole of it when it is no wider than
 // kWidestPortraitAspect, else a strip of that aspect (at least a pixel) in the middle.

@@ -26,6 +26,7 @@ struct OtherCommand {
 class ChoosingAnotherCommand : public GameTest, public ::testing::WithParamInterface<OtherCommand> {};
 
 TEST_P(ChoosingAnotherCommand, ClosesTheToyChoiceAndHidesTheRing) {
+  WriteTutorialProgress(ManagerScript::kTutorialCount);  // free play: every button
   LaunchAndStart();
   Game().Wait(2.5);  // past the dolphin's entrance, when the command buttons come on
   GameObject* toy_sub = GetScene().FindByName("ButtonToySub");
@@ -43,7 +44,8 @@ TEST_P(ChoosingAnotherCommand, ClosesTheToyChoiceAndHidesTheRing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ChoosingAnotherCommand,
-                         ::testing::Values(OtherCommand{"food", "ButtonFood"}, OtherCommand{"hand", "ButtonHand"}),
+                         ::testing::Values(OtherCommand{"food", "ButtonFood"}, OtherCommand{"hand", "ButtonHand"},
+                                           OtherCommand{"whistle", "ButtonWhistle"}),
                          testing_support::LabelName{});
 
 // [Highlight layout] --------------------------------------------------------------------
@@ -84,6 +86,7 @@ class SelectionHighlight : public GameTest, public ::testing::WithParamInterface
 };
 
 TEST_P(SelectionHighlight, StaysOnTheScreenAndOffTheNeighbours) {
+  WriteTutorialProgress(ManagerScript::kTutorialCount);  // free play: every button
   LaunchAndStart();
   GetScene().GetServices().platform.screen_size = GetParam().screen;
   Game().Wait(2.5);  // past the entrance; the canvas has fitted the new screen

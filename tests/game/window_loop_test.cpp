@@ -138,16 +138,16 @@ TEST_F(WindowLoopTest, AWideWindowPlaysInACentredPortraitFrame) {
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunWindowLoop(options_, wide, backends_), 0) << ::testing::internal::GetCapturedStderr();
-  const PlayFrame frame{462, 0, 675, 900};
+  const PlayFrame frame{547, 0, 506, 900};
   ASSERT_FALSE(render_log_.frames.empty());
   EXPECT_EQ(render_log_.frames.back(), frame);
   ASSERT_EQ(render_log_.screens.size(), 6u);
-  for (const Vec2 screen : render_log_.screens) EXPECT_EQ(screen, Vec2(675.0f, 900.0f));
+  for (const Vec2 screen : render_log_.screens) EXPECT_EQ(screen, Vec2(506.0f, 900.0f));
   EXPECT_FALSE(render_log_.held[1]) << "a press on the border reached the game";
   EXPECT_FALSE(render_log_.held[2]);
   EXPECT_TRUE(render_log_.held[3]);
-  EXPECT_EQ(render_log_.pointers[3], Vec2(800.0f - 462.0f, 450.0f));
-  EXPECT_EQ(render_log_.pointers[4], Vec2(675.0f, 900.0f));
+  EXPECT_EQ(render_log_.pointers[3], Vec2(800.0f - 547.0f, 450.0f));
+  EXPECT_EQ(render_log_.pointers[4], Vec2(506.0f, 900.0f));
 }
 
 struct LifecycleCase {
