@@ -17,8 +17,25 @@ AdScreen AdScreenOf(const PlatformInfo& platform) {
   AdScreen screen;
   screen.size = Vec2(std::max(platform.screen_size.x, 1.0f), std::max(platform.screen_size.y, 1.0f));
   screen.density = platform.dpi > 0.0f ? platform.dpi / kDpPerInch : 1.0f;
+  const PixelRect& safe = platform.safe_area;
+  if (safe.width > 0.0f && safe.height > 0.0f) {
+    screen.safe_origin = Vec2(safe.x, safe.y);
+    screen.safe_size = Vec2(safe.width, safe.height);
+  }
   return screen;
 }
+
+namespace {
+
+// The safe area, or the whole screen when none is set.
+AdRect SafeRect(const AdScreen& screen) {
+  if (screen.safe_size.x > 0.0f && screen.safe_size.y > 0.0f) {
+    return AdRect{screen.safe_origin, screen.safe_origin + screen.safe_size};
+  }
+  return AdRect{Vec2(0.0f), screen.size};
+}
+
+}  // namespace
 
 int32_t SmartBannerHeightDp(float screen_height_dp) {
   if (screen_height_dp <= 400.0f) return 32;
@@ -36,13 +53,16 @@ AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen) {
              screen.density;
     if (extent.x > screen.size.x) extent *= screen.size.x / extent.x;
   }
-  extent.y = std::min(extent.y, screen.size.y);
-  const float left = 0.0f;
-  const float centre_x = (screen.size.x - extent.x) * 0.5f;
-  const float right = screen.size.x - extent.x;
-  const float top = screen.size.y - extent.y;
-  const float centre_y = (screen.size.y - extent.y) * 0.5f;
-  const float bottom = 0.0f;
+  const AdRect safe = SafeRect(screen);
+  const Vec2 room = safe.max - safe.min;
+  if (extent.x > room.x && extent.x > 0.0f) extent *= room.x / extent.x;
+  extent.y = std::min(extent.y, room.y);
+  const float left = safe.min.x;
+  const float centre_x = safe.min.x + (room.x - extent.x) * 0.5f;
+  const float right = safe.max.x - extent.x;
+  const float top = safe.max.y - extent.y;
+  const float centre_y = safe.min.y + (room.y - extent.y) * 0.5f;
+  const float bottom = safe.min.y;
   Vec2 corner(centre_x, top);
   switch (position) {
     case AdPosition::Top: corner = Vec2(centre_x, top); break;
@@ -59,7 +79,8 @@ AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen) {
 AdRect CloseControl(const AdScreen& screen) {
   const float side = std::min(kCloseDp * screen.density, std::min(screen.size.x, screen.size.y) * 0.25f);
   const float margin = kCloseMarginDp * screen.density;
-  const Vec2 max(screen.size.x - margin, screen.size.y - margin);
+  const AdRect safe = SafeRect(screen);
+  const Vec2 max(safe.max.x - margin, safe.max.y - margin);
   return AdRect{max - Vec2(side), max};
 }
 

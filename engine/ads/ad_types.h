@@ -81,6 +81,10 @@ struct AdRect {
 struct AdScreen {
   Vec2 size{1080.0f, 2340.0f};
   float density = 2.625f;
+  // The part of the screen nothing covers (notch, rounded corners): banners and the close
+  // control keep inside it, as a phone's ads SDK places them. Empty: the whole screen.
+  Vec2 safe_origin{0.0f};
+  Vec2 safe_size{0.0f};
 };
 
 // One ad a network draws over the game this frame. Full-screen ads come with a close control.

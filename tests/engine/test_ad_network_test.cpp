@@ -338,5 +338,23 @@ TEST(AdLayout, TheCloseControlIsAFingerWideInTheTopRightCorner) {
   EXPECT_EQ(AdScreenOf(platform).density, 1.0f) << "no density known: one pixel per dp";
 }
 
+// On a phone with a notch the banner and the close control keep inside the safe area, where
+// nothing of the screen hides them.
+TEST(AdLayout, BannersAndTheCloseControlKeepInsideTheSafeArea) {
+  PlatformInfo platform;
+  platform.screen_size = Vec2(1000.0f, 2000.0f);
+  platform.dpi = 320.0f;                                       // 2 pixels a dp
+  platform.safe_area = PixelRect{0.0f, 40.0f, 1000.0f, 1860.0f};  // 100 off the top, 40 off the bottom
+  const AdScreen screen = AdScreenOf(platform);
+  const AdRect top = BannerFrame(AdSize::Banner(), AdPosition::Top, screen);
+  EXPECT_EQ(top.max.y, 1900.0f);
+  EXPECT_EQ(top.min, Vec2(180.0f, 1800.0f));  // 320 x 50 dp, centred
+  const AdRect bottom = BannerFrame(AdSize::Banner(), AdPosition::BottomLeft, screen);
+  EXPECT_EQ(bottom.min, Vec2(0.0f, 40.0f));
+  EXPECT_EQ(CloseControl(screen).max, Vec2(1000.0f - 24.0f, 1900.0f - 24.0f));
+  platform.safe_area = PixelRect{};  // none set: the whole screen
+  EXPECT_EQ(BannerFrame(AdSize::Banner(), AdPosition::Top, AdScreenOf(platform)).max.y, 2000.0f);
+}
+
 }  // namespace
 }  // namespace lagoon
