@@ -1,18 +1,17 @@
-// The preference store on SQLite: opening (and setting a bad file aside), reading only, values, saving.
+// The preference store on SQLite: opening (and setting a bad file aside), reading only, values,
+// saving. The file system work under it (folders, modes, moving aside) is store_files.cpp.
 //
 // [SECTION] Constants and outcomes
-// [SECTION] Files and folders
 // [SECTION] Opening and loading
 // [SECTION] Values
 // [SECTION] Saving
 #include "engine/prefs/prefs_store.h"
 
-#include <fcntl.h>
+#include "engine/prefs/store_files.h"
+
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -33,12 +32,6 @@ constexpr const char* kAutoIndexName = "sqlite_autoindex_prefs_1";
 
 // Long enough to ride out another process's save, short enough not to stall a frame badly.
 constexpr int kBusyTimeoutMs = 1000;
-
-// Side files SQLite may keep next to the database; they travel with it when it is moved aside.
-constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
-
-constexpr const char* kSymlinkReason =
-    "it is a symbolic link, and a store outside the data folder is not used";
 
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
@@ -97,118 +90,6 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   const int bytes = sqlite3_column_bytes(stmt, column);
   if (text == nullptr || bytes <= 0) return {};
   return std::string(text, static_cast<size_t>(bytes));
-}
-
-// [SECTION] Files and folders ---------------------------------------------------------
-
-// Makes `dir` and any missing parents, owner-only, since preferences are private.
-Step EnsureFolder(const std::filesystem::path& dir, int depth = 0) {
-  if (dir.empty()) return {};
-  struct stat info {};
-  if (::stat(dir.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return {};
-    return Unavailable("cannot create folder " + dir.string() + ": it exists and is not a folder");
-  }
-  if (errno != ENOENT) {
-    return Unavailable("cannot use folder " + dir.string() + ": " + ErrnoText(errno));
-  }
-  const std::filesystem::path parent = dir.parent_path();
-  if (depth < 256 && !parent.empty() && parent != dir) {
-    Step up = EnsureFolder(parent, depth + 1);
-    if (up.outcome != Outcome::Ok) return up;
-  }
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    return Unavailable("cannot create folder " + dir.string() + ": " + ErrnoText(errno));
-  }
-  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    return Unavailable("cannot create folder " + dir.string() + ": it is not a folder");
-  }
-  return {};
-}
-
-// Creates the file owner-only before SQLite sees it, so its journals inherit that mode too.
-// Never follows a symbolic link: the mode of a file outside the data folder is not ours to set.
-Step EnsureFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0 && errno != EEXIST) {
-    return Unavailable("cannot create it: " + ErrnoText(errno));
-  }
-  if (fd < 0) {
-    // Non-blocking, so a named pipe in its place cannot stall the launch.
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0 && errno == ELOOP) return Unavailable(kSymlinkReason);
-    if (fd < 0) return Unavailable(ErrnoText(errno));
-  }
-  struct stat info {};
-  Step result;
-  if (::fstat(fd, &info) != 0) {
-    result = Unavailable(ErrnoText(errno));
-  } else if (!S_ISREG(info.st_mode)) {
-    result = Unavailable("it is not a regular file");
-  } else if ((info.st_mode & 07777) != 0600) {
-    ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
-  }
-  ::close(fd);
-  return result;
-}
-
-bool PathExists(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// Renames without ever replacing an existing file; 0 or an errno value.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  const int error = errno;
-  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
-  // Some file systems lack the no-replace flag; checking first is the best they allow.
-  if (PathExists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-  std::filesystem::path result = path;
-  result += std::string(suffix);
-  return result;
-}
-
-// Moves the bad file (and its side files) to the first free "<file>.corrupt-N".
-Result<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
-  for (int n = 1; n <= 100000; ++n) {
-    const std::filesystem::path target = WithSuffix(file, ".corrupt-" + std::to_string(n));
-    bool taken = PathExists(target);
-    for (const char* suffix : kSideSuffixes) taken = taken || PathExists(WithSuffix(target, suffix));
-    if (taken) continue;
-    const int rc = RenameNoReplace(file, target);
-    if (rc == EEXIST) continue;
-    if (rc != 0) return Fail(ErrnoText(rc));
-    for (const char* suffix : kSideSuffixes) {
-      const std::filesystem::path side = WithSuffix(file, suffix);
-      if (!PathExists(side)) continue;
-      // A stale journal must never meet the fresh file, so drop what cannot be moved.
-      if (RenameNoReplace(side, WithSuffix(target, suffix)) != 0) ::unlink(side.c_str());
-    }
-    return target;
-  }
-  return Fail("no free name to move it to");
-}
-
-// `path` for a file: address, every byte but the plain ones written as %XX.
-std::string UriPath(const std::filesystem::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : path.string()) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
 }
 
 int RunSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -275,7 +156,7 @@ class PrefsOpener {
     if (::lstat(file.c_str(), &info) != 0) {
       return fail(errno == ENOENT ? "no save store there" : ErrnoText(errno));
     }
-    if (S_ISLNK(info.st_mode)) return fail(kSymlinkReason);
+    if (S_ISLNK(info.st_mode)) return fail(kStoreSymlinkReason);
     if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
 
     // A store closed cleanly has its log folded in and gone; read as it is, SQLite would make
@@ -331,10 +212,8 @@ class PrefsOpener {
   }
 
   static Step Attach(PrefsStore& store, Values& loaded) {
-    Step result = EnsureFolder(store.file_.parent_path());
-    if (result.outcome != Outcome::Ok) return result;
-    result = EnsureFile(store.file_);
-    if (result.outcome != Outcome::Ok) return result;
+    if (Status folder = EnsureFolder(store.file_.parent_path()); !folder) return Unavailable(folder.Error());
+    if (Status made = EnsureFile(store.file_); !made) return Unavailable(made.Error());
 
     // No create flag: the file exists by now, and SQLite must not make one with a wider mode.
     // No following a link either, should one take the file's place after the check above.
@@ -356,7 +235,7 @@ class PrefsOpener {
     }
 
     // The first read also rolls back a save that was cut short, before anything is judged.
-    result = QuickCheck(db);
+    Step result = QuickCheck(db);
     if (result.outcome != Outcome::Ok) return result;
     bool fresh = false;
     result = CheckSchema(db, fresh);

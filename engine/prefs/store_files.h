@@ -1,0 +1,33 @@
+// The save store's file system work, below SQLite: folders and the file made owner-only (never
+// through a symbolic link), paths of side files, a bad file moved aside, file: addresses.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/base/result.h"
+
+namespace lagoon {
+
+// Side files SQLite may keep next to the database; they travel with it when it is moved aside.
+inline constexpr const char* kStoreSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+inline constexpr const char* kStoreSymlinkReason =
+    "it is a symbolic link, and a store outside the data folder is not used";
+
+// Makes `dir` and any missing parents, owner-only, since preferences are private.
+Status EnsureFolder(const std::filesystem::path& dir, int depth = 0);
+// Creates the file owner-only (or checks the one there is a regular file, and makes it so).
+Status EnsureFile(const std::filesystem::path& file);
+// Whether anything (a dangling link included) is at `path`.
+bool PathExists(const std::filesystem::path& path);
+// Renames without ever replacing an existing file; 0 or an errno value.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
+// Moves the bad file (and its side files) to the first free "<file>.corrupt-N".
+Result<std::filesystem::path> MoveAside(const std::filesystem::path& file);
+// `path` for a file: address, every byte but the plain ones written as %XX.
+std::string UriPath(const std::filesystem::path& path);
+
+}  // namespace lagoon
