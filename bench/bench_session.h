@@ -18,6 +18,13 @@ inline std::filesystem::path BenchDataDir() {
   return std::filesystem::temp_directory_path() / ("lagoon-bench-" + std::to_string(::getpid()));
 }
 
+// Ends a benchmark's session and removes its save folder.
+inline void EndSession(std::unique_ptr<Session>& session) {
+  session.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(BenchDataDir(), ec);
+}
+
 inline std::unique_ptr<Session> MakeSession(uint64_t seed = 0, Vec2 screen_size = SessionOptions{}.screen_size) {
   SessionOptions options;
   options.screen_size = screen_size;

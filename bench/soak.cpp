@@ -129,9 +129,7 @@ int Run(double hours, uint64_t seed) {
   Report("end", *session);
   std::printf("input: %ld touches, %ld clicks (%ld on hidden buttons), %ld pauses, %ld clock moves; %.1f s of wall time\n",
               counts.touches, counts.clicks, counts.missed_clicks, counts.pauses, counts.clock_moves, wall_seconds);
-  session.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(BenchDataDir(), ec);
+  EndSession(session);
   return 0;
 }
 

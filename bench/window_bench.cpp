@@ -118,9 +118,7 @@ int Run(const BenchOptions& options) {
                                   : std::string("no frame to read");
     if (!error.empty()) std::fprintf(stderr, "lagoon_window_bench: %s: %s\n", options.screenshot.c_str(), error.c_str());
   }
-  session.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(BenchDataDir(), ec);
+  EndSession(session);
   return 0;
 }
 
