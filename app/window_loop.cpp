@@ -137,7 +137,8 @@ bool WindowApp::Open(std::string& error) {
     images_ = backends_.create_image_codec();
     services.images = images_.get();
   }
-  if (backends_.display_dpi) {
+  // A phone's shape brings its own density (scaled to the window); else the display's.
+  if (backends_.display_dpi && options_.session.device == nullptr) {
     if (const float dpi = backends_.display_dpi(); dpi > 0.0f) services.platform.dpi = dpi;
   }
   renderer_->SetFrame(frame_);

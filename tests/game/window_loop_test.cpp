@@ -36,6 +36,7 @@ struct RenderLog {
   std::vector<PlayFrame> frames;    // each frame the loop placed
   // What the game saw at each drawn frame: its screen, the pointer and whether it is held.
   std::vector<Vec2> screens;
+  std::vector<float> dpis;
   std::vector<Vec2> pointers;
   std::vector<bool> held;
 };
@@ -49,6 +50,7 @@ class RecordingRenderer final : public Renderer {
   void Render(Scene& scene) override {
     log_.frame_times.push_back(scene.Clock().Time());
     log_.screens.push_back(scene.GetServices().platform.screen_size);
+    log_.dpis.push_back(scene.GetServices().platform.dpi);
     const Input* input = scene.GetServices().input;
     log_.pointers.push_back(input != nullptr ? input->Position() : Vec2(-1.0f));
     log_.held.push_back(input != nullptr && input->GetMouseButton());
@@ -117,6 +119,26 @@ TEST_F(WindowLoopTest, FixedStepPlaysOneStepPerFrameUntilTheWindowClosesWhichSav
   EXPECT_NE(out_.find("frames: 3\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("draw calls per frame: 7.0 (max 7)"), std::string::npos) << out_;
   EXPECT_EQ(out_.find("start-up to first frame: -1"), std::string::npos) << out_;
+}
+
+// The density the game lays out with: the display's, unless a phone's shape brings its own
+// (scaled to the window), which the display must not overwrite.
+TEST_F(WindowLoopTest, APhoneShapeKeepsItsDensityAndAPlainWindowTakesTheDisplays) {
+  const DeviceProfile* notch = FindDeviceProfile("notch");
+  ASSERT_NE(notch, nullptr);
+  backends_.display_dpi = [] { return 96.0f; };
+  for (const DeviceProfile* device : {static_cast<const DeviceProfile*>(nullptr), notch}) {
+    SCOPED_TRACE(device != nullptr ? "notch" : "plain window");
+    render_log_ = RenderLog{};
+    HeadlessWindow window(540, 1170);
+    options_.fixed_step = true;
+    options_.session.device = device;
+    window.Post(Event(AppEventKind::Quit), 3);
+    EXPECT_EQ(RunWindowLoop(options_, window, backends_), 0);
+    ASSERT_FALSE(render_log_.dpis.empty());
+    const float expected = device != nullptr ? device->dpi * 540.0f / device->screen_size.x : 96.0f;
+    EXPECT_FLOAT_EQ(render_log_.dpis.back(), expected);
+  }
 }
 
 // A landscape window plays in a centred portrait frame: the game's screen is the frame, a
