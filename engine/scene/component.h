@@ -3,7 +3,9 @@
 // state dump alike.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/handle.h"
 
@@ -38,9 +40,22 @@ class Component {
   Scene& GetScene() const;
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
-  bool Started() const { return started_; }
   // True while the component takes part in the frame: enabled, on an active object.
   bool IsActiveAndEnabled() const;
+
+  // Which per-frame calls the component's type defines: the scene visits only those, so a
+  // crowd of renderers and colliders costs the frame nothing. LAGOON_COMPONENT fills it in.
+  enum FrameCall : uint8_t { kCallsStart = 1, kCallsUpdate = 2, kCallsLateUpdate = 4, kCallsAll = 7 };
+  virtual uint8_t FrameCalls() const { return kCallsAll; }
+  // From the types of &T::Start, &T::Update and &T::LateUpdate (taken inside T, where a
+  // private override is visible): a hook T or a base below Component overrides is not Component's.
+  template <class StartType, class UpdateType, class LateUpdateType>
+  static constexpr uint8_t FrameCallsFrom() {
+    using Inherited = void (Component::*)();
+    return (std::is_same_v<StartType, Inherited> ? 0 : kCallsStart) |
+           (std::is_same_v<UpdateType, Inherited> ? 0 : kCallsUpdate) |
+           (std::is_same_v<LateUpdateType, Inherited> ? 0 : kCallsLateUpdate);
+  }
 
  private:
   friend class GameObject;
@@ -50,12 +65,17 @@ class Component {
   bool awoken_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
+  bool released_ = false;  // its object is going: the scene's lists drop it
 };
 
 // Declares a component's type name; used by the registry, the loader and the dump.
-#define LAGOON_COMPONENT(Type)                              \
- public:                                                    \
-  static constexpr std::string_view kTypeName = #Type;      \
-  std::string_view TypeName() const override { return kTypeName; }
+#define LAGOON_COMPONENT(Type)                                          \
+ public:                                                                \
+  static constexpr std::string_view kTypeName = #Type;                  \
+  std::string_view TypeName() const override { return kTypeName; }      \
+  uint8_t FrameCalls() const override {                                 \
+    return FrameCallsFrom<decltype(&Type::Start), decltype(&Type::Update), \
+                          decltype(&Type::LateUpdate)>();               \
+  }
 
 }  // namespace lagoon

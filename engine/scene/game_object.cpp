@@ -22,17 +22,20 @@ std::string GameObject::Path() const {
   return parent_->Path() + "/" + name_;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->active_) return false;
-  }
-  return true;
+// Kept on each object rather than walked up on every ask: the frame asks for each
+// component three times.
+void GameObject::RefreshActivity() {
+  const bool now = active_ && (parent_ == nullptr || parent_->active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;  // the objects below depend on nothing else
+  active_in_hierarchy_ = now;
+  for (GameObject* child : children_) child->RefreshActivity();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   if (!active) scene_->OnDeactivating(*this);
   active_ = active;
+  RefreshActivity();
   if (active) scene_->OnActivated(*this);
 }
 
@@ -63,6 +66,7 @@ void GameObject::SetParent(GameObject* parent, bool keep_world) {
   } else {
     scene_->AddRoot(*this);
   }
+  RefreshActivity();
   if (keep_world) {
     SetPosition(world_position);
     SetRotation(world_rotation);

@@ -38,7 +38,7 @@ class GameObject {
 
   // [Activity]
   bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
   bool DestroyPending() const { return destroy_pending_; }
 
@@ -96,6 +96,7 @@ class GameObject {
  private:
   friend class Scene;
   void DetachFromParent();
+  void RefreshActivity();  // active_in_hierarchy_ here and below, after a change above or here
   void TransformChanged();
   bool CachedSince(uint64_t stamp) const;  // no change here or above since `stamp`
 
@@ -106,6 +107,7 @@ class GameObject {
   int layer_ = 0;
   HideFlags hide_flags_ = HideFlags::None;
   bool active_ = true;
+  bool active_in_hierarchy_ = true;  // active_ here and on every object above
   bool destroy_pending_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -63,15 +63,23 @@ void Scene::ApplyDestruction() {
         if (component->awoken_) component->OnDestroy();
       }
     }
+    for (GameObject* object : batch) {
+      for (const auto& component : object->components_) component->released_ = true;
+    }
+    DropReleased();  // one pass over the lists for the whole batch
     // Children were marked after their parents: release leaves first.
     for (auto it = batch.rbegin(); it != batch.rend(); ++it) Release(**it);
   }
 }
 
+void Scene::DropReleased() {
+  auto released = [](const Component* c) { return c->released_; };
+  for (std::vector<Component*>* list : {&components_, &unstarted_, &updating_, &late_updating_, &incoming_}) {
+    list->erase(std::remove_if(list->begin(), list->end(), released), list->end());
+  }
+}
+
 void Scene::Release(GameObject& object) {
-  auto is_owned = [&object](const Component* c) { return &c->Owner() == &object; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), is_owned), components_.end());
-  incoming_.erase(std::remove_if(incoming_.begin(), incoming_.end(), is_owned), incoming_.end());
   for (GameObject* child : object.children_) {
     child->parent_ = nullptr;  // released before us
     child->TransformChanged();
@@ -191,34 +199,48 @@ void Scene::OnDeactivating(GameObject& object) {
 
 void Scene::MergeIncoming() {
   if (incoming_.empty()) return;
+  auto insert_sorted = [](std::vector<Component*>& list, Component* component) {
+    auto at = std::upper_bound(list.begin(), list.end(), component, [](const Component* a, const Component* b) {
+      return a->ExecutionOrder() < b->ExecutionOrder();
+    });
+    list.insert(at, component);
+  };
   for (Component* component : incoming_) {
-    auto at = std::upper_bound(components_.begin(), components_.end(), component,
-                               [](const Component* a, const Component* b) {
-                                 return a->ExecutionOrder() < b->ExecutionOrder();
-                               });
-    components_.insert(at, component);
+    insert_sorted(components_, component);
+    const uint8_t calls = component->FrameCalls();
+    if (calls != 0) insert_sorted(unstarted_, component);
+    if ((calls & Component::kCallsUpdate) != 0) insert_sorted(updating_, component);
+    if ((calls & Component::kCallsLateUpdate) != 0) insert_sorted(late_updating_, component);
   }
   incoming_.clear();
 }
 
 template <class F>
-void Scene::ForEachActive(F&& f) {
-  // Components added meanwhile wait in incoming_; destroyed ones stay until the frame ends.
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
+void Scene::ForEachActive(const std::vector<Component*>& list, F&& f) {
+  // Components added meanwhile wait in incoming_; destroyed ones stay until the frame ends,
+  // unless destroyed on the spot, which shortens the list under us.
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    Component* component = list[i];
     if (component->IsActiveAndEnabled()) f(*component);
   }
 }
 
 void Scene::RunStarts() {
   MergeIncoming();
-  ForEachActive([](Component& c) {
+  if (unstarted_.empty()) return;
+  bool any = false;
+  ForEachActive(unstarted_, [&any](Component& c) {
     if (!c.started_) {
       c.started_ = true;
+      any = true;
       c.Start();
     }
   });
+  if (any) {
+    auto started = [](const Component* c) { return c->started_; };
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), started), unstarted_.end());
+  }
 }
 
 // [Frame] ------------------------------------------------------------------------------
@@ -235,14 +257,14 @@ void Scene::Step(double delta_seconds) {
     if (hooks_[phase]) hooks_[phase]();
   }
   RunStarts();
-  ForEachActive([](Component& c) {
+  ForEachActive(updating_, [](Component& c) {
     if (c.started_) c.Update();
   });
   // Timers, then tweens; a system made by an earlier one's callback still ticks this frame.
   for (const std::unique_ptr<SceneSystem>& system : systems_) {
     if (system != nullptr) system->Tick(clock_);
   }
-  ForEachActive([](Component& c) {
+  ForEachActive(late_updating_, [](Component& c) {
     if (c.started_) c.LateUpdate();
   });
   ApplyDestruction();
@@ -250,17 +272,17 @@ void Scene::Step(double delta_seconds) {
 
 void Scene::NotifyPause(bool paused) {
   MergeIncoming();
-  ForEachActive([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachActive(components_, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::NotifyFocus(bool focused) {
   MergeIncoming();
-  ForEachActive([focused](Component& c) { c.OnApplicationFocus(focused); });
+  ForEachActive(components_, [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Scene::NotifyQuit() {
   MergeIncoming();
-  ForEachActive([](Component& c) { c.OnApplicationQuit(); });
+  ForEachActive(components_, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace lagoon

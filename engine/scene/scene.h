@@ -114,10 +114,11 @@ class Scene {
   void MergeIncoming();
   void RunStarts();
   void ApplyDestruction();
+  void DropReleased();
   void Release(GameObject& object);
   void MarkForDestruction(GameObject& object);
   template <class F>
-  void ForEachActive(F&& f);
+  void ForEachActive(const std::vector<Component*>& list, F&& f);
 
   Log* log_;
   GameClock clock_;
@@ -131,8 +132,13 @@ class Scene {
 
   SlotPool<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;  // sorted by execution order, then creation
-  std::vector<Component*> incoming_;    // added since the last merge
+  // Each sorted by execution order, then creation: every component, those not started yet
+  // that have a frame call, and those with an Update and with a LateUpdate.
+  std::vector<Component*> components_;
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updating_;
+  std::vector<Component*> late_updating_;
+  std::vector<Component*> incoming_;  // added since the last merge
   std::vector<GameObject*> doomed_;
   uint64_t transform_clock_ = 0;
 };

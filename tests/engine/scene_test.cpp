@@ -59,6 +59,24 @@ class Toggle : public Component {
   int* disabled_total = nullptr;  // outlives the component
 };
 
+// A script whose Update comes from its base, and one with only a LateUpdate: the frame
+// must still reach both (it visits only the types that define a call).
+class Ticker : public Component {
+ public:
+  void Update() override { ++updates; }
+  int updates = 0;
+};
+class DerivedTicker : public Ticker {
+  LAGOON_COMPONENT(DerivedTicker)
+};
+class LateOnly : public Component {
+  LAGOON_COMPONENT(LateOnly)
+
+ public:
+  void LateUpdate() override { ++lates; }
+  int lates = 0;
+};
+
 class SceneTest : public ::testing::Test {
  protected:
   std::vector<std::string> journal;  // outlives the scene: OnDestroy writes to it at tear-down
@@ -103,6 +121,39 @@ TEST_F(SceneTest, EnableAndDisableFollowActivityInTheHierarchy) {
   scene_.Destroy(parent);
   scene_.Step(0.1);
   EXPECT_EQ(disabled_total, 2);  // destruction disables first
+}
+
+TEST_F(SceneTest, FrameCallsReachInheritedAndLateOnlyHooks) {
+  auto* derived = scene_.CreateObject("derived").AddComponent<DerivedTicker>();
+  auto* late = scene_.CreateObject("late").AddComponent<LateOnly>();
+  EXPECT_EQ(derived->FrameCalls(), Component::kCallsUpdate);
+  EXPECT_EQ(late->FrameCalls(), Component::kCallsLateUpdate);
+  scene_.Step(0.1);
+  scene_.Step(0.1);
+  EXPECT_EQ(derived->updates, 2);
+  EXPECT_EQ(late->lates, 2);
+}
+
+TEST_F(SceneTest, ActivityFollowsReparentingUnderAnInactiveObject) {
+  GameObject& hidden = scene_.CreateObject("hidden");
+  hidden.SetActive(false);
+  GameObject& mover = scene_.CreateObject("mover");
+  GameObject& leaf = scene_.CreateObject("leaf", &mover);
+  auto* ticker = leaf.AddComponent<DerivedTicker>();
+  scene_.Step(0.1);
+  mover.SetParent(&hidden);
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  EXPECT_FALSE(ticker->IsActiveAndEnabled());
+  scene_.Step(0.1);
+  EXPECT_EQ(ticker->updates, 1);
+  mover.SetParent(nullptr);
+  leaf.SetActive(false);
+  hidden.SetActive(true);  // no longer above: changes nothing below mover
+  EXPECT_FALSE(leaf.ActiveInHierarchy());
+  leaf.SetActive(true);
+  EXPECT_TRUE(ticker->IsActiveAndEnabled());
+  scene_.Step(0.1);
+  EXPECT_EQ(ticker->updates, 2);
 }
 
 TEST_F(SceneTest, DestroyedObjectsReadAsNoneAfterTheFrame) {
