@@ -84,7 +84,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
   const bool reshaped = !ChildrenMatch(entry);
   const bool kinematic = rb.is_kinematic;
   const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, kMinMass) : 1.0f;
-  const bool regroup = !entry.in_world || reshaped || kinematic != entry.kinematic;
+  const bool regroup = !(entry.in_world || entry.parked) || reshaped || kinematic != entry.kinematic;
   if (regroup) DetachBody(entry);
   if (reshaped) RebuildCompound(entry);
   entry.has_solids = !entry.children.empty();
@@ -118,19 +118,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     entry.written_body_rotation = pose.getRotation();
   }
 
-  if (regroup) {
-    int group = btBroadphaseProxy::DefaultFilter;
-    int mask = btBroadphaseProxy::AllFilter;
-    if (!entry.has_solids) {
-      mask = 0;  // only triggers (or nothing): it falls, but nothing touches it
-    } else if (kinematic) {
-      group = btBroadphaseProxy::KinematicFilter;
-      mask = btBroadphaseProxy::AllFilter ^ kFixedGroups;
-    }
-    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is ours to set per body
-    dynamics->addRigidBody(&body, group, mask);
-    entry.in_world = true;
-  }
+  if (regroup) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);  // gravity is ours to set per body
   body.setGravity(rb.use_gravity && !kinematic ? btVector3(0, kGravity, 0) : btVector3(0, 0, 0));
   if (entry.constraints != rb.Constraints()) ApplyConstraints(entry, rb.Constraints());
 
@@ -141,11 +129,29 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& entry, Rigidbody& rb) {
     body.setAngularVelocity(body.getAngularVelocity() * entry.angular_factor);
   }
   // A body that nothing can move this step (no solids to be pushed, no speed, no gravity)
-  // sleeps through it, so Bullet's solver and integration pass it by; any other is kept awake
-  // every step, since Bullet's own sleeping would miss code's moves.
+  // waits outside Bullet's world, where a step costs it nothing: a floating crowd would
+  // otherwise be walked by every stage of every step. Any other is kept awake every step,
+  // since Bullet's own sleeping would miss code's moves.
   const bool at_rest = !kinematic && !entry.has_solids && body.getGravity().isZero() &&
                        body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero();
-  body.forceActivationState(at_rest ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  if (at_rest && entry.in_world) {
+    dynamics->removeRigidBody(&body);
+    entry.in_world = false;
+  }
+  if (!at_rest && !entry.in_world) {
+    int group = btBroadphaseProxy::DefaultFilter;
+    int mask = btBroadphaseProxy::AllFilter;
+    if (!entry.has_solids) {
+      mask = 0;  // only triggers (or nothing): it falls, but nothing touches it
+    } else if (kinematic) {
+      group = btBroadphaseProxy::KinematicFilter;
+      mask = btBroadphaseProxy::AllFilter ^ kFixedGroups;
+    }
+    dynamics->addRigidBody(&body, group, mask);
+    entry.in_world = true;
+  }
+  entry.parked = at_rest;
+  body.forceActivationState(DISABLE_DEACTIVATION);
   entry.before_step = body.getWorldTransform();
 }
 
@@ -163,6 +169,7 @@ void PhysicsWorld::Impl::SyncBodies() {
 void PhysicsWorld::Impl::DetachBody(BodyEntry& entry) {
   if (entry.in_world) dynamics->removeRigidBody(entry.body.get());
   entry.in_world = false;
+  entry.parked = false;
 }
 
 // [Bullet -> scene] --------------------------------------------------------------------
@@ -170,7 +177,7 @@ void PhysicsWorld::Impl::DetachBody(BodyEntry& entry) {
 void PhysicsWorld::Impl::WriteBack() {
   for (BodyEntry* entry : bodies.InOrder()) {
     Rigidbody* rb = entry->handle.Get();
-    if (rb == nullptr || !entry->in_world) continue;
+    if (rb == nullptr || !(entry->in_world || entry->parked)) continue;
     const btRigidBody& body = *entry->body;
     GameObject& owner = rb->Owner();
     if (!entry->kinematic) {

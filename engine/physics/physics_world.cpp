@@ -59,8 +59,8 @@ OwnerRecord* PhysicsWorld::Impl::JoinOwner(ObjectId id) {
 }
 
 void PhysicsWorld::Impl::LeaveOwner(ObjectId id) {
-  const auto found = owners.find(OwnerKey(id));
-  if (found != owners.end() && --found->second.users == 0) owners.erase(found);
+  const auto record = owners.find(OwnerKey(id));
+  if (record != owners.end() && --record->second.users == 0) owners.erase(record);
 }
 
 // [PhysicsWorld] -----------------------------------------------------------------------

@@ -58,6 +58,16 @@ struct ColliderEntry {
   ColliderId id;
   uint64_t serial = 0;  // order of joining
   ObjectId owner_id;
+  // What the last sync read from the scene; first, by the ids, as a step's pair tests read
+  // only these.
+  bool takes_part = false;
+  bool is_trigger = false;
+  bool on_body = false;
+  uint32_t layer_bit = 0;
+  ShapeForm form;
+  Vec3 offset{0.0f};  // center in the object's frame, scaled
+  btTransform pose = btTransform::getIdentity();
+
   OwnerRecord* owner = nullptr;
   ShapeKind declared = ShapeKind::None;  // from the component's type, which never changes
   uint64_t read_at = 0;                  // the owner's transform stamp when last read
@@ -67,20 +77,6 @@ struct ColliderEntry {
   // loses one before it goes).
   size_t components_seen = 0;
   const Rigidbody* body_component = nullptr;
-
-  // Serials of the later-joined colliders this one touched after the last step, ascending,
-  // and those it touches after this one, as found.
-  std::vector<uint64_t> touching;
-  std::vector<uint64_t> touching_now;
-
-  // What the last sync read from the scene.
-  bool takes_part = false;
-  bool is_trigger = false;
-  bool on_body = false;
-  uint32_t layer_bit = 0;
-  ShapeForm form;
-  Vec3 offset{0.0f};  // center in the object's frame, scaled
-  btTransform pose = btTransform::getIdentity();
 
   // Query world copy.
   ShapeForm query_form;
@@ -113,6 +109,7 @@ struct BodyEntry {
   std::vector<ChildKey> children;
   std::unique_ptr<btRigidBody> body;  // after the shapes: it points at them
   bool in_world = false;
+  bool parked = false;  // taking part, but out of Bullet's world while nothing can move it
 
   // What was last handed to Bullet.
   bool kinematic = false;
@@ -206,7 +203,11 @@ struct PhysicsWorld::Impl {
 
   double accumulator = 0.0;
   bool stepping = false;
-  std::vector<physics_detail::PairRecord> entering;  // touching now, not after the step before
+  // Pairs in report order: touching after the last step, found in this one, and those of
+  // them that did not touch before.
+  std::vector<physics_detail::PairRecord> touching;
+  std::vector<physics_detail::PairRecord> found;
+  std::vector<physics_detail::PairRecord> entering;
 };
 
 }  // namespace lagoon

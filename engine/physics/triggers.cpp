@@ -46,9 +46,11 @@ bool TrianglesTouch(const btVector3* t1, const btVector3* t2) {
 }
 
 // The order entries are reported in: by the first-joined side, then the other.
-bool PairLess(const PairRecord& x, const PairRecord& y) {
-  return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;
-}
+struct PairLess {
+  bool operator()(const PairRecord& x, const PairRecord& y) const {
+    return x.first_serial != y.first_serial ? x.first_serial < y.first_serial : x.second_serial < y.second_serial;
+  }
+};
 
 }  // namespace
 
@@ -86,9 +88,9 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
 void PhysicsWorld::Impl::DetectTriggers() {
   query->updateAabbs();
   query->computeOverlappingPairs();
-  // Each pair is kept on its earlier-joined side, so telling a new touch from a lasting one
-  // is a search among that collider's own partners, not among every pair in the world.
-  entering.clear();
+  // The touches are one sorted list for the whole world, kept from step to step: telling a
+  // new touch from a lasting one is a search in it, and nothing per collider is visited.
+  found.clear();
   btBroadphasePairArray& pairs = query_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
@@ -98,17 +100,18 @@ void PhysicsWorld::Impl::DetectTriggers() {
     if (!a->on_body && !b->on_body) continue;
     if (!Overlap(*a, *b)) continue;
     if (a->serial > b->serial) std::swap(a, b);
-    a->touching_now.push_back(b->serial);
-    if (!std::binary_search(a->touching.begin(), a->touching.end(), b->serial)) {
-      entering.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
-    }
+    found.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
   }
-  for (ColliderEntry* entry : colliders.InOrder()) {
-    entry->touching.swap(entry->touching_now);
-    entry->touching_now.clear();
-    std::sort(entry->touching.begin(), entry->touching.end());
+  std::sort(found.begin(), found.end(), PairLess{});
+  // Both lists sorted: one walk along them tells the new touches from the lasting ones.
+  entering.clear();
+  auto before = touching.begin();
+  for (const PairRecord& pair : found) {
+    while (before != touching.end() && PairLess{}(*before, pair)) ++before;
+    const bool lasting = before != touching.end() && !PairLess{}(pair, *before);
+    if (!lasting) entering.push_back(pair);
   }
-  std::sort(entering.begin(), entering.end(), PairLess);
+  touching.swap(found);
 }
 
 Collider* PhysicsWorld::Impl::Live(ColliderId id) const {

@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
                       WakeCase{"gravity switched on", [](Rigidbody& b) { b.use_gravity = true; }, 0.0f, true}),
     testing_support::LabelName{});
 
+// A body at rest waits outside the simulation; stopping and starting again must not lose
+// where it got to or what it is given next.
+TEST_F(PhysicsTest, BodyStoppedByCodeStaysWhereItStoppedAndGoesAgain) {
+  GameObject& fish = Make("fish", Vec3(0, 5, 0));
+  Sphere(fish, 0.5f, /*trigger=*/true);
+  Rigidbody& body = Body(fish);
+  body.use_gravity = false;
+  body.SetVelocity(Vec3(3, 0, 0));
+  Steps(60);
+  EXPECT_NEAR(fish.Position().x, 3.0f, 1e-3f);
+  body.SetVelocity(Vec3(0.0f));
+  Steps(30);
+  EXPECT_NEAR(fish.Position().x, 3.0f, 1e-3f);
+  EXPECT_EQ(body.Velocity(), Vec3(0.0f));
+  fish.SetPosition(Vec3(-1, 5, 0));  // moved by code while resting
+  body.SetVelocity(Vec3(0, 0, -1));
+  Steps(60);
+  EXPECT_NEAR(fish.Position().x, -1.0f, 1e-3f);
+  EXPECT_NEAR(fish.Position().z, -1.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, RemovedBodyLeavesItsCollidersStatic) {
   GameObject& fish = Make("fish", Vec3(0, 5, 0));
   Sphere(fish, 0.5f);
