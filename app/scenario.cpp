@@ -322,7 +322,8 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       if (!under.empty()) {
         std::string names;
         for (const std::string& path : under) names += (names.empty() ? "" : ", ") + path;
-        return fail("UI under a cut-out of the screen: " + names);
+        return fail("UI under a cut-out or a rounded corner of the screen, or within half a millimetre of one: " +
+                    names);
       }
     } else if (c.verb == "throw-water") {
       double x = 0;

@@ -16,7 +16,9 @@
 //                                                and closed, or closed now (one frame follows)
 //   wheel X Y NOTCHES                            the mouse wheel over a screen point (up is positive)
 //   check-cutouts                                fails when shown UI lies under a cut-out or a
-//                                                rounded corner of the screen (--device)
+//                                                rounded corner of the screen (--device), or
+//                                                within half a millimetre of one; a turned
+//                                                image counts as the circle its box holds
 //   photo                                        photo mode's shot, as the camera button takes it
 // The whole script is checked before it runs; every error reads "FILE:LINE: reason". One wait,
 // frames or stroke lasts at most a day of game time; a UTF-8 byte-order mark may open the file.

@@ -1,9 +1,11 @@
 // A session: the scene with its services, loaded from the assets, and its fixed-step frames.
 #include "app/session.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/screen_clearance.h"
 #include "engine/ads/ad_layout.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
@@ -124,17 +126,10 @@ bool ShowsSomething(const GameObject& object) {
   return text != nullptr && text->Enabled() && !text->text.empty();
 }
 
-bool Overlaps(Vec2 lo, Vec2 hi, const PixelRect& r) {
-  return lo.x < r.x + r.width && hi.x > r.x && lo.y < r.y + r.height && hi.y > r.y;
-}
-
-// A point in a corner square of the screen beyond its rounded edge.
-bool PastRoundedCorner(Vec2 p, Vec2 screen, float radius) {
-  if (!(radius > 0.0f)) return false;
-  const Vec2 centre(p.x < screen.x * 0.5f ? radius : screen.x - radius, p.y < screen.y * 0.5f ? radius : screen.y - radius);
-  const bool in_square = std::abs(p.x - centre.x) <= radius && std::abs(p.y - centre.y) <= radius &&
-                         (p.x < radius || p.x > screen.x - radius) && (p.y < radius || p.y > screen.y - radius);
-  return in_square && glm::length(p - centre) > radius;
+// Turned away from upright: its sides no longer run along the screen's.
+bool Turned(const std::array<Vec3, 4>& corners) {
+  const Vec2 up = Vec2(corners[1] - corners[0]);
+  return std::abs(up.x) > 1e-4f * glm::length(up);
 }
 
 }  // namespace
@@ -146,18 +141,10 @@ std::vector<std::string> Session::UiUnderCutouts() const {
     const auto* rect = object->GetComponent<RectTransform>();
     if (rect == nullptr || !object->ActiveInHierarchy() || !ShowsSomething(*object)) continue;
     const auto corners = rect->WorldCorners();
-    Vec2 lo(corners[0]);
-    Vec2 hi(corners[0]);
-    for (const Vec3& c : corners) {
-      lo = glm::min(lo, Vec2(c));
-      hi = glm::max(hi, Vec2(c));
-    }
-    bool hidden = false;
-    for (const ScreenCutout& cutout : platform.cutouts) hidden = hidden || Overlaps(lo, hi, cutout.rect);
-    for (const Vec3& c : corners) {
-      hidden = hidden || PastRoundedCorner(Vec2(c), platform.screen_size, platform.screen_corner_radius);
-    }
-    if (hidden) under.push_back(object->Path());
+    UiFootprint footprint;
+    for (size_t i = 0; i < corners.size(); ++i) footprint.corners[i] = Vec2(corners[i]);
+    footprint.round = Turned(corners);
+    if (!ClearOfScreenShape(footprint, platform)) under.push_back(object->Path());
   }
   return under;
 }

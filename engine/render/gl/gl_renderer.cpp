@@ -89,7 +89,7 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
     return built;
   }
   if (Status built = cutouts_.Init(); !built) return built;
-  if (Status built = copy_.Build("copy", {header, kSkyVertex}, {header, kCopyFragment}); !built) return built;
+  if (Status built = copy_.Build("copy", {header, kFullScreenVertex}, {header, kCopyFragment}); !built) return built;
   copy_origin_ = copy_.Uniform("u_origin");
   water_model_ = water_.Uniform("u_model");
   water_color_ = water_.Uniform("u_color");
@@ -253,9 +253,22 @@ void GlRenderer::Collect(GameObject& object, double now) {
   for (GameObject* child : object.Children()) Collect(*child, now);
 }
 
+// The sky after the whole meshes, behind them through the depth test, so that it shades only
+// the pixels they leave; those fading out are blended over it afterwards.
+void GlRenderer::DrawSky() {
+  glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the cleared depth is
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_.Id());
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++draw_calls_;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
 // The opaque items in one call per mesh and level: sorted so that each run shares both, in
-// scene order within a run. Whole meshes first; then those fading out, blended over them and
-// hiding nothing.
+// scene order within a run. Whole meshes first, then the sky behind them; then those fading
+// out, blended over both and hiding nothing.
 void GlRenderer::DrawOpaque() {
   // NaN and zero opacity draw nothing; the rest sort into whole, then fading.
   std::erase_if(opaque_, [](const DrawItem& item) { return !(item.renderer->alpha > 0.0f); });
@@ -292,7 +305,9 @@ void GlRenderer::DrawOpaque() {
     }
   };
   draw_runs(0, whole);
+  DrawSky();
   if (whole < opaque_.size()) {
+    glUseProgram(lit_.Id());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
@@ -361,15 +376,10 @@ void GlRenderer::Render(Scene& scene) {
     glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
 
-    // Opaque pass, into the target whose depth the water reads (multisampled, then resolved).
+    // Opaque pass, with the sky, into the target whose depth the water reads (multisampled,
+    // then resolved). Every pixel gets a mesh or the sky, so only the depth is cleared.
     glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaa_fbo_ : fbo_);
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glUseProgram(sky_.Id());
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++draw_calls_;
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

@@ -87,6 +87,7 @@ class GlRenderer final : public Renderer {
   bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
   void DrawOpaque();
+  void DrawSky();
   void DrawParticles();
 
   Log* log_ = nullptr;
@@ -107,7 +108,7 @@ class GlRenderer final : public Renderer {
   GLint copy_origin_ = -1;
   GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;
-  GLuint empty_vao_ = 0;  // for the sky's generated triangle
+  GLuint empty_vao_ = 0;  // for the generated full-screen triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
   // Multisampling: the opaque pass draws here and is resolved into fbo_; samples_ is 0 where
   // the driver offers none (or the target would not complete), and the pass draws into fbo_.

@@ -113,9 +113,10 @@ float LinearDepth(float depth) {
   float n = u_params.y, f = u_params.z;
   return 2.0 * n * f / (f + n - z * (f - n));
 }
+// The depth texture is the target's own size: its texel is the fragment's pixel, read without
+// filtering.
 float SceneThickness() {
-  vec2 uv = gl_FragCoord.xy / u_viewport.xy;
-  return LinearDepth(texture(u_scene_depth, uv).r) - LinearDepth(gl_FragCoord.z);
+  return LinearDepth(texelFetch(u_scene_depth, ivec2(gl_FragCoord.xy), 0).r) - LinearDepth(gl_FragCoord.z);
 }
 )";
 
@@ -166,7 +167,9 @@ void main() {
   vec3 shallow_color = u_color.rgb * vec3(0.75, 1.25, 1.15);
   vec3 deep_color = u_color.rgb * vec3(0.25, 0.4, 0.55);
   vec3 water = mix(shallow_color, deep_color, deep);
-  float fresnel = pow(1.0 - max(dot(n, to_eye), 0.0), 4.0);
+  float grazing = 1.0 - max(dot(n, to_eye), 0.0);
+  grazing *= grazing;
+  float fresnel = grazing * grazing;  // the fourth power, without a logarithm per pixel
   water = mix(water, u_sky_horizon.rgb, fresnel * 0.6);
   vec3 h = normalize(u_light_dir.xyz + to_eye);
   float specular = pow(max(dot(n, h), 0.0), 120.0) * 1.5;
@@ -183,27 +186,42 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+// One triangle over the whole target, on the far plane.
+inline constexpr const char* kFullScreenVertex = R"(
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The full-screen triangle with the ray from the eye to the far plane at each corner. The far
+// plane faces the camera, so the ray runs straight across the screen and interpolates exactly:
+// no matrix per pixel.
+inline constexpr const char* kSkyVertex = R"(
+out vec3 v_ray;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = far_point.xyz / far_point.w - u_camera_pos.xyz;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 o_color;
 void main() {
-  vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos.xyz);
+  // Below the horizon, where no sea surface reaches: the hazed far sea.
+  if (v_ray.y < 0.0) {
+    o_color = vec4(HazeColor(), 1.0);
+    return;
+  }
+  vec3 dir = normalize(v_ray);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 sky = mix(u_sky_horizon.rgb, u_sky_top.rgb, pow(up, 0.6));
   float sun = pow(max(dot(dir, u_light_dir.xyz), 0.0), 300.0);
   sky += u_light_color.rgb * sun;
-  // Below the horizon, where no sea surface reaches: the hazed far sea.
-  o_color = vec4(dir.y >= 0.0 ? sky : HazeColor(), 1.0);
+  o_color = vec4(sky, 1.0);
 }
 )";
 
@@ -285,7 +303,7 @@ void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
 // The finished picture copied pixel for pixel from the offscreen target to the window, over
-// the sky's generated triangle: cheaper to start than the driver's own blit.
+// the full-screen triangle: cheaper to start than the driver's own blit.
 inline constexpr const char* kCopyFragment = R"(
 uniform sampler2D u_picture;
 uniform ivec2 u_origin;  // where the picture's first pixel goes on the output
