@@ -7,6 +7,7 @@
 #include "engine/render/gl/stream_buffer.h"
 #include "engine/render/level_of_detail.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/mesh_order.h"
 
 namespace lagoon {
 
@@ -55,8 +56,7 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
     mesh.z_back = mesh.source.bounds_min.z;
     mesh.z_front = mesh.source.bounds_max.z;
     mesh.center = 0.5f * (mesh.source.bounds_min + mesh.source.bounds_max);
-    const Vec3 extent = mesh.source.bounds_max - mesh.source.bounds_min;
-    mesh.longest = std::max({extent.x, extent.y, extent.z});
+    mesh.radius = 0.5f * glm::length(mesh.source.bounds_max - mesh.source.bounds_min);
     mesh.levels.push_back(MakeLevel(mesh.source));
     meshes_.push_back(std::move(mesh));
   }
@@ -64,7 +64,8 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
   return {};
 }
 
-GlMeshStore::Level GlMeshStore::MakeLevel(const MeshData& data) {
+GlMeshStore::Level GlMeshStore::MakeLevel(MeshData data) {
+  OptimizeDrawOrder(data);
   Level level;
   level.index_count = static_cast<GLsizei>(data.indices.size());
   glGenVertexArrays(1, &level.vao);
@@ -110,16 +111,18 @@ uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, 
   }
   const Vec4 center = view * (model * Vec4(mesh.center, 1.0f));
   const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  const float pixels = ProjectedPixels(mesh.longest * scale, center.z, fov_degrees, screen_height);
-  return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_cells, pixels));
+  // Measured at the nearest the mesh can come to the eye, where its error looks biggest.
+  const float nearest = center.z - mesh.radius * scale;
+  const float pixels_per_unit = ProjectedPixels(scale, nearest, fov_degrees, screen_height);
+  return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_errors, pixels_per_unit));
 }
 
 bool GlMeshStore::BuildWaitingLevels() {
   const auto waiting = std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels; });
   if (waiting == meshes_.end()) return false;
   for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
-    waiting->levels.push_back(MakeLevel(level.mesh));
-    waiting->coarser_cells.push_back(level.cells);
+    waiting->levels.push_back(MakeLevel(std::move(level.mesh)));
+    waiting->coarser_errors.push_back(level.error);
   }
   // Asked once: a mesh too small for levels keeps drawing as it is.
   waiting->source = MeshData{};

@@ -1,7 +1,8 @@
 // GlMeshStore: every mesh of the library on the GPU with its levels of detail, and one
 // instance buffer from which the lit shader reads each object's transform, deformation and
 // colour, so all the objects of one mesh and level go in one draw call. Levels are made
-// after the first frame, one mesh a frame, for the meshes that are drawn lit.
+// after the first frame, one mesh a frame, for the meshes that are drawn lit. Every mesh and
+// level is stored in the draw order that shades each vertex about once.
 #pragma once
 
 #include <cstddef>
@@ -66,15 +67,15 @@ class GlMeshStore {
   struct Mesh {
     std::string name;
     std::vector<Level> levels;       // [0]: the mesh itself, then coarser ones
-    std::vector<int> coarser_cells;  // the clustering grid of levels[1...]
+    std::vector<float> coarser_errors;  // the geometric error of levels[1...], in mesh units
     float z_back = 0.0f, z_front = 0.0f;
     Vec3 center{0.0f};
-    float longest = 0.0f;  // the longest side of its bounds
+    float radius = 0.0f;  // from the centre to a corner of its bounds
     MeshData source;       // kept until its levels are made
     bool wants_levels = false;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
-  Level MakeLevel(const MeshData& data);
+  Level MakeLevel(MeshData data);
 
   std::vector<Mesh> meshes_;
   GLuint instance_vbo_ = 0;
