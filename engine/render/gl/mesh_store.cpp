@@ -8,6 +8,7 @@
 #include "engine/render/level_of_detail.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_order.h"
+#include "engine/render/mesh_winding.h"
 
 namespace lagoon {
 
@@ -31,13 +32,16 @@ void PointInstanceAttributes(size_t first) {
 
 }  // namespace
 
+void GlMeshStore::DeleteLevel(Level& level) {
+  glDeleteVertexArrays(1, &level.vao);
+  glDeleteBuffers(1, &level.vbo);
+  glDeleteBuffers(1, &level.ibo);
+  level = Level{};
+}
+
 GlMeshStore::~GlMeshStore() {
   for (Mesh& mesh : meshes_) {
-    for (Level& level : mesh.levels) {
-      glDeleteVertexArrays(1, &level.vao);
-      glDeleteBuffers(1, &level.vbo);
-      glDeleteBuffers(1, &level.ibo);
-    }
+    for (Level& level : mesh.levels) DeleteLevel(level);
   }
   if (instance_vbo_ != 0) glDeleteBuffers(1, &instance_vbo_);
 }
@@ -57,17 +61,22 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
     mesh.z_front = mesh.source.bounds_max.z;
     mesh.center = 0.5f * (mesh.source.bounds_min + mesh.source.bounds_max);
     mesh.radius = 0.5f * glm::length(mesh.source.bounds_max - mesh.source.bounds_min);
-    mesh.levels.push_back(MakeLevel(mesh.source));
+    mesh.levels.push_back(MakeLevel(mesh.source, Winding::AsBuilt));
     meshes_.push_back(std::move(mesh));
   }
   glBindVertexArray(0);
   return {};
 }
 
-GlMeshStore::Level GlMeshStore::MakeLevel(MeshData data) {
+GlMeshStore::Level GlMeshStore::MakeLevel(MeshData data, Winding winding) {
   OptimizeDrawOrder(data);
   Level level;
   level.index_count = static_cast<GLsizei>(data.indices.size());
+  if (winding == Winding::AlsoOneSided) {
+    const std::vector<uint32_t> one_sided = OneSidedTriangles(data);
+    level.one_sided_count = static_cast<GLsizei>(one_sided.size());
+    data.indices.insert(data.indices.end(), one_sided.begin(), one_sided.end());
+  }
   glGenVertexArrays(1, &level.vao);
   glGenBuffers(1, &level.vbo);
   glGenBuffers(1, &level.ibo);
@@ -120,8 +129,12 @@ uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, 
 bool GlMeshStore::BuildWaitingLevels() {
   const auto waiting = std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels; });
   if (waiting == meshes_.end()) return false;
+  // The full mesh again with its one-sided triangles, found now rather than at upload so
+  // that the first frame does not wait for them.
+  DeleteLevel(waiting->levels.front());
+  waiting->levels.front() = MakeLevel(waiting->source, Winding::AlsoOneSided);
   for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
-    waiting->levels.push_back(MakeLevel(std::move(level.mesh)));
+    waiting->levels.push_back(MakeLevel(std::move(level.mesh), Winding::AlsoOneSided));
     waiting->coarser_errors.push_back(level.error);
   }
   // Asked once: a mesh too small for levels keeps drawing as it is.
@@ -136,12 +149,23 @@ void GlMeshStore::UploadInstances(std::span<const MeshInstance> instances) {
   StreamArrayBuffer(instances.data(), instances.size_bytes(), instance_capacity_);
 }
 
-int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first, size_t count) {
+int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first, size_t count, Sides sides) {
   const Mesh& mesh = meshes_[Index(index)];
   const Level& level = mesh.levels[std::min<size_t>(level_index, mesh.levels.size() - 1)];
   glBindVertexArray(level.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   PointInstanceAttributes(first);
+  // Skipping the faces turned away from the eye halves the triangles a software rasteriser
+  // sets up; the one-sided triangles show the same picture that way.
+  if (sides != Sides::Both && level.one_sided_count > 0) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(sides == Sides::Outside ? GL_BACK : GL_FRONT);
+    glDrawElementsInstanced(GL_TRIANGLES, level.one_sided_count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(level.index_count) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    glDisable(GL_CULL_FACE);
+    return static_cast<int64_t>(level.one_sided_count / 3) * static_cast<int64_t>(count);
+  }
   glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   return static_cast<int64_t>(level.index_count / 3) * static_cast<int64_t>(count);
 }

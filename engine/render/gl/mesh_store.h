@@ -22,6 +22,13 @@ namespace lagoon {
 
 class MeshLibrary;
 
+// Which faces of a mesh a draw needs, and which way its outside winds on the screen.
+enum class Sides {
+  Both,             // every triangle: the objects are see-through, or their windings disagree
+  Outside,          // only those facing the eye: the objects hide the rest themselves
+  OutsideMirrored,  // the same, for objects whose transform and camera wind them the other way
+};
+
 // One object's per-instance attributes, uploaded as they are (locations 3 to 10).
 struct MeshInstance {
   Mat4 model{1.0f};
@@ -55,7 +62,7 @@ class GlMeshStore {
   // One frame's instances, then draws of consecutive runs of them.
   void UploadInstances(std::span<const MeshInstance> instances);
   // Draws `count` instances from `first` at that level; returns the triangles drawn.
-  int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count);
+  int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count, Sides sides);
   // Draws the mesh once at full detail, for a program that reads no instance attributes.
   int64_t DrawOnce(int mesh);
 
@@ -63,6 +70,9 @@ class GlMeshStore {
   struct Level {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
+    // After those, the same triangles wound for back-face culling (OneSidedTriangles); none
+    // until the mesh's levels are made.
+    GLsizei one_sided_count = 0;
   };
   struct Mesh {
     std::string name;
@@ -75,7 +85,9 @@ class GlMeshStore {
     bool wants_levels = false;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
-  Level MakeLevel(MeshData data);
+  enum class Winding { AsBuilt, AlsoOneSided };
+  Level MakeLevel(MeshData data, Winding winding);
+  static void DeleteLevel(Level& level);
 
   std::vector<Mesh> meshes_;
   GLuint instance_vbo_ = 0;
