@@ -164,9 +164,9 @@ int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first
                             reinterpret_cast<const void*>(static_cast<size_t>(level.index_count) * sizeof(uint32_t)),
                             static_cast<GLsizei>(count));
     glDisable(GL_CULL_FACE);
-    return static_cast<int64_t>(level.one_sided_count / 3) * static_cast<int64_t>(count);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   }
-  glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   return static_cast<int64_t>(level.index_count / 3) * static_cast<int64_t>(count);
 }
 

@@ -61,7 +61,8 @@ class GlMeshStore {
 
   // One frame's instances, then draws of consecutive runs of them.
   void UploadInstances(std::span<const MeshInstance> instances);
-  // Draws `count` instances from `first` at that level; returns the triangles drawn.
+  // Draws `count` instances from `first` at that level; returns the level's triangles times
+  // the instances, whether or not culling skips some of them.
   int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count, Sides sides);
   // Draws the mesh once at full detail, for a program that reads no instance attributes.
   int64_t DrawOnce(int mesh);
@@ -76,12 +77,12 @@ class GlMeshStore {
   };
   struct Mesh {
     std::string name;
-    std::vector<Level> levels;       // [0]: the mesh itself, then coarser ones
+    std::vector<Level> levels;          // [0]: the mesh itself, then coarser ones
     std::vector<float> coarser_errors;  // the geometric error of levels[1...], in mesh units
     float z_back = 0.0f, z_front = 0.0f;
     Vec3 center{0.0f};
     float radius = 0.0f;  // from the centre to a corner of its bounds
-    MeshData source;       // kept until its levels are made
+    MeshData source;      // kept until its levels are made
     bool wants_levels = false;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
