@@ -1,5 +1,6 @@
 // Draw order: the reordered mesh is the same surface, wound the same way, with every vertex
-// used, and a vertex cache misses less often on it.
+// used, and a vertex cache misses less often on it; renumbering the vertices keeps the
+// triangles' order and their corners, in every list of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +62,9 @@ TEST(MeshOrderTest, TheSameSurfaceCheaperToShade) {
   mesh.vertices.push_back({Vec3(9.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(1.0f)});  // used by no triangle
 
   MeshData ordered = mesh;
-  OptimizeDrawOrder(ordered);
+  OptimizeTriangleOrder(ordered.indices, ordered.vertices.size());
+  std::vector<uint32_t> none;
+  OptimizeVertexOrder(ordered, none);
   ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(ordered));
   EXPECT_EQ(Surface(ordered), Surface(mesh));
   EXPECT_EQ(ordered.vertices.size(), mesh.vertices.size() - 1);
@@ -75,20 +78,40 @@ TEST(MeshOrderTest, TheSameSurfaceCheaperToShade) {
   }
 }
 
+// Two lists of triangles over one set of vertices, as a mesh and its one-sided copy are:
+// after renumbering, each list names the same corners in the same order.
+TEST(MeshOrderTest, RenumberingKeepsEveryListsTrianglesInOrder) {
+  MeshData mesh;
+  AddSphere(mesh, 1.0f, [](Vec3 p, Vec3, float, float) { return glm::abs(p); });
+  mesh.vertices.push_back({Vec3(9.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(1.0f)});  // used by no triangle
+  std::vector<uint32_t> more(mesh.indices.rbegin(), mesh.indices.rbegin() + 30);
+  auto corners = [](const MeshData& m, const std::vector<uint32_t>& indices) {
+    std::vector<Vec3> out;
+    for (const uint32_t index : indices) out.push_back(m.vertices[index].position);
+    return out;
+  };
+  const std::vector<Vec3> before = corners(mesh, mesh.indices), more_before = corners(mesh, more);
+  OptimizeVertexOrder(mesh, more);
+  EXPECT_EQ(corners(mesh, mesh.indices), before);
+  EXPECT_EQ(corners(mesh, more), more_before);
+  for (const MeshVertex& v : mesh.vertices) EXPECT_NE(v.position, Vec3(9.0f));
+}
+
 TEST(MeshOrderTest, TrianglesOutOfRangeAreDropped) {
   MeshData mesh;
   AddCube(mesh);
-  ComputeBounds(mesh);
   const auto surface = Surface(mesh);
   mesh.indices.insert(mesh.indices.end(), {0, 1, 999});
-  OptimizeDrawOrder(mesh);
+  OptimizeTriangleOrder(mesh.indices, mesh.vertices.size());
   EXPECT_EQ(Surface(mesh), surface);
 
   MeshData none;
   none.vertices.resize(3);
   none.indices = {0, 1, 5};
-  OptimizeDrawOrder(none);
+  std::vector<uint32_t> more = {2, 7, 1};
+  OptimizeVertexOrder(none, more);
   EXPECT_TRUE(none.indices.empty());
+  EXPECT_TRUE(more.empty());
   EXPECT_TRUE(none.vertices.empty());
 }
 

@@ -69,14 +69,19 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
 }
 
 GlMeshStore::Level GlMeshStore::MakeLevel(MeshData data, Winding winding) {
-  OptimizeDrawOrder(data);
+  // The mesh's own triangles keep their order, which shows where a blended draw overlaps
+  // itself (the water's waves, an object fading out); the one-sided ones, only ever drawn
+  // opaque, take the vertex cache's.
+  std::vector<uint32_t> one_sided;
+  if (winding == Winding::AlsoOneSided) {
+    one_sided = OneSidedTriangles(data);
+    OptimizeTriangleOrder(one_sided, data.vertices.size());
+  }
+  OptimizeVertexOrder(data, one_sided);
   Level level;
   level.index_count = static_cast<GLsizei>(data.indices.size());
-  if (winding == Winding::AlsoOneSided) {
-    const std::vector<uint32_t> one_sided = OneSidedTriangles(data);
-    level.one_sided_count = static_cast<GLsizei>(one_sided.size());
-    data.indices.insert(data.indices.end(), one_sided.begin(), one_sided.end());
-  }
+  level.one_sided_count = static_cast<GLsizei>(one_sided.size());
+  data.indices.insert(data.indices.end(), one_sided.begin(), one_sided.end());
   glGenVertexArrays(1, &level.vao);
   glGenBuffers(1, &level.vbo);
   glGenBuffers(1, &level.ibo);
@@ -134,6 +139,7 @@ bool GlMeshStore::BuildWaitingLevels() {
   DeleteLevel(waiting->levels.front());
   waiting->levels.front() = MakeLevel(waiting->source, Winding::AlsoOneSided);
   for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
+    OptimizeTriangleOrder(level.mesh.indices, level.mesh.vertices.size());  // a new mesh: no order to keep
     waiting->levels.push_back(MakeLevel(std::move(level.mesh), Winding::AlsoOneSided));
     waiting->coarser_errors.push_back(level.error);
   }

@@ -1,8 +1,9 @@
 // GlMeshStore: every mesh of the library on the GPU with its levels of detail, and one
 // instance buffer from which the lit shader reads each object's transform, deformation and
 // colour, so all the objects of one mesh and level go in one draw call. Levels are made
-// after the first frame, one mesh a frame, for the meshes that are drawn lit. Every mesh and
-// level is stored in the draw order that shades each vertex about once.
+// after the first frame, one mesh a frame, for the meshes that are drawn lit, with each
+// level's triangles wound for back-face culling in the order that shades each vertex about
+// once.
 #pragma once
 
 #include <cstddef>
