@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config python3
   libglm-dev nlohmann-json3-dev libsqlite3-dev
-  libbullet-dev libicu-dev
+  libbullet-dev libicu-dev libmeshoptimizer-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-motoya-l-maruberi
   xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
@@ -16,7 +16,8 @@ packages=(
   # `make cross-arm64`: the cross compiler, qemu-user to run what it builds, and the arm64
   # libraries of the headless build (glm and nlohmann-json are the same on every architecture).
   g++-aarch64-linux-gnu qemu-user
-  libsqlite3-dev:arm64 libbullet-dev:arm64 libicu-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libsqlite3-dev:arm64 libbullet-dev:arm64 libicu-dev:arm64 libmeshoptimizer-dev:arm64 libgtest-dev:arm64
+  libgmock-dev:arm64
 )
 
 missing=()

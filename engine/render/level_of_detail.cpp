@@ -1,7 +1,7 @@
-// Levels of detail: building a mesh's coarser versions and picking one by on-screen size.
+// Levels of detail: building a mesh's simplified versions and picking one by on-screen size.
 #include "engine/render/level_of_detail.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,18 +9,28 @@
 
 namespace lagoon {
 
+namespace {
+
+constexpr float kFinestError = 1.0f / 500.0f;  // of the longest side: finer saves next to nothing
+constexpr int kLevelsTried = 5;                // up to 16 times that, a 31st of the side
+
+}  // namespace
+
 std::vector<DetailLevel> BuildDetailLevels(const MeshData& full) {
   std::vector<DetailLevel> levels;
   const size_t triangles = full.indices.size() / 3;
   if (triangles < kMinTrianglesForLevels) return levels;
+  const Vec3 extent = full.bounds_max - full.bounds_min;
+  const float longest = std::max({extent.x, extent.y, extent.z});
+  if (!(longest > 0.0f) || !std::isfinite(longest)) return levels;
   size_t previous = triangles;
-  for (const size_t divisor : std::array<size_t, 2>{4, 12}) {
-    DetailLevel level;
-    level.mesh = SimplifyMesh(full, triangles / divisor, level.cells);
-    const size_t kept = level.mesh.indices.size() / 3;
-    if (level.cells == 0 || kept == 0 || kept * 2 > previous) continue;
+  float allowed = kFinestError * longest;
+  for (int i = 0; i < kLevelsTried; ++i, allowed *= 2.0f) {
+    SimplifiedMesh simple = SimplifyMesh(full, allowed);
+    const size_t kept = simple.mesh.indices.size() / 3;
+    if (kept == 0 || kept * 4 > previous * 3) continue;
     previous = kept;
-    levels.push_back(std::move(level));
+    levels.push_back({std::move(simple.mesh), simple.error});
   }
   return levels;
 }
@@ -31,11 +41,10 @@ float ProjectedPixels(float length, float depth, float fov_degrees, float screen
   return length / (2.0f * depth * half_tan) * screen_height;
 }
 
-size_t PickDetailLevel(std::span<const int> coarser_cells, float longest_pixels) {
-  if (!(longest_pixels >= 0.0f)) return 0;  // NaN: the full mesh is never wrong
-  for (size_t i = coarser_cells.size(); i > 0; --i) {
-    const int cells = coarser_cells[i - 1];
-    if (cells > 0 && longest_pixels / static_cast<float>(cells) <= kMaxCellPixels) return i;
+size_t PickDetailLevel(std::span<const float> coarser_errors, float pixels_per_unit) {
+  if (!(pixels_per_unit >= 0.0f)) return 0;  // NaN: the full mesh is never wrong
+  for (size_t i = coarser_errors.size(); i > 0; --i) {
+    if (coarser_errors[i - 1] * pixels_per_unit <= kMaxErrorPixels) return i;
   }
   return 0;
 }

@@ -269,7 +269,7 @@ void GlRenderer::DrawSky() {
 // The opaque items in one call per mesh and level: sorted so that each run shares both, in
 // scene order within a run. Whole meshes first, then the sky behind them; then those fading
 // out, blended over both and hiding nothing.
-void GlRenderer::DrawOpaque() {
+void GlRenderer::DrawOpaque(const Mat4& view_proj) {
   // NaN and zero opacity draw nothing; the rest sort into whole, then fading.
   std::erase_if(opaque_, [](const DrawItem& item) { return !(item.renderer->alpha > 0.0f); });
   const auto faded = std::stable_partition(opaque_.begin(), opaque_.end(),
@@ -293,25 +293,37 @@ void GlRenderer::DrawOpaque() {
     instance.tint = Vec4(r.color, std::min(r.alpha, 1.0f));
   }
   meshes_.UploadInstances(mesh_instances_);
-  auto draw_runs = [&](size_t begin, size_t end_of_all) {
+  // Which way an object's outside winds on the screen: as GL takes front faces when the
+  // camera and its transform together do not mirror it (a right-handed projection's 3x3
+  // part has a negative determinant), the other way when they do.
+  auto winding = [&view_proj](const DrawItem& item) {
+    const float turn = glm::determinant(glm::mat3(view_proj) * glm::mat3(item.model));
+    return turn < 0.0f ? Sides::Outside : (turn > 0.0f ? Sides::OutsideMirrored : Sides::Both);
+  };
+  auto draw_runs = [&](size_t begin, size_t end_of_all, bool whole_objects) {
     for (size_t first = begin; first < end_of_all;) {
       size_t end = first + 1;
       while (end < end_of_all && opaque_[end].mesh == opaque_[first].mesh && opaque_[end].level == opaque_[first].level) {
         ++end;
       }
-      triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first);
+      // Whole objects hide their own far side; those fading out show it through the front.
+      Sides sides = whole_objects ? winding(opaque_[first]) : Sides::Both;
+      for (size_t i = first + 1; i < end && sides != Sides::Both; ++i) {
+        if (winding(opaque_[i]) != sides) sides = Sides::Both;
+      }
+      triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first, sides);
       ++draw_calls_;
       first = end;
     }
   };
-  draw_runs(0, whole);
+  draw_runs(0, whole, true);
   DrawSky();
   if (whole < opaque_.size()) {
     glUseProgram(lit_.Id());
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
-    draw_runs(whole, opaque_.size());
+    draw_runs(whole, opaque_.size(), false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -385,7 +397,7 @@ void GlRenderer::Render(Scene& scene) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(lit_.Id());
-    DrawOpaque();
+    DrawOpaque(block.view_proj);
     if (samples_ > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);

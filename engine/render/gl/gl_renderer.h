@@ -86,7 +86,7 @@ class GlRenderer final : public Renderer {
   PlayFrame ActiveFrame() const;  // the frame set, or all of the drawable
   bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
-  void DrawOpaque();
+  void DrawOpaque(const Mat4& view_proj);
   void DrawSky();
   void DrawParticles();
 

@@ -7,6 +7,8 @@
 #include "engine/render/gl/stream_buffer.h"
 #include "engine/render/level_of_detail.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/mesh_order.h"
+#include "engine/render/mesh_winding.h"
 
 namespace lagoon {
 
@@ -30,13 +32,16 @@ void PointInstanceAttributes(size_t first) {
 
 }  // namespace
 
+void GlMeshStore::DeleteLevel(Level& level) {
+  glDeleteVertexArrays(1, &level.vao);
+  glDeleteBuffers(1, &level.vbo);
+  glDeleteBuffers(1, &level.ibo);
+  level = Level{};
+}
+
 GlMeshStore::~GlMeshStore() {
   for (Mesh& mesh : meshes_) {
-    for (Level& level : mesh.levels) {
-      glDeleteVertexArrays(1, &level.vao);
-      glDeleteBuffers(1, &level.vbo);
-      glDeleteBuffers(1, &level.ibo);
-    }
+    for (Level& level : mesh.levels) DeleteLevel(level);
   }
   if (instance_vbo_ != 0) glDeleteBuffers(1, &instance_vbo_);
 }
@@ -55,18 +60,28 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
     mesh.z_back = mesh.source.bounds_min.z;
     mesh.z_front = mesh.source.bounds_max.z;
     mesh.center = 0.5f * (mesh.source.bounds_min + mesh.source.bounds_max);
-    const Vec3 extent = mesh.source.bounds_max - mesh.source.bounds_min;
-    mesh.longest = std::max({extent.x, extent.y, extent.z});
-    mesh.levels.push_back(MakeLevel(mesh.source));
+    mesh.radius = 0.5f * glm::length(mesh.source.bounds_max - mesh.source.bounds_min);
+    mesh.levels.push_back(MakeLevel(mesh.source, Winding::AsBuilt));
     meshes_.push_back(std::move(mesh));
   }
   glBindVertexArray(0);
   return {};
 }
 
-GlMeshStore::Level GlMeshStore::MakeLevel(const MeshData& data) {
+GlMeshStore::Level GlMeshStore::MakeLevel(MeshData data, Winding winding) {
+  // The mesh's own triangles keep their order, which shows where a blended draw overlaps
+  // itself (the water's waves, an object fading out); the one-sided ones, only ever drawn
+  // opaque, take the vertex cache's.
+  std::vector<uint32_t> one_sided;
+  if (winding == Winding::AlsoOneSided) {
+    one_sided = OneSidedTriangles(data);
+    OptimizeTriangleOrder(one_sided, data.vertices.size());
+  }
+  OptimizeVertexOrder(data, one_sided);
   Level level;
   level.index_count = static_cast<GLsizei>(data.indices.size());
+  level.one_sided_count = static_cast<GLsizei>(one_sided.size());
+  data.indices.insert(data.indices.end(), one_sided.begin(), one_sided.end());
   glGenVertexArrays(1, &level.vao);
   glGenBuffers(1, &level.vbo);
   glGenBuffers(1, &level.ibo);
@@ -110,16 +125,23 @@ uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, 
   }
   const Vec4 center = view * (model * Vec4(mesh.center, 1.0f));
   const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-  const float pixels = ProjectedPixels(mesh.longest * scale, center.z, fov_degrees, screen_height);
-  return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_cells, pixels));
+  // Measured at the nearest the mesh can come to the eye, where its error looks biggest.
+  const float nearest = center.z - mesh.radius * scale;
+  const float pixels_per_unit = ProjectedPixels(scale, nearest, fov_degrees, screen_height);
+  return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_errors, pixels_per_unit));
 }
 
 bool GlMeshStore::BuildWaitingLevels() {
   const auto waiting = std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels; });
   if (waiting == meshes_.end()) return false;
+  // The full mesh again with its one-sided triangles, found now rather than at upload so
+  // that the first frame does not wait for them.
+  DeleteLevel(waiting->levels.front());
+  waiting->levels.front() = MakeLevel(waiting->source, Winding::AlsoOneSided);
   for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
-    waiting->levels.push_back(MakeLevel(level.mesh));
-    waiting->coarser_cells.push_back(level.cells);
+    OptimizeTriangleOrder(level.mesh.indices, level.mesh.vertices.size());  // a new mesh: no order to keep
+    waiting->levels.push_back(MakeLevel(std::move(level.mesh), Winding::AlsoOneSided));
+    waiting->coarser_errors.push_back(level.error);
   }
   // Asked once: a mesh too small for levels keeps drawing as it is.
   waiting->source = MeshData{};
@@ -133,13 +155,24 @@ void GlMeshStore::UploadInstances(std::span<const MeshInstance> instances) {
   StreamArrayBuffer(instances.data(), instances.size_bytes(), instance_capacity_);
 }
 
-int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first, size_t count) {
+int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first, size_t count, Sides sides) {
   const Mesh& mesh = meshes_[Index(index)];
   const Level& level = mesh.levels[std::min<size_t>(level_index, mesh.levels.size() - 1)];
   glBindVertexArray(level.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   PointInstanceAttributes(first);
-  glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  // Skipping the faces turned away from the eye halves the triangles a software rasteriser
+  // sets up; the one-sided triangles show the same picture that way.
+  if (sides != Sides::Both && level.one_sided_count > 0) {
+    glEnable(GL_CULL_FACE);
+    glCullFace(sides == Sides::Outside ? GL_BACK : GL_FRONT);
+    glDrawElementsInstanced(GL_TRIANGLES, level.one_sided_count, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(level.index_count) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    glDisable(GL_CULL_FACE);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  }
   return static_cast<int64_t>(level.index_count / 3) * static_cast<int64_t>(count);
 }
 

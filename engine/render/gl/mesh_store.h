@@ -1,7 +1,9 @@
 // GlMeshStore: every mesh of the library on the GPU with its levels of detail, and one
 // instance buffer from which the lit shader reads each object's transform, deformation and
 // colour, so all the objects of one mesh and level go in one draw call. Levels are made
-// after the first frame, one mesh a frame, for the meshes that are drawn lit.
+// after the first frame, one mesh a frame, for the meshes that are drawn lit, with each
+// level's triangles wound for back-face culling in the order that shades each vertex about
+// once.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,13 @@
 namespace lagoon {
 
 class MeshLibrary;
+
+// Which faces of a mesh a draw needs, and which way its outside winds on the screen.
+enum class Sides {
+  Both,             // every triangle: the objects are see-through, or their windings disagree
+  Outside,          // only those facing the eye: the objects hide the rest themselves
+  OutsideMirrored,  // the same, for objects whose transform and camera wind them the other way
+};
 
 // One object's per-instance attributes, uploaded as they are (locations 3 to 10).
 struct MeshInstance {
@@ -53,8 +62,9 @@ class GlMeshStore {
 
   // One frame's instances, then draws of consecutive runs of them.
   void UploadInstances(std::span<const MeshInstance> instances);
-  // Draws `count` instances from `first` at that level; returns the triangles drawn.
-  int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count);
+  // Draws `count` instances from `first` at that level; returns the level's triangles times
+  // the instances, whether or not culling skips some of them.
+  int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count, Sides sides);
   // Draws the mesh once at full detail, for a program that reads no instance attributes.
   int64_t DrawOnce(int mesh);
 
@@ -62,19 +72,24 @@ class GlMeshStore {
   struct Level {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
+    // After those, the same triangles wound for back-face culling (OneSidedTriangles); none
+    // until the mesh's levels are made.
+    GLsizei one_sided_count = 0;
   };
   struct Mesh {
     std::string name;
-    std::vector<Level> levels;       // [0]: the mesh itself, then coarser ones
-    std::vector<int> coarser_cells;  // the clustering grid of levels[1...]
+    std::vector<Level> levels;          // [0]: the mesh itself, then coarser ones
+    std::vector<float> coarser_errors;  // the geometric error of levels[1...], in mesh units
     float z_back = 0.0f, z_front = 0.0f;
     Vec3 center{0.0f};
-    float longest = 0.0f;  // the longest side of its bounds
-    MeshData source;       // kept until its levels are made
+    float radius = 0.0f;  // from the centre to a corner of its bounds
+    MeshData source;      // kept until its levels are made
     bool wants_levels = false;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
-  Level MakeLevel(const MeshData& data);
+  enum class Winding { AsBuilt, AlsoOneSided };
+  Level MakeLevel(MeshData data, Winding winding);
+  static void DeleteLevel(Level& level);
 
   std::vector<Mesh> meshes_;
   GLuint instance_vbo_ = 0;
