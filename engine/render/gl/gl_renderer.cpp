@@ -420,7 +420,7 @@ void GlRenderer::Render(Scene& scene) {
         const Vec4 color(item.renderer->color, std::clamp(item.renderer->alpha, 0.0f, 1.0f));
         glUniform4fv(water_color_, 1, &color[0]);
         glUniformMatrix4fv(water_model_, 1, GL_FALSE, &item.model[0][0]);
-        triangles_ += meshes_.DrawOnce(item.mesh);
+        triangles_ += meshes_.DrawOnce(item.mesh, item.model, block.view_proj, gl_shaders::kWaterWaveReach);
         ++draw_calls_;
       }
     }

@@ -176,11 +176,40 @@ int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first
   return static_cast<int64_t>(level.index_count / 3) * static_cast<int64_t>(count);
 }
 
-int64_t GlMeshStore::DrawOnce(int index) {
-  const Level& level = meshes_[Index(index)].levels.front();
+int64_t GlMeshStore::DrawOnce(int index, const Mat4& model, const Mat4& view_proj, float world_margin) {
+  Mesh& mesh = meshes_[Index(index)];
+  if (!mesh.chunks_made) {
+    // Only a mesh drawn this way is stored in chunks (none is also drawn lit), so every other
+    // keeps the order its levels were made in.
+    mesh.chunks_made = true;
+    if (mesh.levels.size() == 1 && mesh.levels.front().one_sided_count == 0 &&
+        mesh.source.indices.size() / 3 >= kMinTrianglesForChunks) {
+      MeshData sorted = mesh.source;
+      mesh.chunks = SortIntoChunks(sorted.vertices, sorted.indices);
+      DeleteLevel(mesh.levels.front());
+      mesh.levels.front() = MakeLevel(std::move(sorted), Winding::AsBuilt);
+    }
+  }
+  const Level& level = mesh.levels.front();
   glBindVertexArray(level.vao);
-  glDrawElements(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr);
-  return level.index_count / 3;
+  if (mesh.chunks.empty()) {
+    glDrawElements(GL_TRIANGLES, level.index_count, GL_UNSIGNED_INT, nullptr);
+    return level.index_count / 3;
+  }
+  VisibleRanges(mesh.chunks, model, view_proj, world_margin, visible_);
+  range_counts_.clear();
+  range_offsets_.clear();
+  int64_t triangles = 0;
+  for (const IndexRange& range : visible_) {
+    range_counts_.push_back(static_cast<GLsizei>(range.count));
+    range_offsets_.push_back(reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
+    triangles += range.count / 3;
+  }
+  if (!visible_.empty()) {
+    glMultiDrawElements(GL_TRIANGLES, range_counts_.data(), GL_UNSIGNED_INT, range_offsets_.data(),
+                        static_cast<GLsizei>(visible_.size()));
+  }
+  return triangles;
 }
 
 }  // namespace lagoon

@@ -17,6 +17,7 @@
 
 #include "engine/base/result.h"
 #include "engine/base/vec.h"
+#include "engine/render/mesh_chunks.h"
 #include "engine/render/meshes.h"
 
 namespace lagoon {
@@ -65,8 +66,10 @@ class GlMeshStore {
   // Draws `count` instances from `first` at that level; returns the level's triangles times
   // the instances, whether or not culling skips some of them.
   int64_t DrawInstances(int mesh, uint32_t level, size_t first, size_t count, Sides sides);
-  // Draws the mesh once at full detail, for a program that reads no instance attributes.
-  int64_t DrawOnce(int mesh);
+  // Draws the mesh once at full detail, for a program that reads no instance attributes,
+  // seen through `view_proj`. A big mesh draws only its chunks that may show; `world_margin`
+  // is how far the program may move a vertex from where the mesh has it.
+  int64_t DrawOnce(int mesh, const Mat4& model, const Mat4& view_proj, float world_margin);
 
  private:
   struct Level {
@@ -85,6 +88,9 @@ class GlMeshStore {
     float radius = 0.0f;  // from the centre to a corner of its bounds
     MeshData source;      // kept until its levels are made
     bool wants_levels = false;
+    // For drawing once: level 0 stored chunk by chunk, made at the first such draw.
+    bool chunks_made = false;
+    std::vector<MeshChunk> chunks;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
   enum class Winding { AsBuilt, AlsoOneSided };
@@ -92,6 +98,9 @@ class GlMeshStore {
   static void DeleteLevel(Level& level);
 
   std::vector<Mesh> meshes_;
+  std::vector<IndexRange> visible_;  // one draw's chunks, kept for its capacity
+  std::vector<GLsizei> range_counts_;
+  std::vector<const void*> range_offsets_;
   GLuint instance_vbo_ = 0;
   size_t instance_capacity_ = 0;  // bytes
 };

@@ -120,6 +120,9 @@ float SceneThickness() {
 }
 )";
 
+// How far the water's vertex shader lifts or lowers a vertex: the waves' amplitudes below
+// add up to 0.175; a chunk of the sea this far out of view may still show.
+inline constexpr float kWaterWaveReach = 0.2f;
 inline constexpr const char* kWaterVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_model;
