@@ -11,8 +11,8 @@ namespace lagoon {
 
 namespace {
 
-constexpr float kFinestError = 1.0f / 500.0f;  // of the longest side: finer saves next to nothing
-constexpr int kLevelsTried = 5;                // up to 16 times that, a 31st of the side
+constexpr float kFinestError = 1.0f / 1000.0f;  // of the longest side: finer saves next to nothing
+constexpr int kLevelsTried = 6;                 // up to 32 times that, a 31st of the side
 
 }  // namespace
 
