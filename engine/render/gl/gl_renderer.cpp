@@ -334,8 +334,8 @@ void GlRenderer::Render(Scene& scene) {
   triangles_ = 0;
   ++frame_;
   if (width_ <= 0 || height_ <= 0) return;
-  // Work that can wait for the first frame to be on the screen: a mesh's levels a frame.
-  if (has_frame_) meshes_.BuildWaitingLevels();
+  // Work that can wait for the first frame to be on the screen: a mesh's levels or chunks a frame.
+  if (has_frame_) meshes_.BuildWaiting();
   const double now = scene.Clock().Time();
   const Camera* camera = Camera::Main(scene);
   if (camera != nullptr) {

@@ -131,9 +131,19 @@ uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, 
   return static_cast<uint32_t>(PickDetailLevel(mesh.coarser_errors, pixels_per_unit));
 }
 
-bool GlMeshStore::BuildWaitingLevels() {
-  const auto waiting = std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels; });
+bool GlMeshStore::BuildWaiting() {
+  const auto waiting =
+      std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels || m.wants_chunks; });
   if (waiting == meshes_.end()) return false;
+  if (waiting->wants_chunks) {
+    waiting->wants_chunks = false;
+    MeshData sorted = waiting->source;
+    waiting->chunks = SortIntoChunks(sorted.vertices, sorted.indices);
+    DeleteLevel(waiting->levels.front());
+    waiting->levels.front() = MakeLevel(std::move(sorted), Winding::AsBuilt);
+    waiting->source = MeshData{};  // chunked for good
+    return true;
+  }
   // The full mesh again with its one-sided triangles, found now rather than at upload so
   // that the first frame does not wait for them.
   DeleteLevel(waiting->levels.front());
@@ -178,18 +188,10 @@ int64_t GlMeshStore::DrawInstances(int index, uint32_t level_index, size_t first
 
 int64_t GlMeshStore::DrawOnce(int index, const Mat4& model, const Mat4& view_proj, float world_margin) {
   Mesh& mesh = meshes_[Index(index)];
-  if (!mesh.chunks_made) {
-    // Only a mesh drawn this way is stored in chunks (none is also drawn lit), so every other
-    // keeps the order its levels were made in.
-    mesh.chunks_made = true;
-    if (mesh.levels.size() == 1 && mesh.levels.front().one_sided_count == 0 &&
-        mesh.source.indices.size() / 3 >= kMinTrianglesForChunks) {
-      MeshData sorted = mesh.source;
-      mesh.chunks = SortIntoChunks(sorted.vertices, sorted.indices);
-      DeleteLevel(mesh.levels.front());
-      mesh.levels.front() = MakeLevel(std::move(sorted), Winding::AsBuilt);
-    }
-  }
+  // Only a mesh drawn this way is stored in chunks (none is also drawn lit), so every other
+  // keeps the order its levels were made in. Until they are made it draws whole.
+  mesh.wants_chunks = mesh.chunks.empty() && mesh.levels.size() == 1 && mesh.levels.front().one_sided_count == 0 &&
+                      mesh.source.indices.size() / 3 >= kMinTrianglesForChunks;
   const Level& level = mesh.levels.front();
   glBindVertexArray(level.vao);
   if (mesh.chunks.empty()) {

@@ -58,8 +58,8 @@ class GlMeshStore {
   // +Z forward) with that vertical field of view on a screen that many pixels tall: 0 is
   // full detail. Asks for the mesh's levels to be made when it has none yet.
   uint32_t PickLevel(int mesh, const Mat4& model, const Mat4& view, float fov_degrees, float screen_height);
-  // Makes the levels of one mesh that asked for them; false when none waits.
-  bool BuildWaitingLevels();
+  // Makes the levels, or the chunks, of one mesh that asked for them; false when none waits.
+  bool BuildWaiting();
 
   // One frame's instances, then draws of consecutive runs of them.
   void UploadInstances(std::span<const MeshInstance> instances);
@@ -88,8 +88,8 @@ class GlMeshStore {
     float radius = 0.0f;  // from the centre to a corner of its bounds
     MeshData source;      // kept until its levels are made
     bool wants_levels = false;
-    // For drawing once: level 0 stored chunk by chunk, made at the first such draw.
-    bool chunks_made = false;
+    // For drawing once: level 0 stored chunk by chunk, asked for by the first such draw.
+    bool wants_chunks = false;
     std::vector<MeshChunk> chunks;
   };
   static size_t Index(int mesh) { return static_cast<size_t>(mesh); }
