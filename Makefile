@@ -16,20 +16,29 @@ FUZZERS := scenario scene prefs
 CROSS_BUILD ?= build-arm64
 CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.EventsPostedFromAnotherThread|AdEvents\.PostingWhileTheMainThreadDelivers
 
-.PHONY: all deps configure build play test bench fuzz cross-arm64 clean
+# `make play` needs only the packages that build and run the game (install-deps.sh's play
+# set): a tree it configures first builds no tests; one configured for the tests keeps them.
+PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
+
+.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
+
+deps-play:
+	@bash scripts/install-deps.sh play
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAGOON_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+play: deps-play
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(PLAY_TESTS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target lagoon
 	./$(BUILD)/lagoon
 
 test: build

@@ -12,6 +12,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/window_app.h"
+#include "game/core/ManagerScript.h"
 
 namespace {
 
@@ -28,9 +29,31 @@ bool HasDisplay() {
   return false;
 }
 
+// What a headless run without a window came to: the state a player cares about, not the dump.
+void PrintSummary(const lagoon::Session& session, const lagoon::Options& options) {
+  const lagoon::Scene& scene = session.GetScene();
+  std::printf("lagoon: the headless demo played %.1f s of game time (%s)\n", scene.Clock().Time(),
+              options.script->c_str());
+  if (const auto* manager = scene.FindComponent<lagoon::ManagerScript>()) {
+    std::printf("lagoon: friend points %d, food meter %.2f, fish eaten %d, launches %d\n",
+                lagoon::ManagerScript::friend_point, static_cast<double>(manager->FoodMeter.Value()),
+                manager->GetTotalFood(), manager->GetTotalAppLaunch());
+  }
+  std::printf("lagoon: the save is %s; --dump FILE writes the whole state\n",
+              (options.session.data_dir / lagoon::kPrefsFileName).string().c_str());
+}
+
 int RunGame(lagoon::Options options, const char* argv0) {
+  bool demo = false;
   if (options.session.assets_dir.empty()) options.session.assets_dir = lagoon::DefaultAssetsDir(argv0);
-  if (options.session.data_dir.empty()) options.session.data_dir = lagoon::DefaultDataDir();
+  if (options.session.data_dir.empty()) {
+    lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir();
+    if (!data_dir) {
+      std::fprintf(stderr, "lagoon: %s\n", data_dir.Error().c_str());
+      return kExitUsage;
+    }
+    options.session.data_dir = *data_dir;
+  }
 
   if (!options.headless) {
     if (HasDisplay()) {
@@ -39,15 +62,16 @@ int RunGame(lagoon::Options options, const char* argv0) {
       std::fprintf(stderr, "lagoon: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
                            "running the headless demo instead\n");
     }
-    // No window to be had: the headless demo plays instead.
+    // No window to be had: the headless demo plays instead, and says in a few lines how it went.
     if (!options.script) options.script = (options.session.assets_dir / "scenarios" / "demo.scenario").string();
-    if (!options.dump) options.dump = "-";
+    demo = true;
   }
 
   lagoon::Result<std::unique_ptr<lagoon::Session>> created = lagoon::Session::Create(options.session);
   if (!created) {
+    // A broken scene or template is wrong input, as a bad script line is.
     std::fprintf(stderr, "lagoon: %s\n", created.Error().c_str());
-    return kExitFailure;
+    return kExitUsage;
   }
   std::unique_ptr<lagoon::Session> session = std::move(*created);
   std::string error;
@@ -72,6 +96,7 @@ int RunGame(lagoon::Options options, const char* argv0) {
     std::fprintf(stderr, "lagoon: --dump: %s\n", error.c_str());
     return kExitFailure;
   }
+  if (demo) PrintSummary(*session, options);
   return kExitOk;
 }
 
@@ -80,7 +105,14 @@ int RunGame(lagoon::Options options, const char* argv0) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") {
-    return lagoon::RunPrefsTool({args.begin() + 1, args.end()}, lagoon::DefaultDataDir(), std::cout, std::cerr);
+    const lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir();
+    const bool folder_given = args.size() > 1 && args[1] == "--data-dir";
+    if (!data_dir && !folder_given) {
+      std::fprintf(stderr, "lagoon: %s\n", data_dir.Error().c_str());
+      return kExitUsage;
+    }
+    return lagoon::RunPrefsTool({args.begin() + 1, args.end()}, data_dir ? *data_dir : std::filesystem::path(),
+                                std::cout, std::cerr);
   }
   lagoon::Options options;
   std::string error;

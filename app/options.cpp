@@ -68,6 +68,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.session.data_dir = v;
     } else if (arg == "--assets") {
       if (!value(v)) return false;
+      // An empty name would quietly fall back to the assets found beside the program.
+      if (v.empty()) {
+        error = "--assets: needs a folder, got an empty name";
+        return false;
+      }
       out.session.assets_dir = v;
     } else if (arg == "--clock") {
       if (!value(v)) return false;
@@ -173,6 +178,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.script = v;
     } else if (arg == "--dump") {
       if (!value(v)) return false;
+      // Caught here, not after the whole run has played.
+      if (v.empty()) {
+        error = "--dump: needs a file name or -, got an empty name";
+        return false;
+      }
       out.dump = v;
     } else {
       error = "unknown option \"" + arg + "\"";

@@ -9,6 +9,7 @@
 #include "engine/ads/ad_layout.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
+#include "engine/platform/home_folder.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
@@ -20,6 +21,25 @@
 #include "game/util/FpsDisplayScript.h"
 
 namespace lagoon {
+
+namespace {
+
+// Every template a component of the scene clones is there: without it a throw would do
+// nothing, silently, long after the launch.
+Status CheckTemplates(const Scene& scene, const ComponentRegistry& registry, const JsonTemplateLibrary& library,
+                      const std::filesystem::path& folder) {
+  for (const auto& [name, type] : registry.Types()) {
+    if (type.templates.empty() || scene.FindComponent(name) == nullptr) continue;
+    for (const std::string& wanted : type.templates) {
+      if (library.Has(wanted)) continue;
+      return Fail((folder / (wanted + ".json")).string() + ": missing: " + name + " clones the template \"" +
+                  wanted + "\"");
+    }
+  }
+  return {};
+}
+
+}  // namespace
 
 Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) {
   std::unique_ptr<Session> session(new Session());
@@ -75,12 +95,17 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   scene.SetPhaseHook(FramePhase::Physics, [raw] { raw->physics_->Step(raw->scene_->Clock().Delta()); });
   scene.SetPhaseHook(FramePhase::Input, [raw] { raw->router_->Route(); });
 
+  const std::filesystem::path templates_dir = options.assets_dir / "templates";
   auto templates = std::make_unique<JsonTemplateLibrary>(session->registry_);
-  if (Status loaded = templates->LoadFolder(options.assets_dir / "templates"); !loaded) return Fail(loaded.Error());
+  if (Status loaded = templates->LoadFolder(templates_dir); !loaded) return Fail(loaded.Error());
+  const JsonTemplateLibrary& library = *templates;
   scene.SetTemplates(std::move(templates));
   if (Status loaded = LoadSceneFile(scene, session->registry_, options.assets_dir / "scenes" / "main.json");
       !loaded) {
     return Fail(loaded.Error());
+  }
+  if (Status complete = CheckTemplates(scene, session->registry_, library, templates_dir); !complete) {
+    return Fail(complete.Error());
   }
   if (options.show_fps) session->ShowFps(true);
   if (!options.more_apps_url.empty()) {
@@ -297,14 +322,12 @@ nlohmann::ordered_json Session::Dump() const {
   return dump;
 }
 
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-    return std::filesystem::path(xdg) / "lagoon";
+Result<std::filesystem::path> DefaultDataDir() {
+  if (const std::optional<std::filesystem::path> data = XdgBaseFolder("XDG_DATA_HOME", ".local/share")) {
+    return *data / "lagoon";
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".local" / "share" / "lagoon";
-  }
-  return std::filesystem::current_path() / "lagoon-data";
+  return Fail("no folder for the save: HOME is not an absolute path and XDG_DATA_HOME is unset; "
+              "give one with --data-dir");
 }
 
 std::filesystem::path DefaultAssetsDir(const char* argv0) {

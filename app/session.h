@@ -116,6 +116,7 @@ class Session {
   std::vector<std::string> UiUnderCutouts() const;
 
   Scene& GetScene() { return *scene_; }
+  const Scene& GetScene() const { return *scene_; }
   Log& GetLog() { return log_; }
   PrefsStore& Prefs() { return *prefs_; }
   const ComponentRegistry& Registry() const { return registry_; }
@@ -149,8 +150,8 @@ class Session {
   std::unique_ptr<PointerRouter> router_;
 };
 
-// $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon.
-std::filesystem::path DefaultDataDir();
+// $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon; an error without an absolute home folder.
+Result<std::filesystem::path> DefaultDataDir();
 
 // The assets folder: LAGOON_ASSETS, next to the executable, or the source tree's.
 std::filesystem::path DefaultAssetsDir(const char* argv0);

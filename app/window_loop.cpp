@@ -70,6 +70,7 @@ class WindowApp {
   PlayFrame frame_;            // where the game plays inside the drawable
   bool pointer_held_ = false;  // a press inside the frame has not been released yet
   bool scripted_ = false;  // a script drives the frames: each step is presented
+  bool bad_assets_ = false;  // Open failed on the scene files, the player's input, not the machine
   bool quit_ = false;
   bool presented_ = false;
 };
@@ -110,6 +111,7 @@ bool WindowApp::Open(std::string& error) {
   Result<std::unique_ptr<Session>> session = Session::Create(session_options);
   if (!session) {
     error = session.Error();
+    bad_assets_ = true;
     return false;
   }
   session_ = std::move(*session);
@@ -325,7 +327,7 @@ int WindowApp::Run() {
   std::string error;
   if (!Open(error)) {
     std::fprintf(stderr, "lagoon: %s\n", error.c_str());
-    return kExitFailure;
+    return bad_assets_ ? kExitUsage : kExitFailure;
   }
   int code = kExitOk;
   if (options_.script) {

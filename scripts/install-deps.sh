@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package Lagoon needs to build, test and run. Safe to run again:
-# when everything is there it only checks and returns.
+# Installs the Debian packages Lagoon needs, in two sets from one list:
+#   scripts/install-deps.sh play   what building and playing the game needs (`make play`)
+#   scripts/install-deps.sh test   that and what the tests, benchmarks, fuzzers and the arm64
+#                                  cross build need (`make test`); the default
+#   scripts/install-deps.sh ci     that and what CI needs besides (.ci/run)
+# Safe to run again: when everything is there it only checks and returns.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config python3
+set_name=${1:-test}
+case "$set_name" in
+  play|test|ci) ;;
+  *) echo "install-deps: unknown set \"$set_name\" (play, test or ci)" >&2; exit 2 ;;
+esac
+
+# Building and playing: the compiler, the libraries, the UI font and the GL drivers.
+play_packages=(
+  build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev libicu-dev libmeshoptimizer-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   fonts-motoya-l-maruberi
-  xvfb xauth libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
+  libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
+)
+# Testing: GoogleTest and Benchmark, Python for the art checks, a virtual X server for the
+# window tests, the time zone database for the clock-change tests, clang's fuzzer, the JDK for
+# the device bridge's tests.
+test_packages=(
+  python3 xvfb xauth tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   openjdk-17-jdk-headless
@@ -19,6 +36,13 @@ packages=(
   libsqlite3-dev:arm64 libbullet-dev:arm64 libicu-dev:arm64 libmeshoptimizer-dev:arm64 libgtest-dev:arm64
   libgmock-dev:arm64
 )
+
+# CI: mmdebstrap makes the fresh Debian root that the README's commands are tried on.
+ci_packages=(mmdebstrap)
+
+packages=("${play_packages[@]}")
+[ "$set_name" != play ] && packages+=("${test_packages[@]}")
+[ "$set_name" = ci ] && packages+=("${ci_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,7 +60,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 # The :arm64 packages come from Debian's arm64 archive, which apt reads once dpkg knows it.
-if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
   "${sudo[@]}" dpkg --add-architecture arm64
 fi
 "${sudo[@]}" apt-get update -qq

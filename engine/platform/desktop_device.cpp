@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/platform/device_bridge.h"
+#include "engine/platform/home_folder.h"
 
 namespace lagoon {
 
@@ -34,10 +35,8 @@ std::string_view MimeTypeForPath(std::string_view path) {
 }
 
 std::filesystem::path DefaultCacheDir() {
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (cache != nullptr && *cache == '/') return std::filesystem::path(cache) / "lagoon";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home != nullptr && *home != '\0' ? home : ".") / ".cache" / "lagoon";
+  const std::optional<std::filesystem::path> cache = XdgBaseFolder("XDG_CACHE_HOME", ".cache");
+  return cache ? *cache / "lagoon" : std::filesystem::path();
 }
 
 std::string FileUrl(const std::filesystem::path& path) {
@@ -58,7 +57,10 @@ std::string FileUrl(const std::filesystem::path& path) {
 
 Result<std::string> DesktopDeviceBridge::FilesDir() { return CanonicalFolder(data_dir_); }
 
-Result<std::string> DesktopDeviceBridge::CacheDir() { return CanonicalFolder(cache_dir_); }
+Result<std::string> DesktopDeviceBridge::CacheDir() {
+  if (cache_dir_.empty()) return Fail("no cache folder: HOME is not an absolute path and XDG_CACHE_HOME is unset");
+  return CanonicalFolder(cache_dir_);
+}
 
 Status DesktopDeviceBridge::ShareFile(const std::string& path, std::string_view) {
   // A desktop has no share sheet: the folder opens in the file manager, the file in view.

@@ -26,7 +26,7 @@ class DeviceBridge {
 // ".jpg" image/jpg, ".jpeg" image/jpeg, anything else application/zip.
 std::string_view MimeTypeForPath(std::string_view path);
 
-// $XDG_CACHE_HOME/lagoon, or ~/.cache/lagoon.
+// $XDG_CACHE_HOME/lagoon, or ~/.cache/lagoon; empty without a home folder.
 std::filesystem::path DefaultCacheDir();
 
 // The desktop: the game's data folder, the cache folder (both made when asked for), and

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/base/result.h"
 #include "engine/scene/component.h"
@@ -32,6 +33,7 @@ struct ComponentType {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::map<std::string, OperationInfo, std::less<>> operations;
+  std::vector<std::string> templates;  // templates it clones by name, checked when the scene loads
 };
 
 namespace detail {
@@ -110,6 +112,12 @@ class ComponentTypeBuilder {
           return detail::Invoke(static_cast<T&>(c), method, label, args, std::index_sequence_for<Args...>{});
         },
         sizeof...(Args)};
+    return *this;
+  }
+  // A template the component clones by name: a scene holding the component does not start
+  // without it, so a missing file is found at launch, not at the first throw.
+  ComponentTypeBuilder& Clones(std::string template_name) {
+    type_->templates.push_back(std::move(template_name));
     return *this;
   }
 

@@ -56,6 +56,9 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
 
 void RegisterGameCoreComponents(ComponentRegistry& registry) {
   registry.Register<ManagerScript>()
+      .Clones("Fish")
+      .Clones("Ball")
+      .Clones("Swim_ring")
       .Operation("SetFoodMeter", &ManagerScript::SetFoodMeter)
       .Operation("ViewAdFoodMeterWindow", &ManagerScript::ViewAdFoodMeterWindow)
       .Operation("DataSave", &ManagerScript::DataSave)

@@ -1,5 +1,6 @@
 # Runs COMMAND (a list; "@WORK@" stands for a fresh work folder, "THEN" separates commands
-# run one after another) and checks the last one's exit code and its combined output.
+# run one after another) and checks the last one's exit code and its combined output, which
+# must match EXPECT_REGEX and, when EXPECT_NO_REGEX is given, must not match that.
 # "@WORK@" must stay a literal for the replacement below, not an old-style variable reference.
 cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE "${WORK}")
@@ -30,4 +31,7 @@ if(NOT code STREQUAL "${EXPECT_CODE}")
 endif()
 if(NOT all MATCHES "${EXPECT_REGEX}")
   message(FATAL_ERROR "output does not match \"${EXPECT_REGEX}\"\n--- output ---\n${all}")
+endif()
+if(DEFINED EXPECT_NO_REGEX AND all MATCHES "${EXPECT_NO_REGEX}")
+  message(FATAL_ERROR "output matches \"${EXPECT_NO_REGEX}\", which it must not\n--- output ---\n${all}")
 endif()

@@ -293,9 +293,10 @@ TEST_F(WindowLoopTest, ARendererThatCannotStartIsOneLineAndExitCodeOne) {
   EXPECT_EQ(window_.Presents(), 0);
 }
 
-TEST_F(WindowLoopTest, ASceneThatDoesNotLoadIsOneLineAndExitCodeOne) {
+// Missing or broken scene files are the player's input, as a bad script line is: exit code 2.
+TEST_F(WindowLoopTest, ASceneThatDoesNotLoadIsOneLineAndExitCodeTwo) {
   options_.session.assets_dir = data_dir_ / "no-assets";
-  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Run(), 2);
   EXPECT_NE(err_.find("lagoon: "), std::string::npos) << err_;
   EXPECT_TRUE(render_log_.sizes.empty()) << "no renderer without a scene";
 }

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The README's two commands on a fresh minimal Debian 12 root: a root file system made by
+# mmdebstrap from this machine's configured Debian sources, with only git, make, sudo and
+# certificates added, a player account with sudo, and no LANG or other variable set. A
+# package missing from scripts/install-deps.sh, or a hidden assumption about the machine
+# (a locale, a font, a home folder), fails here.
+#
+# The bare root is cached (LAGOON_CI_CACHE, default /var/cache/lagoon-ci), named by a hash of
+# the sources and the options that made it, and made again after a week: it holds nothing of
+# the project, and everything the project needs is installed into a fresh copy each run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+bash scripts/install-deps.sh ci
+
+sources=()
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+  [ -f "$file" ] && grep -q 'debian' "$file" && sources+=("$file")
+done
+[ ${#sources[@]} -gt 0 ] || { echo "fresh-root: no Debian sources configured in /etc/apt" >&2; exit 1; }
+
+options=(--mode=root --variant=minbase --include=git,make,sudo,ca-certificates --format=tar)
+cache=${LAGOON_CI_CACHE:-/var/cache/lagoon-ci}
+key=$( { cat "${sources[@]}"; echo "${options[*]}"; mmdebstrap --version; } | sha256sum | cut -c1-16)
+tarball="$cache/bookworm-minbase-$key.tar"
+mkdir -p "$cache"
+if [ -z "$(find "$tarball" -mtime -7 2>/dev/null)" ]; then
+  echo "fresh-root: making the bare Debian 12 root"
+  mmdebstrap "${options[@]}" bookworm "$tarball.part" "${sources[@]}" >/dev/null
+  mv "$tarball.part" "$tarball"
+fi
+
+root=$(mktemp -d /tmp/lagoon-fresh-root.XXXXXX)
+cleanup() {
+  for mount in dev/shm dev/pts dev sys proc; do
+    mountpoint -q "$root/$mount" && umount -l "$root/$mount"
+  done
+  rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+tar -C "$root" -xf "$tarball"
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount -t devpts devpts "$root/dev/pts" -o newinstance,ptmxmode=0666
+mount -t tmpfs tmpfs "$root/dev/shm"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The machine's way to the package registry (a proxy, say), nothing else of its settings.
+find /etc/apt/apt.conf.d -name '*proxy*' -exec cp {} "$root/etc/apt/apt.conf.d/" \;
+
+chroot "$root" useradd --create-home --shell /bin/bash player
+echo 'player ALL=(ALL) NOPASSWD: ALL' > "$root/etc/sudoers.d/player"
+chmod 0440 "$root/etc/sudoers.d/player"
+# A clean clone of what is committed, as CI has it.
+git clone --quiet --no-hardlinks "$repo" "$root/home/player/lagoon"
+chroot "$root" chown -R player:player /home/player/lagoon
+
+# The README's commands, in its order: play (the game alone, headless here: no display),
+# then test, with every test required to run.
+chroot --userspec=player:player "$root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/home/player \
+  USER=player LAGOON_REQUIRE_ALL_TESTS=1 /bin/bash -c 'cd ~/lagoon && make play && make test'
+echo "fresh-root: make play and make test passed on a fresh Debian 12 root"
