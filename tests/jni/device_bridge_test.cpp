@@ -261,6 +261,21 @@ class DeviceBridgeTest : public ::testing::Test {
     env_->DeleteLocalRef(player);
   }
 
+  // The current activity throws from startActivity from now on.
+  void RefuseStarts() {
+    BookingPaused paused;
+    jclass player = env_->FindClass("org/lagoon/engine/LagoonPlayer");
+    ASSERT_NE(player, nullptr);
+    jfieldID field = env_->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    jobject activity = env_->GetStaticObjectField(player, field);
+    jclass type = env_->GetObjectClass(activity);
+    env_->CallVoidMethod(activity, env_->GetMethodID(type, "refuseStarts", "()V"));
+    EXPECT_FALSE(env_->ExceptionCheck());
+    env_->DeleteLocalRef(type);
+    env_->DeleteLocalRef(activity);
+    env_->DeleteLocalRef(player);
+  }
+
   // The calls the stand-ins received since the last Take.
   std::vector<std::string> Take() {
     BookingPaused paused;
@@ -412,6 +427,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoActivity", kAuthority, "org/lagoon/engine/LagoonPlayer", false, false, "currentActivity", 0},
         FailureCase{"NoPlayerClass", kAuthority, "org/lagoon/engine/Missing", false, true, "NoClassDefFoundError", 0}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The last call throwing: nothing took the intent, and that is the failure, not a success.
+TEST_F(DeviceBridgeTest, AStartActivityThatThrowsIsTheFailure) {
+  const std::string path = WriteFile("photos/shot.png");
+  RefuseStarts();
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_FALSE(shared);
+  EXPECT_NE(shared.Error().find("Activity.startActivity: android.content.ActivityNotFoundException: "
+                                "No Activity found to handle android.intent.action.SEND type=image/png"),
+            std::string::npos)
+      << shared.Error();
+  const std::vector<std::string> calls = Take();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls.back().rfind("Activity.startActivity(", 0), 0u) << calls.back();
+}
 
 TEST_F(DeviceBridgeTest, APathThatIsNotUtf8IsRefusedBeforeJava) {
   const std::string path = WriteFile("bad\xff.png");
