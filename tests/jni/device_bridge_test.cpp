@@ -328,20 +328,35 @@ TEST_F(DeviceBridgeTest, TemporaryCachePathIsTheCanonicalCacheFolder) {
   EXPECT_EQ(Take(), std::vector<std::string>{"Activity.getCacheDir()"});
 }
 
+// The calls sharing a PNG at `relative` under the files folder makes, in order.
+std::vector<std::string> SharePngCalls(const std::string& path, const std::string& relative) {
+  const std::string uri = std::string("content://") + kAuthority + "/files/" + relative;
+  return {
+      "FileProvider.getUriForFile(" + std::string(kAuthority) + ", " + path + ")",
+      "new Intent(android.intent.action.SEND)",
+      "Intent.setType(image/png)",
+      "Intent.putExtra(android.intent.extra.STREAM, " + uri + ")",
+      "Activity.startActivity(android.intent.action.SEND type=image/png android.intent.extra.STREAM=" + uri + ")",
+  };
+}
+
 TEST_F(DeviceBridgeTest, ExportFileSendsTheProvidersUriWithoutChooser) {
   const std::string path = WriteFile("photos/shot.png");
   JniDeviceBridge bridge = Bridge();
   const Status shared = Device::ExportFile(bridge, path, false);
   ASSERT_TRUE(shared) << shared.Error();
-  const std::string uri = std::string("content://") + kAuthority + "/files/photos/shot.png";
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "FileProvider.getUriForFile(" + std::string(kAuthority) + ", " + path + ")",
-                        "new Intent(android.intent.action.SEND)",
-                        "Intent.setType(image/png)",
-                        "Intent.putExtra(android.intent.extra.STREAM, " + uri + ")",
-                        "Activity.startActivity(android.intent.action.SEND type=image/png "
-                        "android.intent.extra.STREAM=" + uri + ")",
-                    }));
+  EXPECT_EQ(Take(), SharePngCalls(path, "photos/shot.png"));
+}
+
+// A name outside the Basic Multilingual Plane is a surrogate pair in Java: it must reach Java
+// as one character, or the provider is handed a file that is not there.
+TEST_F(DeviceBridgeTest, ExportFileKeepsACharacterOutsideTheBmp) {
+  const std::string relative = "photos/\U0001F42C 写真.png";
+  const std::string path = WriteFile(relative);
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_TRUE(shared) << shared.Error();
+  EXPECT_EQ(Take(), SharePngCalls(path, relative));
 }
 
 struct MimeCase {
@@ -485,13 +500,17 @@ TEST_F(DeviceBridgeTest, AJniWarningIsSeen) {
 }
 
 TEST_F(DeviceBridgeTest, NonAsciiFolderNamesComeBackIntact) {
-  const std::filesystem::path folder = dir_.Path() / "写真 folder";
-  std::filesystem::create_directories(folder);
-  SetActivity(folder.string(), cache_.string());
-  JniDeviceBridge bridge = Bridge();
-  const Result<std::string> path = bridge.FilesDir();
-  ASSERT_TRUE(path) << path.Error();
-  EXPECT_EQ(*path, std::filesystem::canonical(folder).string());
+  // The second holds U+1F42C, a surrogate pair in Java's UTF-16.
+  for (const char* name : {"写真 folder", "\U0001F42C folder"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path folder = dir_.Path() / name;
+    std::filesystem::create_directories(folder);
+    SetActivity(folder.string(), cache_.string());
+    JniDeviceBridge bridge = Bridge();
+    const Result<std::string> path = bridge.FilesDir();
+    ASSERT_TRUE(path) << path.Error();
+    EXPECT_EQ(*path, std::filesystem::canonical(folder).string());
+  }
 }
 
 }  // namespace
