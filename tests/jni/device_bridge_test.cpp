@@ -1,6 +1,7 @@
-// The Android device bridge on a real JVM (started in-process, -Xcheck:jni) with stand-in
-// Android classes that record every call: each Device operation's Java calls and their
-// arguments, the MIME table, a missing file, and failures that release every reference.
+// The Android device bridge on a real JVM (started in-process, -Xcheck:jni, whose warnings
+// fail the test) with stand-in Android classes that record every call: each Device
+// operation's Java calls and their arguments, the MIME table, a missing file, names outside
+// ASCII and the Basic Multilingual Plane, and failures that release every reference.
 #include <gtest/gtest.h>
 #include <jni.h>
 
