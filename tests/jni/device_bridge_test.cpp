@@ -1,14 +1,26 @@
-// The Android device bridge on a real JVM (started in-process, -Xcheck:jni) with stand-in
-// Android classes that record every call: each Device operation's Java calls and their
-// arguments, the MIME table, a missing file, and failures that release every reference.
+// The Android device bridge on a real JVM (started in-process, -Xcheck:jni, whose warnings
+// fail the test) with stand-in Android classes that record every call: each Device
+// operation's Java calls and their arguments, the MIME table, a missing file, names outside
+// ASCII and the Basic Multilingual Plane, and failures that release every reference.
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <langinfo.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <clocale>
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/jni_device_bridge.h"
@@ -20,16 +32,68 @@ namespace {
 
 constexpr const char* kAuthority = "org.lagoon.test.fileprovider";
 
+// What the JVM itself printed (its -Xcheck:jni warnings among it), kept for the running test
+// to check; the JVM prints from its own threads too, hence the lock.
+std::mutex g_jvm_output_lock;
+std::string g_jvm_output;
+
+jint JNICALL JvmPrints(FILE* stream, const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  char text[2048];
+  std::vsnprintf(text, sizeof text, format, copy);
+  va_end(copy);
+  {
+    const std::lock_guard<std::mutex> lock(g_jvm_output_lock);
+    g_jvm_output += text;
+  }
+  return std::vfprintf(stream, format, args);  // still shown, as without the hook
+}
+
+// The lines of what the JVM printed since the last call that warn of something.
+std::string TakeJvmWarnings() {
+  std::string output;
+  {
+    const std::lock_guard<std::mutex> lock(g_jvm_output_lock);
+    output.swap(g_jvm_output);
+  }
+  std::string warnings;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::string lower = line;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("warning") != std::string::npos) warnings += line + "\n";
+  }
+  return warnings;
+}
+
+// The JVM reads and writes file names in the encoding of the locale the environment names for
+// LC_CTYPE (sun.jnu.encoding; JDK 17 overwrites a -Dsun.jnu.encoding given to it), so without
+// a locale every name outside ASCII turns to '?'. The phone's runtime always uses UTF-8; here
+// a UTF-8 LC_CTYPE is put in the environment when it names none. Setting the process's locale
+// alone would not last: the JVM calls setlocale(LC_ALL, "") as it starts.
+bool Utf8FileNamesForTheJvm() {
+  const auto utf8 = [] {
+    return std::setlocale(LC_CTYPE, "") != nullptr && std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  };
+  if (utf8()) return true;
+  const char* all = std::getenv("LC_ALL");
+  ::setenv(all != nullptr && *all != '\0' ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);  // LC_ALL outranks LC_CTYPE
+  return utf8();
+}
+
 // The JVM, made once for the process (a process may make only one).
 JNIEnv* RealEnv() {
   static JNIEnv* env = [] {
+    if (!Utf8FileNamesForTheJvm()) return static_cast<JNIEnv*>(nullptr);
     std::string class_path = std::string("-Djava.class.path=") + LAGOON_JNI_CLASSES;
     JavaVMOption options[] = {{const_cast<char*>(class_path.c_str()), nullptr},
                               {const_cast<char*>("-Xcheck:jni"), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr}};
+                              {const_cast<char*>("-Xrs"), nullptr},
+                              {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&JvmPrints)}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
+    args.nOptions = static_cast<jint>(std::size(options));
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
     JavaVM* vm = nullptr;
@@ -129,12 +193,30 @@ struct BookingPaused {
   ~BookingPaused() { g_refs.on = was; }
 };
 
+// Java strings to and from UTF-8 by the standard library's own conversion, not the bridge's:
+// NewStringUTF and GetStringUTFChars speak JNI's modified UTF-8, which writes a character
+// outside the Basic Multilingual Plane as two 3-byte halves, not as UTF-8's 4 bytes.
+jstring JavaString(JNIEnv* env, const std::string& text) {
+  const std::u16string utf16 = std::filesystem::path(text).u16string();
+  return env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
+}
+
+std::string NativeString(JNIEnv* env, jstring text) {
+  const jsize length = env->GetStringLength(text);
+  const jchar* chars = env->GetStringChars(text, nullptr);
+  const std::u16string utf16(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length));
+  env->ReleaseStringChars(text, chars);
+  return std::filesystem::path(utf16).string();
+}
+
 class DeviceBridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env_ = RealEnv();
-    ASSERT_NE(env_, nullptr) << "the JVM did not start (is OpenJDK 17 installed? scripts/install-deps.sh)";
+    ASSERT_NE(env_, nullptr) << "the JVM did not start (is OpenJDK 17 installed? scripts/install-deps.sh; "
+                                "and the C.UTF-8 locale, for file names outside ASCII)";
     InstallBooking(env_);
+    TakeJvmWarnings();  // what the JVM printed as it started is not this test's
     files_ = dir_.Path() / "files";
     cache_ = dir_.Path() / "cache";
     std::filesystem::create_directories(files_);
@@ -152,6 +234,9 @@ class DeviceBridgeTest : public ::testing::Test {
     EXPECT_TRUE(g_refs.live.empty()) << g_refs.live.size() << " local references left";
     EXPECT_TRUE(g_refs.faults.empty()) << (g_refs.faults.empty() ? "" : g_refs.faults.front());
     EXPECT_FALSE(env_ != nullptr && env_->ExceptionCheck()) << "a Java exception was left pending";
+    // -Xcheck:jni only warns of many misuses (a call with an exception pending, a result not
+    // checked for one) and carries on; here they fail the test.
+    EXPECT_EQ(TakeJvmWarnings(), "") << "the JVM warned during the test";
   }
 
   // The stand-in player class's activity, over those folders (null: no activity).
@@ -164,8 +249,8 @@ class DeviceBridgeTest : public ::testing::Test {
     if (present) {
       jclass type = env_->FindClass("android/app/Activity");
       jmethodID init = env_->GetMethodID(type, "<init>", "(Ljava/lang/String;Ljava/lang/String;)V");
-      jstring files_text = env_->NewStringUTF(files.c_str());
-      jstring cache_text = env_->NewStringUTF(cache.c_str());
+      jstring files_text = JavaString(env_, files);
+      jstring cache_text = JavaString(env_, cache);
       activity = env_->NewObject(type, init, files_text, cache_text);
       env_->DeleteLocalRef(cache_text);
       env_->DeleteLocalRef(files_text);
@@ -174,6 +259,21 @@ class DeviceBridgeTest : public ::testing::Test {
     EXPECT_FALSE(env_->ExceptionCheck());
     env_->SetStaticObjectField(player, field, activity);
     if (activity != nullptr) env_->DeleteLocalRef(activity);
+    env_->DeleteLocalRef(player);
+  }
+
+  // The current activity throws from startActivity from now on.
+  void RefuseStarts() {
+    BookingPaused paused;
+    jclass player = env_->FindClass("org/lagoon/engine/LagoonPlayer");
+    ASSERT_NE(player, nullptr);
+    jfieldID field = env_->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    jobject activity = env_->GetStaticObjectField(player, field);
+    jclass type = env_->GetObjectClass(activity);
+    env_->CallVoidMethod(activity, env_->GetMethodID(type, "refuseStarts", "()V"));
+    EXPECT_FALSE(env_->ExceptionCheck());
+    env_->DeleteLocalRef(type);
+    env_->DeleteLocalRef(activity);
     env_->DeleteLocalRef(player);
   }
 
@@ -188,9 +288,7 @@ class DeviceBridgeTest : public ::testing::Test {
     for (jsize i = 0; i < env_->GetArrayLength(array); ++i) {
       auto text = static_cast<jstring>(env_->GetObjectArrayElement(array, i));
       EXPECT_FALSE(env_->ExceptionCheck());
-      const char* chars = env_->GetStringUTFChars(text, nullptr);
-      out.emplace_back(chars);
-      env_->ReleaseStringUTFChars(text, chars);
+      out.push_back(NativeString(env_, text));
       env_->DeleteLocalRef(text);
     }
     env_->DeleteLocalRef(array);
@@ -231,20 +329,35 @@ TEST_F(DeviceBridgeTest, TemporaryCachePathIsTheCanonicalCacheFolder) {
   EXPECT_EQ(Take(), std::vector<std::string>{"Activity.getCacheDir()"});
 }
 
+// The calls sharing a PNG at `relative` under the files folder makes, in order.
+std::vector<std::string> SharePngCalls(const std::string& path, const std::string& relative) {
+  const std::string uri = std::string("content://") + kAuthority + "/files/" + relative;
+  return {
+      "FileProvider.getUriForFile(" + std::string(kAuthority) + ", " + path + ")",
+      "new Intent(android.intent.action.SEND)",
+      "Intent.setType(image/png)",
+      "Intent.putExtra(android.intent.extra.STREAM, " + uri + ")",
+      "Activity.startActivity(android.intent.action.SEND type=image/png android.intent.extra.STREAM=" + uri + ")",
+  };
+}
+
 TEST_F(DeviceBridgeTest, ExportFileSendsTheProvidersUriWithoutChooser) {
   const std::string path = WriteFile("photos/shot.png");
   JniDeviceBridge bridge = Bridge();
   const Status shared = Device::ExportFile(bridge, path, false);
   ASSERT_TRUE(shared) << shared.Error();
-  const std::string uri = std::string("content://") + kAuthority + "/files/photos/shot.png";
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "FileProvider.getUriForFile(" + std::string(kAuthority) + ", " + path + ")",
-                        "new Intent(android.intent.action.SEND)",
-                        "Intent.setType(image/png)",
-                        "Intent.putExtra(android.intent.extra.STREAM, " + uri + ")",
-                        "Activity.startActivity(android.intent.action.SEND type=image/png "
-                        "android.intent.extra.STREAM=" + uri + ")",
-                    }));
+  EXPECT_EQ(Take(), SharePngCalls(path, "photos/shot.png"));
+}
+
+// A name outside the Basic Multilingual Plane is a surrogate pair in Java: it must reach Java
+// as one character, or the provider is handed a file that is not there.
+TEST_F(DeviceBridgeTest, ExportFileKeepsACharacterOutsideTheBmp) {
+  const std::string relative = "photos/\U0001F42C 写真.png";
+  const std::string path = WriteFile(relative);
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_TRUE(shared) << shared.Error();
+  EXPECT_EQ(Take(), SharePngCalls(path, relative));
 }
 
 struct MimeCase {
@@ -331,6 +444,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoPlayerClass", kAuthority, "org/lagoon/engine/Missing", false, true, "NoClassDefFoundError", 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The last call throwing: nothing took the intent, and that is the failure, not a success.
+TEST_F(DeviceBridgeTest, AStartActivityThatThrowsIsTheFailure) {
+  const std::string path = WriteFile("photos/shot.png");
+  RefuseStarts();
+  JniDeviceBridge bridge = Bridge();
+  const Status shared = Device::ExportFile(bridge, path, false);
+  ASSERT_FALSE(shared);
+  EXPECT_NE(shared.Error().find("Activity.startActivity: android.content.ActivityNotFoundException: "
+                                "No Activity found to handle android.intent.action.SEND type=image/png"),
+            std::string::npos)
+      << shared.Error();
+  const std::vector<std::string> calls = Take();
+  ASSERT_EQ(calls.size(), 5u);
+  EXPECT_EQ(calls.back().rfind("Activity.startActivity(", 0), 0u) << calls.back();
+}
+
 TEST_F(DeviceBridgeTest, APathThatIsNotUtf8IsRefusedBeforeJava) {
   const std::string path = WriteFile("bad\xff.png");
   JniDeviceBridge bridge = Bridge();
@@ -358,14 +487,31 @@ TEST_F(DeviceBridgeTest, AThreadWithoutJavaGetsAClearError) {
   EXPECT_NE(path.Error().find("not attached"), std::string::npos);
 }
 
+// The watch on the JVM's output sees its -Xcheck:jni warnings: a call made while an exception
+// is pending only warns, and TearDown fails every test during which one was printed.
+TEST_F(DeviceBridgeTest, AJniWarningIsSeen) {
+  BookingPaused paused;
+  ASSERT_EQ(env_->FindClass("org/lagoon/engine/Missing"), nullptr);
+  jint version = env_->GetVersion();  // the misuse: the NoClassDefFoundError is still pending
+  env_->ExceptionClear();
+  EXPECT_GE(version, JNI_VERSION_1_8);
+  const std::string warnings = TakeJvmWarnings();
+  EXPECT_NE(warnings.find("WARNING in native method: JNI call made with exception pending"), std::string::npos)
+      << "the JVM printed: " << warnings;
+}
+
 TEST_F(DeviceBridgeTest, NonAsciiFolderNamesComeBackIntact) {
-  const std::filesystem::path folder = dir_.Path() / "写真 folder";
-  std::filesystem::create_directories(folder);
-  SetActivity(folder.string(), cache_.string());
-  JniDeviceBridge bridge = Bridge();
-  const Result<std::string> path = bridge.FilesDir();
-  ASSERT_TRUE(path) << path.Error();
-  EXPECT_EQ(*path, std::filesystem::canonical(folder).string());
+  // The second holds U+1F42C, a surrogate pair in Java's UTF-16.
+  for (const char* name : {"写真 folder", "\U0001F42C folder"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path folder = dir_.Path() / name;
+    std::filesystem::create_directories(folder);
+    SetActivity(folder.string(), cache_.string());
+    JniDeviceBridge bridge = Bridge();
+    const Result<std::string> path = bridge.FilesDir();
+    ASSERT_TRUE(path) << path.Error();
+    EXPECT_EQ(*path, std::filesystem::canonical(folder).string());
+  }
 }
 
 }  // namespace
