@@ -69,21 +69,6 @@ Status EnsureFile(const std::filesystem::path& file) {
   return result;
 }
 
-bool PathExists(const std::filesystem::path& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// Renames without ever replacing an existing file; 0 or an errno value.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  const int error = errno;
-  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
-  // Some file systems lack the no-replace flag; checking first is the best they allow.
-  if (PathExists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
   std::filesystem::path result = path;
   result += std::string(suffix);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/new_file.h"  // PathExists, RenameNoReplace
 #include "engine/base/result.h"
 
 namespace lagoon {
@@ -20,10 +21,6 @@ inline constexpr const char* kStoreSymlinkReason =
 Status EnsureFolder(const std::filesystem::path& dir, int depth = 0);
 // Creates the file owner-only (or checks the one there is a regular file, and makes it so).
 Status EnsureFile(const std::filesystem::path& file);
-// Whether anything (a dangling link included) is at `path`.
-bool PathExists(const std::filesystem::path& path);
-// Renames without ever replacing an existing file; 0 or an errno value.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix);
 // Moves the bad file (and its side files) to the first free "<file>.corrupt-N".
 Result<std::filesystem::path> MoveAside(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/new_file.h"
 #include "engine/render/renderer.h"
 
 namespace lagoon {
@@ -44,12 +45,8 @@ Result<std::shared_ptr<const Sprite>> SpriteFromFile(ImageCodec& codec, const st
 }
 
 Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return Fail(path + ": cannot write: " + std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return Fail(path + ": cannot write: " + std::strerror(errno));
-  return {};
+  // Whole or not at all: a full disk keeps the old picture rather than leaving half a new one.
+  return ReplaceFile(path, bytes, 0644);
 }
 
 Status SpriteToJpeg(ImageCodec& codec, const Sprite& sprite, const std::string& path, int quality) {

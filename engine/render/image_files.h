@@ -29,7 +29,8 @@ Status SpriteToPng(ImageCodec& codec, const Sprite& sprite, const std::string& p
 Status RenderTargetToPng(Renderer& renderer, RenderTargetId target, const std::string& path, bool alpha,
                          ImageCodec& codec);
 
-// Writes `bytes` to `path`, replacing it; the failure names the path.
+// Writes `bytes` to `path`, replacing it (a link there itself, never what it points to) only
+// once the new file is complete; the failure names the path.
 Status WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes);
 
 }  // namespace lagoon

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <system_error>
 
+#include "engine/base/new_file.h"
 #include "engine/platform/device_bridge.h"
+#include "engine/platform/user_dirs.h"
 #include "engine/render/image_files.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -20,6 +20,9 @@ namespace {
 
 // Larger than any screen, and small enough that the picture's bytes stay countable.
 constexpr float kLargestSide = 16384.0f;
+// Photos are the user's to show; the thumbnail is only ours.
+constexpr mode_t kPhotoMode = 0644;
+constexpr mode_t kThumbnailMode = 0600;
 
 // "Lagoon_2026-03-14_09-30-00": the wall clock's text with characters every file system takes.
 std::string PhotoStem(const LocalDateTime& now) {
@@ -57,11 +60,20 @@ Texture Shrunk(const Texture& picture, int width) {
   return small;
 }
 
+// The small copy in `folder`, named after the photo. A file left there from an earlier photo
+// of that name keeps its place; this one takes the next free name.
+Result<std::filesystem::path> WriteThumbnail(ImageCodec& codec, const Texture& small,
+                                             const std::filesystem::path& folder, const std::filesystem::path& photo) {
+  if (Status made = MakeRealFolder(folder); !made) return Fail(made.Error());
+  Result<std::vector<uint8_t>> bytes = codec.EncodePng(small);
+  if (!bytes) return Fail((folder / photo.filename()).string() + ": " + bytes.Error());
+  return WriteNewNumberedFile(folder, photo.stem().string(), ".png", *bytes, kThumbnailMode);
+}
+
 }  // namespace
 
 std::filesystem::path PhotoScript::PhotosFolder() {
-  const char* pictures = std::getenv("XDG_PICTURES_DIR");
-  if (pictures != nullptr && *pictures == '/') return std::filesystem::path(pictures) / "Lagoon";
+  if (const std::filesystem::path pictures = UserDir("PICTURES"); !pictures.empty()) return pictures / "Lagoon";
   DeviceBridge* device = GetScene().GetServices().device;
   if (device != nullptr) {
     if (Result<std::string> files = device->FilesDir(); files) return std::filesystem::path(*files) / "photos";
@@ -105,24 +117,23 @@ void PhotoScript::TakePhoto() {
   }
 
   const std::filesystem::path folder = PhotosFolder();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    log.Write("photo: not saved: " + folder.string() + ": " + error.message());
+  if (Status made = MakeRealFolder(folder); !made) {
+    log.Write("photo: not saved: " + made.Error());
     return;
   }
-  // Two photos in one second keep both.
   const std::string stem = PhotoStem(scene.Wall().Now());
-  std::filesystem::path photo = folder / (stem + ".png");
-  for (int copy = 2; std::filesystem::exists(photo, error); ++copy) {
-    photo = folder / (stem + "_" + std::to_string(copy) + ".png");
-  }
   Result<std::vector<uint8_t>> bytes = services.images->EncodePng(*picture);
-  const Status written = bytes ? WriteFileBytes(photo.string(), *bytes) : Status(Fail(photo.string() + ": " + bytes.Error()));
+  if (!bytes) {
+    log.Write("photo: not saved: " + (folder / (stem + ".png")).string() + ": " + bytes.Error());
+    return;
+  }
+  // Two photos in one second keep both; nothing already there is ever written over.
+  Result<std::filesystem::path> written = WriteNewNumberedFile(folder, stem, ".png", *bytes, kPhotoMode);
   if (!written) {
     log.Write("photo: not saved: " + written.Error());
     return;
   }
+  const std::filesystem::path photo = *written;
   LastPhoto = photo.string();
   log.Write("photo: saved " + LastPhoto);
   ShowThumbnail(*picture, photo);
@@ -140,11 +151,13 @@ void PhotoScript::ShowThumbnail(const Texture& picture, const std::filesystem::p
     // The small copy goes to the cache; the image loads it by its absolute path.
     if (Result<std::string> cache = services.device->CacheDir(); cache) {
       const std::filesystem::path folder = std::filesystem::path(*cache) / "thumbnails";
-      std::error_code error;
-      std::filesystem::create_directories(folder, error);
-      const std::filesystem::path small = folder / photo.filename();
-      Result<std::vector<uint8_t>> bytes = services.images->EncodePng(Shrunk(picture, kThumbnailWidth));
-      if (!error && bytes && WriteFileBytes(small.string(), *bytes)) ThumbnailImage->sprite = small.string();
+      const Result<std::filesystem::path> small =
+          WriteThumbnail(*services.images, Shrunk(picture, kThumbnailWidth), folder, photo);
+      if (small) {
+        ThumbnailImage->sprite = small->string();
+      } else {
+        GetScene().GetLog().Write("photo: no thumbnail: " + small.Error());
+      }
     }
   }
   Thumbnail->SetActive(true);

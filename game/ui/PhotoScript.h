@@ -27,7 +27,8 @@ class PhotoScript : public Component {
 
   void TakePhoto();
 
-  // $XDG_PICTURES_DIR/Lagoon when that is an absolute path, else the data folder's photos/.
+  // Lagoon/ in the user's pictures folder ($XDG_PICTURES_DIR when exported and absolute, else
+  // the one user-dirs.dirs names), else the data folder's photos/.
   std::filesystem::path PhotosFolder();
 
   Handle<GameObject> Thumbnail;     // the confirmation panel, hidden until a photo is taken

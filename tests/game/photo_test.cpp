@@ -1,12 +1,18 @@
 // Photo mode on a renderer that draws: the picture is taken at the screen's size without
 // the UI, written under the pictures folder by date and time, confirmed by a thumbnail for
 // two seconds and then handed to the device; where nothing can be written the log says why.
+// Nothing placed in the folders beforehand (a link, a file of the same name) is written over.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "engine/render/renderer.h"
 #include "game/ui/PhotoScript.h"
@@ -77,6 +83,20 @@ std::string ReadText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool IsRegularFile(const std::filesystem::path& path) {
+  return std::filesystem::is_regular_file(std::filesystem::symlink_status(path));
+}
+
+// Everything in `folder`, hidden files too; empty when there is no folder.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
 bool LogHas(Session& session, const std::string& line) {
   const nlohmann::ordered_json dump = session.Dump();
   for (const auto& entry : dump["log"]) {
@@ -89,8 +109,13 @@ class PhotoTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    if (const char* old = std::getenv("XDG_PICTURES_DIR")) saved_pictures_ = old;
+    for (const char* name : {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+      if (const char* old = std::getenv(name)) saved_env_[name] = old;
+    }
     unsetenv("XDG_PICTURES_DIR");
+    // The user-dirs.dirs of whoever runs the tests stays out of them.
+    setenv("XDG_CONFIG_HOME", (data_dir_ / "config").c_str(), 1);
+    setenv("HOME", data_dir_.c_str(), 1);
     LaunchAndStart();
     device_ = std::make_unique<RecordingDevice>(data_dir_);
     Services& services = GetScene().GetServices();
@@ -101,7 +126,13 @@ class PhotoTest : public GameTest {
   }
   void TearDown() override {
     session_.reset();
-    if (saved_pictures_) setenv("XDG_PICTURES_DIR", saved_pictures_->c_str(), 1);
+    for (const char* name : {"XDG_PICTURES_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+      if (saved_env_.count(name) != 0) {
+        setenv(name, saved_env_[name].c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    }
     GameTest::TearDown();
   }
 
@@ -110,8 +141,10 @@ class PhotoTest : public GameTest {
   PaintingRenderer renderer_;
   TextCodec codec_;
   std::unique_ptr<RecordingDevice> device_;
-  std::optional<std::string> saved_pictures_;
+  std::map<std::string, std::string> saved_env_;
 };
+
+const std::string kFirstName = "Lagoon_2026-03-14_09-30-00.png";
 
 TEST_F(PhotoTest, TheCameraButtonWritesTheSceneAtScreenSizeByDateAndTime) {
   ASSERT_EQ(Game().Click("ButtonPhoto"), "");
@@ -180,6 +213,100 @@ TEST_F(PhotoTest, AnUnwritableFolderIsNamedAndNothingIsShared) {
   Game().Wait(2.5);
   EXPECT_TRUE(device_->shared.empty());
   EXPECT_FALSE(GetScene().FindByPath("Canvas/PhotoThumbnail")->ActiveSelf());
+}
+
+TEST_F(PhotoTest, UserDirsDirsNamesThePicturesFolderWhenNothingIsExported) {
+  std::filesystem::create_directories(data_dir_ / "config");
+  const auto with_file = [&](const std::string& text) {
+    std::ofstream(data_dir_ / "config" / "user-dirs.dirs") << text;
+    return Photo().PhotosFolder();
+  };
+  EXPECT_EQ(with_file("XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"),
+            data_dir_ / "Bilder" / "Lagoon");
+  // The home folder itself means "not set".
+  EXPECT_EQ(with_file("XDG_PICTURES_DIR=\"$HOME/\"\n"), data_dir_ / "files" / "photos");
+  // An exported absolute folder still wins; a relative one does not.
+  with_file("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  setenv("XDG_PICTURES_DIR", (data_dir_ / "Exported").c_str(), 1);
+  EXPECT_EQ(Photo().PhotosFolder(), data_dir_ / "Exported" / "Lagoon");
+  setenv("XDG_PICTURES_DIR", "Exported", 1);
+  EXPECT_EQ(Photo().PhotosFolder(), data_dir_ / "Bilder" / "Lagoon");
+
+  Game().TakePhoto();
+  EXPECT_EQ(Photo().LastPhoto, (data_dir_ / "Bilder" / "Lagoon" / kFirstName).string());
+  EXPECT_EQ(ReadText(Photo().LastPhoto), "1080x2340 200");
+}
+
+TEST_F(PhotoTest, ADanglingLinkWithThePhotosNameIsNotFollowed) {
+  const std::filesystem::path folder = data_dir_ / "files" / "photos";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_symlink(data_dir_ / "elsewhere.png", folder / kFirstName);
+  Game().TakePhoto();
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(data_dir_ / "elsewhere.png")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / kFirstName));
+  const std::filesystem::path photo = folder / "Lagoon_2026-03-14_09-30-00_2.png";
+  EXPECT_EQ(Photo().LastPhoto, photo.string());
+  EXPECT_TRUE(IsRegularFile(photo));
+  EXPECT_EQ(ReadText(photo), "1080x2340 200");
+  EXPECT_TRUE(LogHas(Game(), "photo: saved " + photo.string()));
+}
+
+TEST_F(PhotoTest, ALinkWithTheThumbnailsNameLeavesTheFileItPointsToAlone) {
+  const std::filesystem::path thumbnails = data_dir_ / "cache" / "thumbnails";
+  std::filesystem::create_directories(thumbnails);
+  std::ofstream(data_dir_ / "precious.txt") << "keep me";
+  std::filesystem::create_symlink(data_dir_ / "precious.txt", thumbnails / kFirstName);
+  Game().TakePhoto();
+  EXPECT_EQ(ReadText(data_dir_ / "precious.txt"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(thumbnails / kFirstName));
+  const std::string small = GetScene().FindByPath("Canvas/PhotoThumbnail/Picture")->GetComponent<Image>()->sprite;
+  EXPECT_EQ(small, (thumbnails / "Lagoon_2026-03-14_09-30-00_2.png").string());
+  EXPECT_TRUE(IsRegularFile(small));
+  EXPECT_EQ(ReadText(small), "216x468 8");
+}
+
+TEST_F(PhotoTest, APhotosFolderThatIsALinkIsRefused) {
+  std::filesystem::create_directories(data_dir_ / "files");
+  std::filesystem::create_directories(data_dir_ / "elsewhere");
+  std::filesystem::create_directory_symlink(data_dir_ / "elsewhere", data_dir_ / "files" / "photos");
+  Game().TakePhoto();
+  EXPECT_EQ(Photo().LastPhoto, "");
+  EXPECT_TRUE(Entries(data_dir_ / "elsewhere").empty());
+  EXPECT_TRUE(LogHas(Game(), "photo: not saved: " + (data_dir_ / "files" / "photos").string() +
+                                 ": it is a symbolic link, not a folder"));
+  Game().Wait(2.5);
+  EXPECT_TRUE(device_->shared.empty());
+}
+
+TEST_F(PhotoTest, AThumbnailsFolderThatIsALinkIsRefusedAndThePhotoStillSaved) {
+  std::filesystem::create_directories(data_dir_ / "cache");
+  std::filesystem::create_directories(data_dir_ / "elsewhere");
+  std::filesystem::create_directory_symlink(data_dir_ / "elsewhere", data_dir_ / "cache" / "thumbnails");
+  Game().TakePhoto();
+  EXPECT_TRUE(Entries(data_dir_ / "elsewhere").empty());
+  EXPECT_TRUE(LogHas(Game(), "photo: no thumbnail: " + (data_dir_ / "cache" / "thumbnails").string() +
+                                 ": it is a symbolic link, not a folder"));
+  EXPECT_EQ(ReadText(Photo().LastPhoto), "1080x2340 200");
+}
+
+// A disk that fills part-way through the photo, played by a file size limit in a child
+// process: no half-written photo may stay behind, not even under a hidden name.
+TEST_F(PhotoTest, AWriteThatFailsPartWayLeavesNoFileBehind) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of ending the process
+    const rlimit limit{4, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+    Game().TakePhoto();
+    if (!Photo().LastPhoto.empty()) _exit(1);
+    _exit(LogHas(Game(), "photo: not saved: " + (data_dir_ / "files" / "photos" / kFirstName).string()) ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a photo was reported saved, 2: no log line names it";
+  EXPECT_EQ(Entries(data_dir_ / "files" / "photos"), std::vector<std::string>{});
 }
 
 }  // namespace
