@@ -144,6 +144,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.fixed_step = true;
     } else if (arg == "--stats") {
       out.stats = true;
+    } else if (arg == "--idle-fps") {
+      if (!value(v)) return false;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out.idle_fps);
+      if (ec != std::errc() || end != v.data() + v.size() || out.idle_fps < 0 || out.idle_fps > 240) {
+        error = "--idle-fps: \"" + v + "\" is not a whole number of frames a second from 0 to 240";
+        return false;
+      }
     } else if (arg == "--stay") {
       out.stay = true;
     } else if (arg == "--ads") {

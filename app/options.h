@@ -19,6 +19,7 @@ struct Options {
   bool fullscreen = false;
   bool fixed_step = false;  // one game step per presented frame, for repeatable pictures
   bool stats = false;       // print frame figures on exit
+  int idle_fps = 30;        // frames a second at rest; 0 keeps the full rate
   bool stay = false;        // keep the window open when the script ends
   bool list_devices = false;
   int msaa = -1;            // samples per pixel for the scene's edges; 0 none, -1 the renderer's choice
@@ -36,6 +37,7 @@ inline constexpr const char* kUsage =
     "  --fullscreen          start fullscreen\n"
     "  --fixed-step          one 1/60 s game step per presented frame (repeatable pictures)\n"
     "  --stats               print frame times, draw calls and start-up time on exit\n"
+    "  --idle-fps N          frames a second after 10 s at rest (default 30; 0: the full rate)\n"
     "  --stay                keep the window open after the script ends\n"
     "  --msaa N              multisampling: 0, 2, 4 or 8 samples a pixel (default 4 on a GPU, 0 in software GL)\n"
     "  --data-dir DIR        where the save lives (default $XDG_DATA_HOME/lagoon)\n"

@@ -19,6 +19,8 @@
 #include "game/core/ManagerScript.h"
 #include "game/game_components.h"
 #include "game/util/FpsDisplayScript.h"
+#include "engine/time/scheduler.h"
+#include "engine/tween/tween_system.h"
 
 namespace lagoon {
 
@@ -291,6 +293,15 @@ void Session::Step() {
 std::string Session::Screenshot(const std::string& file) {
   if (!screenshot_) return "screenshot needs the window (this run is headless)";
   return screenshot_(file);
+}
+
+bool Session::Stirred() {
+  const uint64_t timers = scene_->Timers().MadeCount();
+  const uint64_t ad_events = ads_.DeliveredCount();
+  const bool news = timers != timers_seen_ || ad_events != ad_events_seen_;
+  timers_seen_ = timers;
+  ad_events_seen_ = ad_events;
+  return news || scene_->LiveCopies() > 0 || scene_->Tweens().EndingCount() > 0 || ads_.ShowingAd().has_value();
 }
 
 void Session::Frames(int64_t count) {

@@ -64,6 +64,11 @@ class Session {
   ~Session();
 
   void Step();                          // one fixed frame
+  // True when, since the last ask, the game started a timer or heard from the ad network, or
+  // something the player set going still moves: a copy of a template (a fish, a toy), a tween
+  // that ends by itself (a trick, a reward, a panel), a full-screen ad. The window draws
+  // slowly once this has stayed false for a while.
+  bool Stirred();
   void Frames(int64_t count);
   void Wait(double seconds);            // as many frames as fit in `seconds`, rounded
   // Calls `operation` of the first component of type `component_type`; "" or the reason.
@@ -148,6 +153,8 @@ class Session {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<PointerRouter> router_;
+  uint64_t timers_seen_ = 0;     // what Stirred() last saw of the timers made and ad events heard
+  uint64_t ad_events_seen_ = 0;
 };
 
 // $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon; an error without an absolute home folder.

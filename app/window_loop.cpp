@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/scenario.h"
 #include "app/session.h"
 #include "engine/base/play_frame.h"
+#include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
 
@@ -48,6 +50,7 @@ class WindowApp {
   bool Open(std::string& error);
   int RunScript();
   void RunRealTime();
+  void WaitForNextFrame();
   void PumpEvents(bool scripted);
   void Apply(const AppEvent& event, bool scripted);
   void FollowDrawableSize();
@@ -73,6 +76,7 @@ class WindowApp {
   bool bad_assets_ = false;  // Open failed on the scene files, the player's input, not the machine
   bool quit_ = false;
   bool presented_ = false;
+  std::optional<FramePacer> pacer_;  // real-time play's frame deadlines
 };
 
 WindowApp::~WindowApp() {
@@ -176,6 +180,8 @@ void WindowApp::PlaceFrame() {
 
 void WindowApp::Apply(const AppEvent& event, bool scripted) {
   Input& input = session_->GetInput();
+  // Anything the player does, but a mouse passing over the window, brings the full rate back.
+  if (pacer_ && (event.kind != AppEventKind::PointerMove || pointer_held_)) pacer_->Wake(SecondsSince(kProcessStart));
   switch (event.kind) {
     case AppEventKind::Quit:
       quit_ = true;
@@ -304,22 +310,51 @@ int WindowApp::RunScript() {
 
 void WindowApp::RunRealTime() {
   StepClock clock(Session::kFrameSeconds);
+  FramePacing pacing;
+  pacing.refresh_hz = window_.RefreshRate();
+  pacing.present_waits = window_.PresentWaits() || options_.fixed_step;
+  pacing.idle_fps = options_.idle_fps;
+  pacer_.emplace(pacing);
   SteadyClock::time_point last = SteadyClock::now();
+  bool hidden = false;
   while (!quit_) {
+    WaitForNextFrame();
+    if (quit_) break;
+    if (!window_.Shown()) {
+      // Nothing to show: no frames and no sound until something happens, and no game time
+      // piles up meanwhile.
+      if (!hidden && audio_ != nullptr) audio_->SetPaused(true);
+      hidden = true;
+      window_.WaitEvent(kHiddenWaitMs);
+      clock.Reset();
+      last = SteadyClock::now();
+      continue;
+    }
+    if (hidden && audio_ != nullptr) audio_->SetPaused(false);
+    hidden = false;
     frame_start_ = SteadyClock::now();
     const double real_seconds = std::chrono::duration<double>(frame_start_ - last).count();
     last = frame_start_;
-    PumpEvents(false);
-    if (quit_) break;
-    if (!window_.Shown()) {
-      // Nothing to show: sleep until something happens, and let no game time pile up.
-      window_.WaitEvent(kHiddenWaitMs);
-      clock.Reset();
-      continue;
-    }
     const int steps = options_.fixed_step ? 1 : clock.Advance(real_seconds);
     for (int i = 0; i < steps; ++i) session_->Step();
     Present();
+    pacer_->FrameDone(session_->Stirred() || pointer_held_, SecondsSince(kProcessStart));
+  }
+}
+
+// Takes the events that come meanwhile (a touch wakes the pacer and the frame comes at once),
+// sleeping in the window's event wait until a millisecond before the frame is due.
+void WindowApp::WaitForNextFrame() {
+  for (;;) {
+    PumpEvents(false);
+    if (quit_) return;
+    const double remaining = pacer_->NextFrameAt() - SecondsSince(kProcessStart);
+    if (remaining <= 0.0) return;
+    if (remaining > 0.002) {
+      window_.WaitEvent(static_cast<int>((remaining - 0.001) * 1000.0));
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+    }
   }
 }
 

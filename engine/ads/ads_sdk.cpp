@@ -41,6 +41,7 @@ void AdsSdk::DeliverEvents() {
   if (delivering_now_) return;  // a listener's own call waits for the next frame
   delivering_now_ = true;
   queue_.TakeAll(delivering_);
+  delivered_ += delivering_.size();
   for (const AdEvent& event : delivering_) {
     Entry* entry = FindEntry(event.ad);
     if (entry == nullptr || !entry->listener) continue;

@@ -53,6 +53,8 @@ class AdsSdk {
   // Runs the listener of every event posted so far, in posting order. Main thread only; a
   // listener may create, load, show or destroy ads, its own included.
   void DeliverEvents();
+  // Events delivered so far: a change wakes a window that draws slowly while the game rests.
+  uint64_t DeliveredCount() const { return delivered_; }
 
   // [Frame] The game clock, once a frame before DeliverEvents, for a network that answers
   // in game time.
@@ -78,6 +80,7 @@ class AdsSdk {
   AdEventQueue queue_;
   std::vector<Entry> listeners_;
   std::vector<AdEvent> delivering_;
+  uint64_t delivered_ = 0;
   bool delivering_now_ = false;
 };
 

@@ -25,6 +25,8 @@ class AudioBackend {
   // Stops everything `source` plays.
   virtual void Stop(AudioSource& source) = 0;
   virtual void SetMute(AudioSource& source, bool mute) = 0;
+  // Holds every sound where it is (a hidden window plays nothing) or lets them go on.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 // Plays nothing; remembers the newest kAudioWindow clips started, in order, and counts all.

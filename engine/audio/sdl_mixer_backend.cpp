@@ -111,6 +111,10 @@ class SdlMixerBackend final : public AudioBackend {
     }
   }
 
+  void SetPaused(bool paused) override {
+    if (paused) Mix_Pause(-1); else Mix_Resume(-1);
+  }
+
   void SetMute(AudioSource& source, bool mute) override {
     const SourceKey key = KeyOf(source);
     for (int channel = 0; channel < kChannels; ++channel) {

@@ -19,7 +19,9 @@ class SdlWindow final : public Window {
   bool Open(const WindowSettings& settings, std::string& error);
 
   std::optional<AppEvent> PollEvent() override;
-  void WaitEvent(int timeout_ms) override { SDL_WaitEventTimeout(nullptr, timeout_ms); }
+  bool WaitEvent(int timeout_ms) override { return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0; }
+  double RefreshRate() const override;
+  bool PresentWaits() const override { return vsync_; }
   WindowMetrics Metrics() const override;
   bool Shown() const override {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
@@ -33,6 +35,7 @@ class SdlWindow final : public Window {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SdlEventTranslator translator_;
+  bool vsync_ = false;
 };
 
 SdlWindow::~SdlWindow() {
@@ -62,9 +65,17 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // Without vsync the game still runs, only less smoothly.
-  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  // Without vsync the window loop paces the frames itself.
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
   return true;
+}
+
+double SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+  return static_cast<double>(mode.refresh_rate);
 }
 
 std::optional<AppEvent> SdlWindow::PollEvent() {

@@ -3,6 +3,8 @@
 // expand further (other variables, commands) is not a folder we can name, and is skipped.
 #include "engine/platform/user_dirs.h"
 
+#include "engine/platform/home_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,10 +125,12 @@ std::filesystem::path UserDir(std::string_view name) {
   if (const char* exported = std::getenv(variable.c_str()); exported != nullptr && exported[0] == '/') {
     return exported;
   }
-  const char* home = std::getenv("HOME");
-  const std::filesystem::path file = UserDirsFile(std::getenv("XDG_CONFIG_HOME"), home);
+  // The same home as the save's: an absolute HOME, else the password database's.
+  const std::optional<std::filesystem::path> home_folder = HomeFolder();
+  const std::string home = home_folder ? home_folder->string() : std::string();
+  const std::filesystem::path file = UserDirsFile(std::getenv("XDG_CONFIG_HOME"), home_folder ? home.c_str() : nullptr);
   if (file.empty()) return {};
-  return UserDirFromText(ReadTextHead(file, kUserDirsReadLimit), name, home != nullptr ? home : "");
+  return UserDirFromText(ReadTextHead(file, kUserDirsReadLimit), name, home);
 }
 
 }  // namespace lagoon

@@ -39,7 +39,9 @@ class Window {
  public:
   virtual ~Window() = default;
   virtual std::optional<AppEvent> PollEvent() = 0;  // the next event for the game; none once the queue is empty
-  virtual void WaitEvent(int timeout_ms) = 0;       // sleeps until an event comes or the time is up
+  virtual bool WaitEvent(int timeout_ms) = 0;       // sleeps until an event comes (true) or the time is up
+  virtual double RefreshRate() const = 0;           // the display's, in Hz; 0 when it cannot be read
+  virtual bool PresentWaits() const = 0;            // Present() waits for the display (vsync granted)
   virtual WindowMetrics Metrics() const = 0;
   virtual bool Shown() const = 0;                   // false while minimised or hidden: nothing to draw
   virtual void ToggleFullscreen() = 0;
@@ -71,7 +73,10 @@ class HeadlessWindow final : public Window {
   const std::vector<Image>& Images() const { return images_; }
 
   std::optional<AppEvent> PollEvent() override;
-  void WaitEvent(int) override {}
+  bool WaitEvent(int) override { return !posted_.empty(); }
+  double RefreshRate() const override { return 0.0; }
+  // Nobody watches it, and its presents cost nothing: it never holds the loop back.
+  bool PresentWaits() const override { return true; }
   WindowMetrics Metrics() const override { return {width_, height_, width_, height_}; }
   bool Shown() const override { return true; }
   void ToggleFullscreen() override { fullscreen_ = !fullscreen_; }

@@ -144,7 +144,14 @@ Component* Scene::FindComponent(std::string_view type_name) const {
 
 GameObject* Scene::Instantiate(std::string_view template_name, GameObject* parent) {
   if (templates_ == nullptr) return nullptr;
-  return templates_->Instantiate(*this, template_name, parent);
+  GameObject* copy = templates_->Instantiate(*this, template_name, parent);
+  if (copy != nullptr) copies_.push_back(copy->Id());
+  return copy;
+}
+
+size_t Scene::LiveCopies() {
+  std::erase_if(copies_, [this](ObjectId id) { return Resolve(id) == nullptr; });
+  return copies_.size();
 }
 
 // [Components] -------------------------------------------------------------------------

@@ -70,6 +70,8 @@ class Scene {
   // [Templates]
   void SetTemplates(std::unique_ptr<TemplateLibrary> templates) { templates_ = std::move(templates); }
   GameObject* Instantiate(std::string_view template_name, GameObject* parent = nullptr);
+  // Copies of templates not destroyed yet: things thrown into the scene that still move.
+  size_t LiveCopies();
 
   // [Frame]
   void Step(double delta_seconds);
@@ -128,6 +130,7 @@ class Scene {
   std::unique_ptr<SceneSystem> systems_[static_cast<int>(SystemSlot::Count)];
   Services services_;
   std::unique_ptr<TemplateLibrary> templates_;
+  std::vector<ObjectId> copies_;  // made by Instantiate; the destroyed ones are dropped when counted
   std::function<void()> hooks_[static_cast<int>(FramePhase::Count)];
 
   SlotPool<std::unique_ptr<GameObject>> objects_;

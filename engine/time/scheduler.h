@@ -64,6 +64,8 @@ class Scheduler : public SceneSystem {
   void Tick(const GameClock& clock) override { Update(clock.Time()); }
   // Live entries; one bound to a destroyed object counts until its due time comes.
   size_t ActiveCount() const;
+  // Every timer, interval and periodic timer made so far: a change means the game started one.
+  uint64_t MadeCount() const { return next_order_; }
 
  private:
   friend class Subscription;

@@ -168,6 +168,16 @@ size_t TweenSystem::ActiveCount() const {
   return live;
 }
 
+size_t TweenSystem::EndingCount() const {
+  size_t ending = 0;
+  for (const SlotId id : impl_->active) {
+    if (!impl_->Alive(id) || impl_->Owned(id.index)) continue;
+    const tween_detail::HotRecord& record = impl_->hot[id.index];
+    if ((record.flags & tween_detail::kPaused) == 0 && Impl::Loops(record) >= 0) ++ending;
+  }
+  return ending;
+}
+
 Vec3 JumpTargetThrough(Vec3 from, Vec3 through, float power, float at, Ease ease) {
   const float along = Evaluate(ease, at);
   if (!(std::abs(along) > 1e-6f)) return through;  // at the start nothing reaches it

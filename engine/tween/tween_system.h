@@ -102,6 +102,8 @@ class TweenSystem : public SceneSystem {
   void Tick(const GameClock& clock) override { Update(static_cast<float>(clock.Delta())); }
   // Live tweens and sequences; a sequence counts once, the tweens placed in it do not.
   size_t ActiveCount() const;
+  // Those of them playing towards an end of their own: endless loops and paused ones aside.
+  size_t EndingCount() const;
 
  private:
   friend class Tween;

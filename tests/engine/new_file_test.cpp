@@ -93,7 +93,9 @@ TEST_F(NewFileTest, NothingAlreadyAtTheNameIsWrittenOverOrThrough) {
     EXPECT_EQ(ReadText(dir_ / "outside.txt"), "keep me");
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "nowhere")));
     EXPECT_EQ(Entries(dir_ / "out"), std::vector<std::string>{"taken.png"});  // no temporary left
-    if (fs::is_regular_file(fs::symlink_status(at))) EXPECT_EQ(ReadText(at), "earlier");
+    if (fs::is_regular_file(fs::symlink_status(at))) {
+      EXPECT_EQ(ReadText(at), "earlier");
+    }
   }
 }
 
