@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
 
 namespace lagoon {
@@ -218,7 +219,7 @@ bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Sc
 }
 
 bool WriteDump(const Session& session, const std::string& file, std::string& error) {
-  const std::string text = session.Dump().dump(2) + "\n";
+  const std::string text = DumpText(session.Dump()) + "\n";
   if (file == "-") {
     // A closed or full standard output must not pass for a written dump.
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
