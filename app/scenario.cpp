@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/base/file_read.h"
+#include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
 
 namespace lagoon {
@@ -47,8 +49,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 // One command runs at most a day of game time: longer is a typo that would hang the run.
 constexpr int64_t kMaxCommandSeconds = 86400;
 constexpr int64_t kMaxCommandFrames = kMaxCommandSeconds * 60;
-// A script is a few hundred lines; a larger file is not one (or never ends, as /dev/zero).
-constexpr std::streamsize kMaxScriptBytes = 1 << 20;
+// A script is a few hundred lines; a larger file is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string TooLong(const std::string& verb, const std::string& value) {
@@ -187,29 +189,20 @@ bool ParseScenario(std::string_view text, const std::string& file, const Compone
 }
 
 bool ReadScript(const std::string& file, std::string& text, std::string& error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
+  FileFault fault = FileFault::kNone;
+  Result<std::vector<uint8_t>> bytes = ReadRegularFile(file, kMaxScriptBytes, &fault);
+  if (bytes) {
+    text.assign(bytes->begin(), bytes->end());
+    return true;
+  }
+  if (fault == FileFault::kFolder) {
     error = file + ": is a folder, not a script";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the script";
-    return false;
-  }
-  // Reads one byte past the limit, to tell a script at the limit from a larger one.
-  text.assign(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
-  in.read(text.data(), kMaxScriptBytes + 1);
-  if (in.bad()) {
-    error = file + ": cannot read the script";
-    return false;
-  }
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in.gcount() > kMaxScriptBytes) {
+  } else if (fault == FileFault::kTooLarge) {
     error = file + ": is larger than a script may be (" + std::to_string(kMaxScriptBytes) + " bytes)";
-    return false;
+  } else {
+    error = bytes.Error();
   }
-  return true;
+  return false;
 }
 
 bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Scenario& out, std::string& error) {
@@ -218,7 +211,7 @@ bool LoadScenario(const std::string& file, const ComponentRegistry& registry, Sc
 }
 
 bool WriteDump(const Session& session, const std::string& file, std::string& error) {
-  const std::string text = session.Dump().dump(2) + "\n";
+  const std::string text = DumpText(session.Dump()) + "\n";
   if (file == "-") {
     // A closed or full standard output must not pass for a written dump.
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();

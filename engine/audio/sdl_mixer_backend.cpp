@@ -12,7 +12,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/base/file_read.h"
 #include "engine/scene/game_object.h"
 
 namespace lagoon {
@@ -138,9 +140,17 @@ class SdlMixerBackend final : public AudioBackend {
   Mix_Chunk* Clip(const std::string& clip) {
     if (auto found = clips_.find(clip); found != clips_.end()) return found->second;
     const std::filesystem::path path = assets_dir_ / clip;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
-    if (chunk == nullptr) {
-      log_.Write("audio: cannot load \"" + clip + "\" (" + Mix_GetError() + "); it stays silent");
+    // Read whole and checked first: a pipe or a device in a clip's place must not stall the
+    // game. The chunk holds its own decoded samples, so the bytes can go once it is loaded.
+    const Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxSoundFileBytes);
+    Mix_Chunk* chunk = nullptr;
+    if (!bytes) {
+      log_.Write("audio: cannot load \"" + clip + "\" (" + bytes.Error() + "); it stays silent");
+    } else {
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      if (chunk == nullptr) {
+        log_.Write("audio: cannot load \"" + clip + "\" (" + Mix_GetError() + "); it stays silent");
+      }
     }
     clips_.emplace(clip, chunk);
     return chunk;

@@ -3,9 +3,9 @@
 #include "engine/data/json_reader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
+#include "engine/base/file_read.h"
 #include "engine/data/scene_loader.h"
 
 namespace lagoon {
@@ -115,27 +115,11 @@ Json ParseJson(std::string_view text, const std::string& origin) {
 }
 
 // Reads a whole scene or template file, refusing folders, devices and files over the limit
-// without reading more than the limit.
+// without reading more than the limit; the checks are made on the opened file itself.
 Result<std::string> ReadSceneFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (std::filesystem::is_directory(status)) return Fail(file.string() + ": is a folder, not a file");
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return Fail(file.string() + ": not a regular file");
-  }
-  const std::string too_large = file.string() + ": larger than " + std::to_string(kMaxSceneFileBytes) + " bytes";
-  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxSceneFileBytes) return Fail(too_large);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Fail(file.string() + ": cannot open the file for reading");
-  std::string text;
-  std::vector<char> chunk(64 * 1024);
-  // In chunks, stopping at the limit: the file may grow while it is read.
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    text.append(chunk.data(), static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxSceneFileBytes) return Fail(too_large);
-  }
-  if (in.bad()) return Fail(file.string() + ": read error");
-  return text;
+  Result<std::vector<uint8_t>> bytes = ReadRegularFile(file, kMaxSceneFileBytes);
+  if (!bytes) return Fail(bytes.Error());
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace lagoon

@@ -41,7 +41,7 @@ struct Where {
 };
 
 std::string Describe(const Json& value) {
-  std::string text = value.dump();
+  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > 60) text = text.substr(0, 57) + "...";
   return text;
 }
@@ -237,7 +237,7 @@ class SettingsReader final : public FieldVisitor {
         if (arg.is_string()) {
           call.args.push_back(arg.get<std::string>());
         } else if (arg.is_number() || arg.is_boolean()) {
-          call.args.push_back(arg.dump());
+          call.args.push_back(arg.dump(-1, ' ', false, Json::error_handler_t::replace));
         } else {
           where.Fail("arguments are strings, numbers or booleans, got " + Describe(arg));
         }

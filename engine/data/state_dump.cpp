@@ -110,4 +110,8 @@ void DumpRecords(const Log& log, const NullAudioBackend& audio, nlohmann::ordere
   dump["audio_dropped"] = audio.History().Dropped();
 }
 
+std::string DumpText(const nlohmann::ordered_json& dump, int indent) {
+  return dump.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace lagoon

@@ -2,6 +2,8 @@
 // component's declared fields (settings and runtime state alike), as JSON.
 #pragma once
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio.h"
@@ -25,5 +27,9 @@ void DumpRecords(const Log& log, const NullAudioBackend& audio, nlohmann::ordere
 
 // The declared fields of one component.
 nlohmann::ordered_json DumpFields(Component& component);
+
+// The dump as text, indented by `indent` (-1: on one line). A byte that is not UTF-8 (a log
+// line may hold a folder's name in any encoding) is written as U+FFFD, so this never throws.
+std::string DumpText(const nlohmann::ordered_json& dump, int indent = 2);
 
 }  // namespace lagoon

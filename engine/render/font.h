@@ -2,6 +2,7 @@
 // so the game runs wherever one of the usual packaged fonts is installed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -9,6 +10,9 @@
 #include "engine/base/result.h"
 
 namespace lagoon {
+
+// The largest font file read: the packaged CJK fonts are a few to some 25 MB.
+inline constexpr std::uintmax_t kMaxUiFontBytes = std::uintmax_t{64} << 20;
 
 // Where the UI font is looked for, best first.
 std::span<const std::filesystem::path> KnownUiFontPaths();

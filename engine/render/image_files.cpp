@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "engine/base/file_read.h"
 #include "engine/base/new_file.h"
+#include "engine/render/image_header.h"
 #include "engine/render/renderer.h"
 
 namespace lagoon {
@@ -20,13 +20,16 @@ constexpr int kUndecodedSize = 4;
 }  // namespace
 
 Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return std::shared_ptr<const Texture>();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path + ": cannot open: " + std::strerror(errno));
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path + ": cannot read: " + std::strerror(errno));
-  Result<Texture> decoded = codec.Decode(bytes);
+  FileFault fault = FileFault::kNone;
+  Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxImageFileBytes, &fault);
+  // A folder holds no picture, just as an empty place does.
+  if (fault == FileFault::kMissing || fault == FileFault::kFolder) return std::shared_ptr<const Texture>();
+  if (!bytes) return Fail(bytes.Error());
+  // Too large to hold is worth saying; any other file that does not decode gives the blank.
+  if (const Result<ImageHeader> header = ReadImageHeader(*bytes)) {
+    if (Status size = CheckImageSize(*header); !size) return Fail(path + ": " + size.Error());
+  }
+  Result<Texture> decoded = codec.Decode(*bytes);
   if (!decoded) return std::make_shared<const Texture>(Texture::Blank(kUndecodedSize, kUndecodedSize, PixelFormat::Rgba32));
   return std::make_shared<const Texture>(std::move(*decoded));
 }

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "engine/render/image_header.h"
+
 namespace lagoon {
 
 namespace {
@@ -45,10 +47,9 @@ bool HoldsPicture(const Texture& texture) {
 class SdlImageCodec final : public ImageCodec {
  public:
   Result<Texture> Decode(std::span<const uint8_t> bytes) override {
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return Fail("not a PNG or JPEG image");
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
-    if (loaded == nullptr) return Fail(std::string("not a PNG or JPEG image: ") + IMG_GetError());
+    Result<SDL_Surface*> decoded = DecodeSurface(bytes);
+    if (!decoded) return Fail(decoded.Error());
+    SDL_Surface* loaded = *decoded;
     const bool alpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) || loaded->format->palette != nullptr;
     const PixelFormat format = alpha ? PixelFormat::Rgba32 : PixelFormat::Rgb24;
     SDL_Surface* converted =
@@ -98,5 +99,16 @@ class SdlImageCodec final : public ImageCodec {
 }  // namespace
 
 std::unique_ptr<ImageCodec> CreateSdlImageCodec() { return std::make_unique<SdlImageCodec>(); }
+
+Result<SDL_Surface*> DecodeSurface(std::span<const uint8_t> bytes) {
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fail("not a PNG or JPEG image");
+  const Result<ImageHeader> header = ReadImageHeader(bytes);
+  if (!header) return Fail(header.Error());
+  if (Status size = CheckImageSize(*header); !size) return Fail(size.Error());
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = IMG_Load_RW(stream, 1);
+  if (loaded == nullptr) return Fail(std::string("not a PNG or JPEG image: ") + IMG_GetError());
+  return loaded;
+}
 
 }  // namespace lagoon

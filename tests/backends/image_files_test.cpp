@@ -1,10 +1,11 @@
 // Image files through the SDL2_image codec: PNG and JPEG round trips, what a missing or
-// broken file gives, sprites written whole, and render targets read back with and without
-// their alpha channel, left active.
+// broken file, a folder, a pipe or a picture too large gives, sprites written whole, and
+// render targets read back with and without their alpha channel, left active.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/render/camera.h"
@@ -13,6 +14,9 @@
 #include "engine/render/sdl_image_codec.h"
 #include "engine/scene/scene.h"
 #include "tests/backends/gl_frame_fixture.h"
+#include "tests/support/case_name.h"
+#include "tests/support/fifo_deadline.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {
@@ -141,6 +145,117 @@ TEST_F(ImageFilesTest, WritingIntoAMissingFolderNamesThePath) {
   EXPECT_NE(written.Error().find(path), std::string::npos) << written.Error();
   EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// What TextureFromFile makes of each kind of file. Pictures stated larger than the limit are
+// refused before anything is decoded (a few bytes of header would otherwise cost gigabytes or
+// crash the decoder); a pipe is refused without waiting for a writer.
+enum class Gives { Picture, Blank, Nothing, Refusal };
+
+struct ImageFileCase {
+  const char* name;
+  std::function<std::filesystem::path(const std::filesystem::path& dir, ImageCodec& codec)> make;
+  Gives gives;
+  const char* reason;  // the refusal after "PATH: "; for a blank, the codec's own refusal
+};
+
+void PrintTo(const ImageFileCase& c, std::ostream* out) { *out << c.name; }
+
+std::filesystem::path WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+const ImageFileCase kImageFiles[] = {
+    {"small PNG",
+     [](const std::filesystem::path& dir, ImageCodec& codec) {
+       const Sprite sprite{std::make_shared<const Texture>(Gradient(5, 3, PixelFormat::Rgba32)), TexelRect{0, 0, 5, 3},
+                           Vec2(0.5f, 0.5f)};
+       EXPECT_TRUE(SpriteToPng(codec, sprite, (dir / "small.png").string()));
+       return dir / "small.png";
+     },
+     Gives::Picture, ""},
+    {"PNG header of 20000 square",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       return WriteBytes(dir / "wide.png", testing_support::PngStatingSize(20000, 20000));
+     },
+     Gives::Refusal, "20000 x 20000 pixels, larger than an image may be (8192 pixels on a side)"},
+    {"PNG header of 24000 square",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       return WriteBytes(dir / "wider.png", testing_support::PngStatingSize(24000, 24000));
+     },
+     Gives::Refusal, "24000 x 24000 pixels, larger than an image may be (8192 pixels on a side)"},
+    {"JPEG frame header too wide",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       return WriteBytes(dir / "wide.jpg", testing_support::JpegStatingSize(9000, 120));
+     },
+     Gives::Refusal, "9000 x 120 pixels, larger than an image may be (8192 pixels on a side)"},
+    {"PNG cut in its header",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       std::vector<uint8_t> bytes = testing_support::PngStatingSize(20000, 20000);
+       bytes.resize(20);
+       return WriteBytes(dir / "cut.png", bytes);
+     },
+     Gives::Blank, "not a PNG or JPEG image"},
+    {"folder",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       std::filesystem::create_directories(dir / "folder.png");
+       return dir / "folder.png";
+     },
+     Gives::Nothing, ""},
+    {"named pipe",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       EXPECT_EQ(testing_support::MakeFifo(dir / "pipe.png"), "");
+       return dir / "pipe.png";
+     },
+     Gives::Refusal, "not a regular file"},
+};
+
+class ImageFileKindsTest : public ImageFilesTest, public ::testing::WithParamInterface<ImageFileCase> {};
+
+TEST_P(ImageFileKindsTest, GivesAPictureABlankNothingOrARefusalNamingTheFile) {
+  const ImageFileCase& c = GetParam();
+  const std::filesystem::path path = c.make(dir_.Path(), *codec_);
+  Result<std::shared_ptr<const Texture>> texture = Fail("not run");
+  Result<std::shared_ptr<const Sprite>> sprite = Fail("not run");
+  ASSERT_TRUE(testing_support::FinishesWithin(5.0, path, [&] {
+    texture = TextureFromFile(*codec_, path.string());
+    sprite = SpriteFromFile(*codec_, path.string());
+  })) << path << " was still being read after 5 s";
+  switch (c.gives) {
+    case Gives::Picture:
+      ASSERT_TRUE(texture && *texture != nullptr) << texture.Error();
+      EXPECT_EQ((*texture)->pixels, Gradient(5, 3, PixelFormat::Rgba32).pixels);
+      ASSERT_TRUE(sprite && *sprite != nullptr) << sprite.Error();
+      EXPECT_EQ((*sprite)->rect.width, 5);
+      break;
+    case Gives::Blank:
+      ASSERT_TRUE(texture && *texture != nullptr) << texture.Error();
+      EXPECT_EQ((*texture)->width, 4);
+      EXPECT_EQ((*texture)->height, 4);
+      break;
+    case Gives::Nothing:
+      ASSERT_TRUE(texture) << texture.Error();
+      EXPECT_EQ(*texture, nullptr);
+      ASSERT_TRUE(sprite) << sprite.Error();
+      EXPECT_EQ(*sprite, nullptr);
+      break;
+    case Gives::Refusal:
+      ASSERT_FALSE(texture);
+      EXPECT_EQ(texture.Error(), path.string() + ": " + c.reason);
+      ASSERT_FALSE(sprite);
+      EXPECT_EQ(sprite.Error(), texture.Error());
+      break;
+  }
+  // The codec itself refuses the same bytes, for every caller that decodes from memory.
+  if (std::filesystem::is_regular_file(path) && c.gives != Gives::Picture) {
+    const Result<Texture> decoded = codec_->Decode(ReadBytes(path));
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.Error().substr(0, std::string(c.reason).size()), c.reason) << decoded.Error();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageFileKindsTest, ::testing::ValuesIn(kImageFiles), testing_support::LabelName());
 
 class RenderTargetTest : public GlFrameTest {
  protected:

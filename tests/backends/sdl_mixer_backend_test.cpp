@@ -19,6 +19,7 @@
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "tests/support/fifo_deadline.h"
 
 namespace lagoon {
 namespace {
@@ -119,6 +120,23 @@ TEST_F(SdlMixerBackendTest, MissingClipIsReportedOnceAndPlaysNothing) {
   EXPECT_TRUE(PlayingVolumes().empty());
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(LinesMentioning(log, "sounds/missing.wav"), 1);
+}
+
+// A pipe with no writer would block the clip's first use for ever; a folder is no clip.
+TEST_F(SdlMixerBackendTest, APipeOrAFolderInPlaceOfAClipStaysSilentAtOnceNamingIt) {
+  ASSERT_EQ(testing_support::MakeFifo(assets / "sounds/pipe.wav"), "");
+  fs::create_directories(assets / "sounds/folder.wav");
+  ASSERT_TRUE(testing_support::FinishesWithin(5.0, assets / "sounds/pipe.wav", [&] {
+    effects->PlayOneShot("sounds/pipe.wav");
+    music->clip = "sounds/folder.wav";
+    music->Play();
+  })) << "the clip was still being read after 5 s";
+  EXPECT_TRUE(PlayingVolumes().empty());
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(LinesMentioning(log, (assets / "sounds/pipe.wav").string() + ": not a regular file"), 1);
+  EXPECT_EQ(LinesMentioning(log, (assets / "sounds/folder.wav").string() + ": is a folder, not a file"), 1);
+  effects->PlayOneShot("sounds/tone.wav");  // the good clip still plays
+  EXPECT_EQ(PlayingVolumes().size(), 1u);
 }
 
 TEST_F(SdlMixerBackendTest, MuteSilencesTheSourceAndWhatItStartsWhileMuted) {

@@ -1,5 +1,5 @@
 // Hostile scene and template files: numbers out of range, deep nesting, include storms,
-// devices, huge files and folders are each refused with the file named, without a crash.
+// devices, named pipes, huge files and folders are each refused with the file named, without a crash.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,11 +10,13 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/register.h"
+#include "tests/support/fifo_deadline.h"
 
 namespace lagoon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FinishesWithin;
 
 class SceneLimitsTest : public ::testing::Test {
  protected:
@@ -146,18 +148,28 @@ std::string MakeHugeFile(const fs::path& folder) {
   return (folder / "bad.json").string();
 }
 
+std::string MakeFifo(const fs::path& folder) {
+  EXPECT_EQ(testing_support::MakeFifo(folder / "bad.json"), "");
+  return (folder / "bad.json").string();
+}
+
 class BadSceneFileTest : public SceneLimitsTest, public ::testing::WithParamInterface<BadFileCase> {};
 
+// Each load runs against a deadline: a named pipe with no writer would block a plain open.
 TEST_P(BadSceneFileTest, RefusedAsTheMainFileAnIncludeAndATemplate) {
   const std::string bad = GetParam().make(folder_);
   const std::string wanted = bad + ": " + GetParam().reason;
-  ExpectRefused(LoadSceneFile(scene_, registry_, bad), wanted);
+  Status result;
+  ASSERT_TRUE(FinishesWithin(5.0, bad, [&] { result = LoadSceneFile(scene_, registry_, bad); }))
+      << "still loading after 5 s";
+  ExpectRefused(result, wanted);
   Write("main.json", "{\"include\": [\"" + bad + "\"]}");
-  ExpectRefused(LoadFile("main.json"), "main.json: include: " + wanted);
+  ASSERT_TRUE(FinishesWithin(5.0, bad, [&] { result = LoadFile("main.json"); })) << "still loading after 5 s";
+  ExpectRefused(result, "main.json: include: " + wanted);
 
   if (bad.rfind(folder_.string(), 0) == 0) {  // a template folder can only hold its own files
     JsonTemplateLibrary library(registry_);
-    const Status result = library.LoadFolder(folder_);
+    ASSERT_TRUE(FinishesWithin(5.0, bad, [&] { result = library.LoadFolder(folder_); })) << "still loading after 5 s";
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.Error().find(wanted), std::string::npos) << result.Error();
   }
@@ -168,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFileCase{"Folder", MakeFolder, "is a folder, not a file"},
                       BadFileCase{"DevZero", [](const fs::path&) { return std::string("/dev/zero"); },
                                   "not a regular file"},
-                      BadFileCase{"Huge", MakeHugeFile, "larger than"}),
+                      BadFileCase{"NamedPipe", MakeFifo, "not a regular file"},
+                      BadFileCase{"Huge", MakeHugeFile, "larger than 4194304 bytes"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

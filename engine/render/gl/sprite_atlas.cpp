@@ -2,13 +2,15 @@
 #include "engine/render/gl/sprite_atlas.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/file_read.h"
 #include "engine/base/log.h"
+#include "engine/render/image_files.h"
+#include "engine/render/sdl_image_codec.h"
 
 namespace lagoon {
 
@@ -92,11 +94,18 @@ SpriteRef SpriteAtlas::RefOf(const Placed& placed) const {
 
 SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
   const std::filesystem::path path = assets_dir_ / std::filesystem::path(std::string(name));
-  SDL_Surface* loaded = IMG_Load(path.string().c_str());
-  if (loaded == nullptr) {
-    log_->Write("sprite " + path.string() + " could not be loaded (" + IMG_GetError() + "); drawn plain");
+  // Read whole and checked first: a pipe or a device among the sprites must not stall the game.
+  const Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxImageFileBytes);
+  if (!bytes) {
+    log_->Write("sprite " + bytes.Error() + "; drawn plain");
     return Placed{};
   }
+  const Result<SDL_Surface*> decoded = DecodeSurface(*bytes);
+  if (!decoded) {
+    log_->Write("sprite " + path.string() + ": " + decoded.Error() + "; drawn plain");
+    return Placed{};
+  }
+  SDL_Surface* loaded = *decoded;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (rgba == nullptr) {

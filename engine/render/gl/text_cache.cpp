@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "engine/base/file_read.h"
+#include "engine/render/font.h"
+
 namespace lagoon {
 namespace {
 
@@ -22,9 +25,14 @@ TextCache::~TextCache() {
   for (Entry& entry : entries_) {
     if (entry.texture.texture != 0) glDeleteTextures(1, &entry.texture.texture);
   }
+  CloseFonts();
+  if (ttf_started_) TTF_Quit();
+}
+
+void TextCache::CloseFonts() {
   if (fill_ != nullptr) TTF_CloseFont(fill_);
   if (outline_ != nullptr) TTF_CloseFont(outline_);
-  if (ttf_started_) TTF_Quit();
+  fill_ = outline_ = nullptr;
 }
 
 Status TextCache::Init(const std::filesystem::path& font_file) {
@@ -34,9 +42,18 @@ Status TextCache::Init(const std::filesystem::path& font_file) {
     }
     ttf_started_ = true;
   }
+  // Read whole and checked first: a pipe or a device in the font's place must not stall the start.
+  Result<std::vector<uint8_t>> bytes = ReadRegularFile(font_file, kMaxUiFontBytes);
+  if (!bytes) return Fail("UI text: could not open the font " + bytes.Error());
+  CloseFonts();
+  font_bytes_ = std::move(*bytes);
   font_size_ = 32;
-  fill_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
-  outline_ = TTF_OpenFont(font_file.string().c_str(), font_size_);
+  auto open = [this] {
+    SDL_RWops* stream = SDL_RWFromConstMem(font_bytes_.data(), static_cast<int>(font_bytes_.size()));
+    return TTF_OpenFontRW(stream, 1, font_size_);
+  };
+  fill_ = open();
+  outline_ = open();
   if (fill_ == nullptr || outline_ == nullptr) {
     return Fail("UI text: could not open the font " + font_file.string() + ": " + TTF_GetError());
   }

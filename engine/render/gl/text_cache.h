@@ -30,7 +30,8 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Opens the font; needs a current GL context for what follows.
+  // Reads the font file whole (a regular file within kMaxUiFontBytes, font.h) and opens it;
+  // needs a current GL context for what follows.
   Status Init(const std::filesystem::path& font_file);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
@@ -47,7 +48,9 @@ class TextCache {
   };
   bool Render(Entry& entry);
   void UseSize(int pixel_size);
+  void CloseFonts();
 
+  std::vector<uint8_t> font_bytes_;  // what both fonts read from, as long as they are open
   TTF_Font* fill_ = nullptr;
   TTF_Font* outline_ = nullptr;
   int font_size_ = 0;

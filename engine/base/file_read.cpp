@@ -1,0 +1,79 @@
+// ReadRegularFile: open without blocking, look at what was opened, then read within the limit.
+#include "engine/base/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace lagoon {
+
+namespace {
+
+// Closes the descriptor however the read ends.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                             FileFault* fault) {
+  auto fail = [&](FileFault why, const std::string& reason) -> Result<std::vector<uint8_t>> {
+    if (fault != nullptr) *fault = why;
+    return Fail(path.string() + ": " + reason);
+  };
+  if (fault != nullptr) *fault = FileFault::kNone;
+  const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
+  // Non-blocking: opening a named pipe with no writer would otherwise wait forever.
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    const int error = errno;
+    const FileFault why = error == ENOENT || error == ENOTDIR ? FileFault::kMissing : FileFault::kUnreadable;
+    return fail(why, std::string("cannot open: ") + std::strerror(error));
+  }
+  const FileDescriptor file(fd);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) {
+    return fail(FileFault::kUnreadable, std::string("cannot open: ") + std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) return fail(FileFault::kFolder, "is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) return fail(FileFault::kNotRegular, "not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return fail(FileFault::kTooLarge, too_large);
+
+  std::vector<uint8_t> bytes;
+  // The size may be stale (the file may grow or shrink while it is read): it only sizes the
+  // first reservation, and the loop stops one byte past the limit.
+  bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), max_bytes)));
+  uint8_t chunk[64 * 1024];
+  for (;;) {
+    const std::uintmax_t left = max_bytes - bytes.size();  // never negative: past the limit fails below
+    const size_t want = left >= sizeof chunk ? sizeof chunk : static_cast<size_t>(left) + 1;
+    const ssize_t got = ::read(file.Get(), chunk, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(FileFault::kUnreadable, std::string("cannot read: ") + std::strerror(errno));
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > max_bytes) return fail(FileFault::kTooLarge, too_large);
+  }
+  return bytes;
+}
+
+}  // namespace lagoon

@@ -1,0 +1,119 @@
+// What the sprite atlas and the UI font read: a named pipe, a folder or a picture stated too
+// large in place of a sprite is drawn plain at once, with one log line naming the file; a
+// pipe in place of the font fails its start at once.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/sprite_atlas.h"
+#include "engine/render/gl/text_cache.h"
+#include "engine/render/font.h"
+#include "tests/backends/gl_frame_fixture.h"
+#include "tests/support/fifo_deadline.h"
+#include "tests/support/image_bytes.h"
+#include "tests/support/require_all.h"
+#include "tests/support/scoped_temp_dir.h"
+
+namespace lagoon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::FinishesWithin;
+using testing_support::MakeFifo;
+
+bool IsWhite(const SpriteRef& ref, const SpriteAtlas& atlas) {
+  const SpriteRef white = atlas.White();
+  return ref.texture == white.texture && ref.uv.min == white.uv.min && ref.uv.max == white.uv.max;
+}
+
+int LinesMentioning(const Log& log, const std::string& text) {
+  int count = 0;
+  for (const auto& line : log.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+class SpriteAtlasFilesTest : public GlFrameTest {
+ protected:
+  void WritePng(const std::string& name, int size) const {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 100, 50, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, (assets_ / name).c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+  }
+};
+
+TEST_F(SpriteAtlasFilesTest, APipeAFolderOrAHugePictureIsDrawnPlainAtOnceAndNamed) {
+  SpriteAtlas atlas;
+  const Status started = atlas.Init(assets_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  fs::create_directories(assets_ / "sprites" / "folder.png");
+  ASSERT_EQ(MakeFifo(assets_ / "sprites" / "pipe.png"), "");
+  const std::vector<uint8_t> huge = testing_support::PngStatingSize(20000, 20000);
+  std::ofstream(assets_ / "sprites" / "huge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+  WritePng("sprites/good.png", 6);
+
+  const struct {
+    const char* name;
+    const char* reason;
+  } kPlain[] = {
+      {"sprites/pipe.png", "not a regular file"},
+      {"sprites/folder.png", "is a folder, not a file"},
+      {"sprites/huge.png", "20000 x 20000 pixels"},
+  };
+  for (const auto& c : kPlain) {
+    SCOPED_TRACE(c.name);
+    SpriteRef ref;
+    ASSERT_TRUE(FinishesWithin(5.0, assets_ / c.name, [&] { ref = atlas.Find(c.name); }))
+        << c.name << " was still being read after 5 s";
+    EXPECT_TRUE(IsWhite(ref, atlas));
+    EXPECT_EQ(LinesMentioning(log_, (assets_ / c.name).string() + ": " + c.reason), 1);
+    atlas.Find(c.name);  // asked again: not read again, not logged again
+    EXPECT_EQ(LinesMentioning(log_, (assets_ / c.name).string()), 1);
+  }
+  EXPECT_FALSE(IsWhite(atlas.Find("sprites/good.png"), atlas));
+  EXPECT_EQ(LinesMentioning(log_, "good.png"), 0);
+}
+
+TEST(TextCacheFileTest, APipeInPlaceOfTheFontFailsAtOnceNamingIt) {
+  ScopedTempDir dir("lagoon_text_cache_files");
+  const fs::path pipe = dir.Path() / "font.ttf";
+  ASSERT_EQ(MakeFifo(pipe), "");
+  TextCache cache;
+  Status started;
+  ASSERT_TRUE(FinishesWithin(5.0, pipe, [&] { started = cache.Init(pipe); }))
+      << "the font was still being read after 5 s";
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.Error(), "UI text: could not open the font " + pipe.string() + ": not a regular file");
+}
+
+TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
+  const Result<fs::path> font = FindUiFont();
+  if (!font) LAGOON_SKIP_OR_FAIL("no UI font: " << font.Error());
+  TextCache cache;
+  const Status started = cache.Init(*font);
+  ASSERT_TRUE(started) << started.Error();
+  // The same widths as the font opened from its file, plus the outline on each side.
+  TTF_Font* direct = TTF_OpenFont(font->c_str(), 32);
+  ASSERT_NE(direct, nullptr) << TTF_GetError();
+  TTF_SetFontHinting(direct, TTF_HINTING_LIGHT);
+  for (const char* text : {"Lagoon", "\xE8\xA8\xAD\xE5\xAE\x9A"}) {  // the second: "settings" in Japanese
+    int w = 0;
+    int h = 0;
+    ASSERT_EQ(TTF_SizeUTF8(direct, text, &w, &h), 0) << TTF_GetError();
+    EXPECT_GT(w, 32);
+    EXPECT_EQ(cache.Measure(text, 32), static_cast<float>(w + 2)) << text;
+  }
+  TTF_CloseFont(direct);
+}
+
+}  // namespace
+}  // namespace lagoon
