@@ -283,6 +283,7 @@ TEST_F(GameTest, ASaveWritesTheWholeStateAndTheTimeOfSaving) {
   EXPECT_EQ(store->GetInt("FriendPoint"), 77);
   EXPECT_EQ(store->GetFloat("FoodMeter"), 0.5f);
   EXPECT_EQ(store->GetString("LastTime"), "2026-03-14 09:30:30");
+  EXPECT_TRUE(store->HasKey("LastTimeUtcOffset"));  // its value: clock_change_test.cpp
   EXPECT_EQ(store->GetInt("SettingLang", -1), 1);
   EXPECT_EQ(store->GetInt("SoundMuteFlag", -1), 0);
   EXPECT_EQ(store->GetInt("ConditionsFlag_7"), 1);
@@ -290,8 +291,8 @@ TEST_F(GameTest, ASaveWritesTheWholeStateAndTheTimeOfSaving) {
   EXPECT_EQ(store->GetInt("TutorialFlag_2"), 1);
   EXPECT_EQ(store->GetInt("TotalWhistle3"), 4);
   EXPECT_EQ(store->GetInt("TotalAppLaunch"), 1);
-  // save, FriendPoint, FoodMeter, LastTime, 2 settings, 16 + 4 flags, 13 counters.
-  EXPECT_EQ(store->Entries().size(), 39u);
+  // save, FriendPoint, FoodMeter, LastTime and its offset, 2 settings, 16 + 4 flags, 13 counters.
+  EXPECT_EQ(store->Entries().size(), 40u);
 }
 
 TEST_F(GameTest, NothingIsSavedBeforeTheStartUpHasRun) {
