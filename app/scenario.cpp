@@ -259,7 +259,7 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
       double seconds = 0;
       ParseSeconds(c.args[0].substr(1), seconds);
       const bool back = c.args[0][0] == '-';
-      const LocalDateTime moved{scene.Wall().Now().seconds + (back ? -seconds : seconds)};
+      const LocalDateTime moved = LocalFromUtc(UtcTime{scene.Wall().NowUtc().seconds + (back ? -seconds : seconds)});
       if (!moved.InRange()) {
         const std::string edge =
             back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText();

@@ -50,7 +50,9 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   RegisterGameComponents(session->registry_);
 
   session->prefs_ = PrefsStore::Open(options.data_dir / kPrefsFileName, session->log_);
-  session->scene_ = std::make_unique<Scene>(session->log_, options.clock.value_or(LocalDateTime::SystemNow()));
+  // Without a given start, the system's instant itself: one local time can name two of them.
+  session->scene_ = options.clock ? std::make_unique<Scene>(session->log_, *options.clock)
+                                  : std::make_unique<Scene>(session->log_);
   Scene& scene = *session->scene_;
   scene.Rng().Seed(options.seed);
   Services& services = scene.GetServices();

@@ -1,10 +1,13 @@
 // Calendar arithmetic for LocalDateTime (days-from-civil, valid for the proleptic
-// Gregorian calendar), so the text form never depends on the process's locale or zone.
+// Gregorian calendar), so the text form never depends on the process's locale or zone; and
+// the one place that asks the zone how UTC and local time relate.
 #include "engine/base/clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace lagoon {
 
@@ -108,12 +111,40 @@ LocalDateTime LocalDateTime::FromCivil(int year, int month, int day, int hour, i
   return LocalDateTime{static_cast<double>(days * 86400 + hour * 3600 + minute * 60 + second)};
 }
 
-LocalDateTime LocalDateTime::SystemNow() {
-  const std::time_t now = std::time(nullptr);
+int64_t UtcTime::WholeSeconds() const { return static_cast<int64_t>(std::floor(seconds)); }
+
+UtcTime UtcTime::SystemNow() { return UtcTime{static_cast<double>(std::time(nullptr))}; }
+
+int64_t LocalUtcOffset(UtcTime instant) {
+  if (std::isnan(instant.seconds)) return 0;
+  // Beyond the years the clock shows (by more than any offset), the offset at that end stands
+  // in, which also keeps the value within what a time_t holds.
+  constexpr double kMargin = 2 * 86400.0;
+  const double lowest = std::max(LocalDateTime::Earliest().seconds - kMargin,
+                                 static_cast<double>(std::numeric_limits<std::time_t>::min()));
+  const double highest = std::min(LocalDateTime::Latest().seconds + kMargin,
+                                  static_cast<double>(std::numeric_limits<std::time_t>::max()));
+  const std::time_t t = static_cast<std::time_t>(std::floor(std::clamp(instant.seconds, lowest, highest)));
   std::tm local{};
-  localtime_r(&now, &local);
-  return FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                   local.tm_sec);
+  if (localtime_r(&t, &local) == nullptr) return 0;
+  return static_cast<int64_t>(local.tm_gmtoff);
+}
+
+LocalDateTime LocalFromUtc(UtcTime instant) {
+  return LocalDateTime{instant.seconds + static_cast<double>(LocalUtcOffset(instant))};
+}
+
+UtcTime UtcFromLocal(LocalDateTime local) {
+  // The offsets a day before and after bound the ones near this time (a zone changes its
+  // clocks at most once in that span); an instant is right when its own offset is the one used.
+  const double guess = local.seconds - static_cast<double>(LocalUtcOffset(UtcTime{local.seconds}));
+  const int64_t before = LocalUtcOffset(UtcTime{guess - 86400.0});
+  const int64_t after = LocalUtcOffset(UtcTime{guess + 86400.0});
+  const UtcTime earlier{local.seconds - static_cast<double>(std::max(before, after))};
+  const UtcTime later{local.seconds - static_cast<double>(std::min(before, after))};
+  if (LocalUtcOffset(earlier) == std::max(before, after)) return earlier;
+  if (LocalUtcOffset(later) == std::min(before, after)) return later;
+  return UtcTime{local.seconds - static_cast<double>(before)};  // skipped: the clocks not yet forward
 }
 
 }  // namespace lagoon

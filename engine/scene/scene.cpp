@@ -9,6 +9,8 @@ GameObject* ResolveObject(const Scene* scene, ObjectId id) {
   return scene != nullptr ? scene->Resolve(id) : nullptr;
 }
 
+Scene::Scene(Log& log) : log_(&log) {}
+
 Scene::Scene(Log& log, LocalDateTime wall_start) : log_(&log), wall_(wall_start) {}
 
 Scene::~Scene() {

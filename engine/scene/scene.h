@@ -43,7 +43,8 @@ enum class FramePhase { Platform, Physics, Input, Count };
 
 class Scene {
  public:
-  explicit Scene(Log& log, LocalDateTime wall_start = LocalDateTime::SystemNow());
+  explicit Scene(Log& log);                   // the wall clock starts at the system's time
+  Scene(Log& log, LocalDateTime wall_start);  // ... or at this local time
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();

@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::string_view kSaveKey = "save";
 constexpr std::string_view kLastTimeKey = "LastTime";
+constexpr std::string_view kLastTimeOffsetKey = "LastTimeUtcOffset";
+// No zone is a day or more from UTC: an offset beyond that was not written by the game.
+constexpr int32_t kMaxUtcOffsetSeconds = 86400 - 1;
 
 template <class... Visitors>
 struct Overloaded : Visitors... {
@@ -112,6 +115,26 @@ std::optional<LocalDateTime> ManagerScript::StoredLastTime() const {
   return LocalDateTime::Parse(store.GetString(kLastTimeKey));
 }
 
+// Local times jump where the clocks change, so the time away is measured in UTC, from the
+// save's offset. A save from before the offset was kept has only its local time: measured as
+// the difference of local times, as it always was. Unreadable or missing: none.
+std::optional<double> ManagerScript::SecondsSinceSave() const {
+  const std::optional<LocalDateTime> last = StoredLastTime();
+  if (!last) return std::nullopt;
+  const PrefsStore& store = Store();
+  if (store.HasKey(kLastTimeOffsetKey)) {
+    const int32_t offset = store.GetInt(kLastTimeOffsetKey, kMaxUtcOffsetSeconds + 1);
+    if (offset >= -kMaxUtcOffsetSeconds && offset <= kMaxUtcOffsetSeconds) {
+      const double saved_utc = last->seconds - static_cast<double>(offset);
+      return static_cast<double>(GetScene().Wall().NowUtc().WholeSeconds()) - saved_utc;
+    }
+    GetScene().GetLog().Write(std::string(kLastTimeOffsetKey) +
+                              " is not a whole number of seconds within a day of UTC; the time since the last "
+                              "save is measured in local time");
+  }
+  return NowToTheSecond().seconds - last->seconds;
+}
+
 // A key missing from the save leaves its value as it is.
 void ManagerScript::DataLoad() {
   PrefsStore& store = Store();
@@ -126,9 +149,7 @@ void ManagerScript::DataLoad() {
                    [&](SaveTime) {
                      // After the meter, which it refills. Unreadable or missing: no refill
                      // rather than a guess.
-                     if (const std::optional<LocalDateTime> last = StoredLastTime()) {
-                       ReturnSleep(*last, NowToTheSecond());
-                     }
+                     if (const std::optional<double> away = SecondsSinceSave()) ReturnSleep(*away);
                    },
                    [&](int32_t* number) {
                      if (store.HasKey(value.key)) *number = store.GetInt(value.key);
@@ -157,7 +178,11 @@ void ManagerScript::DataSave() {
   for (const SavedValue& value : SavedState()) {
     std::visit(Overloaded{
                    [&](SaveMarker) { store.SetInt(value.key, 1); },
-                   [&](SaveTime) { store.SetString(value.key, GetScene().Wall().Now().ToText()); },
+                   [&](SaveTime) {
+                     const UtcTime now = GetScene().Wall().NowUtc();
+                     store.SetString(value.key, LocalFromUtc(now).ToText());
+                     store.SetInt(kLastTimeOffsetKey, static_cast<int32_t>(LocalUtcOffset(now)));
+                   },
                    [&](int32_t* number) { store.SetInt(value.key, *number); },
                    [&](ReactiveFloat* meter) { store.SetFloat(value.key, meter->Value()); },
                    [&](std::span<bool> flags) {

@@ -90,9 +90,9 @@ void ManagerScript::SetFoodMeter(float value) {
   FoodMeter.SetValue(FoodMeterInRange(value));
 }
 
-void ManagerScript::ReturnSleep(LocalDateTime outtime, LocalDateTime intime) {
-  if (outtime.seconds > intime.seconds) return;  // the device clock went back
-  const float quotient = static_cast<float>(intime.seconds - outtime.seconds) / static_cast<float>(kFullRefillSeconds);
+void ManagerScript::ReturnSleep(double away_seconds) {
+  if (away_seconds < 0.0) return;  // the device clock went back
+  const float quotient = static_cast<float>(away_seconds) / static_cast<float>(kFullRefillSeconds);
   if (quotient > 1.0f) {
     FoodMeter.SetValue(1.0f);
     return;
@@ -117,8 +117,8 @@ void ManagerScript::ChangeBackgroundStatus(bool isBackground) {
     DataSave();
   } else {
     GetScene().GetLog().Write("アプリがバックグラウンドから復帰");
-    const std::optional<LocalDateTime> last = StoredLastTime();
-    if (last && NowToTheSecond().seconds - last->seconds > kReturnCheckSeconds) {
+    const std::optional<double> away = SecondsSinceSave();
+    if (away && *away > kReturnCheckSeconds) {
       dolphin->DolphinInit();
     }
   }

@@ -108,7 +108,7 @@ class ManagerScript : public Component {
   // [Food meter]
   void SetFoodMeter(float value);                               // assigns, kept within [0, 1]
   static float FoodMeterInRange(float value);                   // clamped to [0, 1]
-  void ReturnSleep(LocalDateTime outtime, LocalDateTime intime);  // the refill while closed
+  void ReturnSleep(double away_seconds);                        // the refill for that long closed
   void ViewAdFoodMeterWindow();                                 // opens the refill offer
 
   // [Persistence]
@@ -189,7 +189,9 @@ class ManagerScript : public Component {
   // One value of the save: its preference key and the member that holds it. The flag arrays
   // are saved one key per entry, "<key>_<i>".
   struct SaveMarker {};  // "save" = 1: a save exists
-  struct SaveTime {};    // "LastTime": the wall clock at the save, for the offline refill
+  // "LastTime": the wall clock's local time at the save, for the offline refill, and beside it
+  // "LastTimeUtcOffset", the zone's offset then in seconds, so that the time away is real time.
+  struct SaveTime {};
   struct SavedValue {
     enum class FirstLaunch {
       Reset,           // 0, false; the food meter full
@@ -218,6 +220,7 @@ class ManagerScript : public Component {
   void ChangeBackgroundStatus(bool isBackground);
   std::optional<LocalDateTime> StoredLastTime() const;
   LocalDateTime NowToTheSecond() const;
+  std::optional<double> SecondsSinceSave() const;
   void SoundButtonUpdate();
   void LanguageButtonUpdate();
   // Dresses a settings button from its pair's three sprites as chosen or not.

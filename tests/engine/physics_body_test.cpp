@@ -1,6 +1,6 @@
 // Physics rigid bodies: gravity, constraints that freeze axes, moves by code that keep the
-// velocity, kinematic bodies, resting bodies that wake, and colliders left static when their
-// body goes.
+// velocity, kinematic bodies, resting bodies that wake (by code or struck by another), and
+// colliders left static when their body goes.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -129,6 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WakeCase{"given a speed", [](Rigidbody& b) { b.SetVelocity(Vec3(2, 0, 0)); }, 2.0f, false},
                       WakeCase{"gravity switched on", [](Rigidbody& b) { b.use_gravity = true; }, 0.0f, true}),
     testing_support::LabelName{});
+
+// A solid body with nothing moving it must still be there to be struck: the one that strikes
+// it is stopped at its surface and shoves it along.
+TEST_F(PhysicsTest, ARestingSolidBodyBlocksAndIsPushedByOneThatStrikesIt) {
+  GameObject& resting = Make("resting", Vec3(0, 5, 0));
+  Sphere(resting, 0.5f);
+  Rigidbody& resting_body = Body(resting);
+  resting_body.use_gravity = false;
+  Steps(30);
+  ASSERT_EQ(resting.Position(), Vec3(0, 5, 0));
+
+  GameObject& striker = Make("striker", Vec3(-3, 5, 0));
+  Sphere(striker, 0.5f);
+  Rigidbody& striker_body = Body(striker);
+  striker_body.use_gravity = false;
+  striker_body.SetVelocity(Vec3(4, 0, 0));  // alone it would reach x = 1 in the second
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    // Never through it: at most a step's travel into it before the contact pushes back.
+    ASSERT_LE(striker.Position().x, resting.Position().x - 1.0f + 4.0f * static_cast<float>(kDt)) << "step " << i;
+  }
+  EXPECT_GT(resting.Position().x, 0.5f);
+  EXPECT_GT(resting_body.Velocity().x, 0.5f);
+  EXPECT_LT(striker_body.Velocity().x, 4.0f);
+  EXPECT_NEAR(resting.Position().y, 5.0f, 1e-3f);  // straight on: no sideways kick
+}
 
 // A body at rest waits outside the simulation; stopping and starting again must not lose
 // where it got to or what it is given next.

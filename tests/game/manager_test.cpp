@@ -129,6 +129,39 @@ TEST_F(GameTest, AStoredMeterThatIsNotANumberReadsAsMissing) {
   }
 }
 
+// As with a stored one, a meter set to a value that is not a number keeps the level it had,
+// and goes on refilling, saving and loading as a number.
+TEST_F(GameTest, AMeterSetToNotANumberKeepsItsLevelAndGoesOnWorking) {
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::signaling_NaN()}) {
+    LaunchAndStart();
+    ManagerScript& m = Manager();
+    m.SetFoodMeter(0.5f);
+    m.SetFoodMeter(bad);
+    EXPECT_EQ(m.FoodMeter.Value(), 0.5f);
+    Game().Wait(0.6 * 3 + 0.01);  // three refill ticks
+    EXPECT_NEAR(m.FoodMeter.Value(), 0.503f, 1e-5f);
+    GetScene().NotifyQuit();
+    const float saved = ReadStore()->GetFloat("FoodMeter", -1.0f);
+    EXPECT_EQ(saved, m.FoodMeter.Value());
+    LaunchAndStart();  // a second earlier than the save: no refill
+    EXPECT_EQ(Manager().FoodMeter.Value(), saved);
+  }
+}
+
+// The scenario's and the scene's way in reads its argument first, and refuses what is no level.
+TEST_F(GameTest, ACallSettingTheMeterToANonNumberIsRefusedAndChangesNothing) {
+  LaunchAndStart();
+  Manager().SetFoodMeter(0.5f);
+  for (const std::string bad : {"nan", "NaN", "-nan", "inf", "-inf", "infinity"}) {
+    const std::vector<std::string> args{bad};
+    const std::string problem = Game().Call("ManagerScript", "SetFoodMeter", args);
+    EXPECT_NE(problem.find("SetFoodMeter"), std::string::npos) << bad << ": " << problem;
+    EXPECT_NE(problem.find('"' + bad + '"'), std::string::npos) << bad << ": " << problem;
+    EXPECT_EQ(Manager().FoodMeter.Value(), 0.5f) << bad;
+  }
+}
+
 struct MeterCase {
   const char* name;
   float given;
@@ -283,6 +316,7 @@ TEST_F(GameTest, ASaveWritesTheWholeStateAndTheTimeOfSaving) {
   EXPECT_EQ(store->GetInt("FriendPoint"), 77);
   EXPECT_EQ(store->GetFloat("FoodMeter"), 0.5f);
   EXPECT_EQ(store->GetString("LastTime"), "2026-03-14 09:30:30");
+  EXPECT_TRUE(store->HasKey("LastTimeUtcOffset"));  // its value: clock_change_test.cpp
   EXPECT_EQ(store->GetInt("SettingLang", -1), 1);
   EXPECT_EQ(store->GetInt("SoundMuteFlag", -1), 0);
   EXPECT_EQ(store->GetInt("ConditionsFlag_7"), 1);
@@ -290,8 +324,8 @@ TEST_F(GameTest, ASaveWritesTheWholeStateAndTheTimeOfSaving) {
   EXPECT_EQ(store->GetInt("TutorialFlag_2"), 1);
   EXPECT_EQ(store->GetInt("TotalWhistle3"), 4);
   EXPECT_EQ(store->GetInt("TotalAppLaunch"), 1);
-  // save, FriendPoint, FoodMeter, LastTime, 2 settings, 16 + 4 flags, 13 counters.
-  EXPECT_EQ(store->Entries().size(), 39u);
+  // save, FriendPoint, FoodMeter, LastTime and its offset, 2 settings, 16 + 4 flags, 13 counters.
+  EXPECT_EQ(store->Entries().size(), 40u);
 }
 
 TEST_F(GameTest, NothingIsSavedBeforeTheStartUpHasRun) {

@@ -156,6 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"exactly 0.33", 0.33f, 2, 0.3f}, BoundCase{"empty", 0.0f, 2, 0.3f}),
     testing_support::LabelName{});
 
+// A toy thrown by the finger takes a tenth off the level timer, once, never below 0 (a level
+// tick may fall within the throw's frames: hence one step's leeway).
+struct ThrowCostCase {
+  const char* name;
+  float before;
+  float after;
+};
+
+class ThrowCost : public PointTest, public ::testing::WithParamInterface<ThrowCostCase> {};
+
+TEST_P(ThrowCost, OneToyThrownTakesATenthOffTheLevelTimer) {
+  ChooseBall();
+  Ring().LvTimer = GetParam().before;
+  ThrowAt(Vec3(1.0f, kWaterY, -6.0f));
+  ASSERT_EQ(Manager().GetTotalBall(), 1);  // one throw, and it was made
+  EXPECT_NEAR(Ring().LvTimer, GetParam().after, PointManagerScript::kRefillStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ThrowCost,
+                         ::testing::Values(ThrowCostCase{"rested", 1.0f, 0.9f}, ThrowCostCase{"halfway", 0.5f, 0.4f},
+                                           ThrowCostCase{"a twentieth left", 0.05f, 0.0f}),
+                         testing_support::LabelName{});
+
 // [Showing, hiding, arming] ------------------------------------------------------------
 
 TEST_F(PointTest, SetPointPlacesAHiddenRingWithinItsRangesUnarmedAndAsksForTheTutorialStep) {

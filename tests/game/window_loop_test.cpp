@@ -158,8 +158,11 @@ TEST_F(WindowLoopTest, AWideWindowPlaysInACentredPortraitFrame) {
   wide.Post(pointer(AppEventKind::PointerMove, 1500.0f, 950.0f), 4);  // dragged off to the right
   wide.Post(Event(AppEventKind::Quit), 6);
 
+  // Taken whatever the outcome: a capture left running breaks the next test's.
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunWindowLoop(options_, wide, backends_), 0) << ::testing::internal::GetCapturedStderr();
+  const int code = RunWindowLoop(options_, wide, backends_);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 0) << err;
   const PlayFrame frame{547, 0, 506, 900};
   ASSERT_FALSE(render_log_.frames.empty());
   EXPECT_EQ(render_log_.frames.back(), frame);
