@@ -1,9 +1,6 @@
 // Image files through an ImageCodec.
 #include "engine/render/image_files.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "engine/base/file_read.h"
 #include "engine/base/new_file.h"
