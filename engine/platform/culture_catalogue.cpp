@@ -1,4 +1,5 @@
-// The culture catalogue on ICU: its available locales and its likely-subtags data.
+// The culture catalogue on ICU: its available locales, its canonical forms and its
+// likely-subtags data.
 #include "engine/platform/culture_catalogue.h"
 
 #include <unicode/locid.h>
@@ -31,6 +32,19 @@ std::vector<CultureInfo> AllCultures() {
   for (int32_t i = 0; i < count; ++i) {
     if (locales[i].getVariant()[0] != '\0') continue;  // not a culture of its own
     out.push_back(FromLocale(locales[i]));
+  }
+  return out;
+}
+
+CanonicalLocale CanonicalLocaleOf(std::string_view locale_id) {
+  const icu::Locale locale = icu::Locale::createCanonical(std::string(locale_id).c_str());
+  if (locale.isBogus()) return {};
+  CanonicalLocale out{locale.getLanguage(), locale.getScript(), locale.getCountry()};
+  if (out.script.empty()) {
+    icu::Locale likely = locale;
+    UErrorCode status = U_ZERO_ERROR;
+    likely.addLikelySubtags(status);
+    if (U_SUCCESS(status)) out.script = likely.getScript();
   }
   return out;
 }

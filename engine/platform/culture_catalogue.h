@@ -1,5 +1,6 @@
 // The culture catalogue: the locales the platform knows, with their English display names,
-// and the specific culture (language and region) for a language. Backed by ICU.
+// a locale's canonical form, and the specific culture (language and region) for a language.
+// Backed by ICU.
 #pragma once
 
 #include <string>
@@ -17,6 +18,16 @@ struct CultureInfo {
 
 // Every culture, neutral and specific, in the catalogue's order.
 std::vector<CultureInfo> AllCultures();
+
+// A locale identifier ("zh-Hant-TW", "iw_IL", "nb_NO") in ICU's canonical form: old codes
+// replaced ("iw" is "he", "in" is "id"), the language in lower case, the script its likely
+// one when none is given ("zh_HK" is written in "Hant").
+struct CanonicalLocale {
+  std::string language;  // "he"; "" when ICU cannot read the identifier
+  std::string script;    // "Hant", likely or given; "" when ICU knows none
+  std::string region;    // "TW", as given; "" when none is given
+};
+CanonicalLocale CanonicalLocaleOf(std::string_view locale_id);
 
 // The specific culture for a language ("ja" gives "ja-JP": its most likely region); empty
 // when the catalogue knows no region for it.

@@ -7,10 +7,17 @@ namespace lagoon {
 
 namespace {
 
-// A whole piece as a decimal integer with an optional sign; 0 when any of it is not a digit
-// or the value does not fit.
+// White space as integer parsing allows it around a number: tab, line feed, vertical tab,
+// form feed, carriage return and space.
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A whole piece as a decimal integer: white space either side, one optional sign right
+// before the digits; 0 when anything else is in it or the value does not fit.
 int32_t ParsePiece(std::string_view piece) {
-  if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+  while (!piece.empty() && IsWhite(piece.front())) piece.remove_prefix(1);
+  while (!piece.empty() && IsWhite(piece.back())) piece.remove_suffix(1);
+  // from_chars takes a minus sign but no plus; a second sign fails either way.
+  if (piece.size() > 1 && piece.front() == '+' && piece[1] != '-') piece.remove_prefix(1);
   int32_t value = 0;
   const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
   if (error != std::errc() || end != piece.data() + piece.size()) return 0;

@@ -7,10 +7,11 @@
 
 namespace lagoon {
 
-// The text before the first full stop, cut at spaces, its last piece as a decimal integer.
+// The text before the first full stop, cut at spaces, its last piece as a decimal integer
+// (an optional sign, white space around it allowed: "X 5\t.3" gives 5).
 int32_t OsVersionMajor(std::string_view description);
 // The text between the first and second full stop (or the end), cut at spaces, its first
-// piece as a decimal integer; 0 when there is no full stop at all.
+// piece read the same way; 0 when there is no full stop at all.
 int32_t OsVersionMinor(std::string_view description);
 
 }  // namespace lagoon

@@ -3,8 +3,11 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "engine/platform/culture_catalogue.h"
 
 namespace lagoon {
 
@@ -12,36 +15,29 @@ namespace {
 
 bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
-std::string Lower(std::string_view text) {
-  std::string out;
-  for (char c : text) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  return out;
-}
-
-std::string Upper(std::string_view text) {
-  std::string out;
-  for (char c : text) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  return out;
-}
-
 }  // namespace
 
 std::string LanguageCodeOfLocale(std::string_view locale) {
-  // language[_-]region[.charset][@modifier]; only the first two parts matter here.
+  // language[_-]script[_-]region[.charset][@modifier]; the charset and modifier do not matter.
   size_t end = 0;
   while (end < locale.size() && IsLetter(locale[end])) ++end;
-  const std::string language = Lower(locale.substr(0, end));
-  if (language.size() < 2 || language.size() > 3) return {};  // "C", "POSIX", ...
+  if (end < 2 || end > 3) return {};  // "C", "POSIX", ...
   if (end < locale.size() && locale[end] != '_' && locale[end] != '-' && locale[end] != '.' && locale[end] != '@') {
     return {};
   }
-  if (language == "zh" && end < locale.size() && (locale[end] == '_' || locale[end] == '-')) {
-    size_t region_end = end + 1;
-    while (region_end < locale.size() && IsLetter(locale[region_end])) ++region_end;
-    const std::string region = Upper(locale.substr(end + 1, region_end - end - 1));
-    if (region == "CN" || region == "TW") return language + "-" + region;
+  std::string id(locale.substr(0, locale.find_first_of(".@")));
+  std::replace(id.begin(), id.end(), '-', '_');
+  // The canonical form reads the old codes a system may still report ("iw", "in") as today's.
+  const CanonicalLocale canonical = CanonicalLocaleOf(id);
+  const std::string& language = canonical.language;
+  // Bokmal, Nynorsk and plain Norwegian are the one Norwegian the language table knows.
+  if (language == "nb" || language == "no" || language == "nn") return "nn";
+  if (language == "zh") {
+    // Traditional characters by script, given or likely ("zh_HK" and "zh-Hant-TW" alike).
+    if (canonical.script == "Hant") return "zh-TW";
+    if (canonical.region == "CN") return "zh-CN";
   }
-  return language;
+  return language;  // "" for a locale that names no language ("und")
 }
 
 std::string SystemLanguageCode() {

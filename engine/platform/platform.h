@@ -8,10 +8,11 @@
 
 namespace lagoon {
 
-// The language code a locale names, as PlatformInfo carries it: the language in lower case
-// ("ja" for "ja_JP.UTF-8", "ja-JP" or "JA"), with the region kept only for the two Chinese
-// scripts' usual regions ("zh-CN", "zh-TW"). Empty for a locale that names no language
-// ("C", "POSIX", "", or something else altogether).
+// The language code a locale names, as PlatformInfo carries it: the language in ICU's
+// canonical form, lower case ("ja" for "ja_JP.UTF-8", "ja-JP" or "JA"; "he" for "iw_IL"),
+// Norwegian in every form as "nn", and Chinese as "zh-TW" when written in traditional
+// characters (zh_TW, zh_HK, zh-Hant-...), "zh-CN" for the mainland, "zh" otherwise. Empty
+// for a locale that names no language ("C", "POSIX", "", or something else altogether).
 std::string LanguageCodeOfLocale(std::string_view locale);
 
 // The language of the user's locale (LC_ALL, LC_MESSAGES, LANG: the first one set), as

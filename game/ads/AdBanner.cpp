@@ -102,14 +102,11 @@ void AdBanner::HandleOnAdLoaded() {
 void AdBanner::HandleOnAdFailedToLoad() { Reload(); }
 
 void AdBanner::Reload() {
-  std::erase_if(retries_, [](const Subscription& s) { return !s.Active(); });
+  if (retry_.Active()) return;  // the waiting retry asks soon enough
   const float wait = RetryWait(GetScene().Rng());
-  retries_.push_back(GetScene().Timers().Timer(wait, [this] { Request(); }).AddTo(*this));
+  retry_ = GetScene().Timers().Timer(wait, [this] { Request(); }).AddTo(*this);
 }
 
-int32_t AdBanner::PendingRetries() const {
-  return static_cast<int32_t>(
-      std::count_if(retries_.begin(), retries_.end(), [](const Subscription& s) { return s.Active(); }));
-}
+int32_t AdBanner::PendingRetries() const { return retry_.Active() ? 1 : 0; }
 
 }  // namespace lagoon

@@ -1,13 +1,14 @@
 // AdBanner: the banner placement. Creates its banner view at scene start and loads it; the
 // game says whether it wants the banner shown, and the view is visible once its ad has
 // loaded and the game wants it. A failed load is retried after a random 47 to 79 seconds,
-// every failure on its own timer; a resume after a pause loads a fresh ad at once.
+// one retry waiting at most: a failure while one waits leaves that one to run, so pauses
+// and resumes on a network with no ads do not pile up retries. A resume after a pause loads
+// a fresh ad at once.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/ads/ad_types.h"
 #include "engine/base/random.h"
@@ -43,7 +44,7 @@ class AdBanner : public Component {
 
   // The wait before a retry: uniform over [47, 79] seconds, both ends included.
   static float RetryWait(Random& random);
-  int32_t PendingRetries() const;
+  int32_t PendingRetries() const;  // 0 or 1
 
   std::string AD_ID_ANDROID;
   std::string AD_ID_IOS;
@@ -64,7 +65,7 @@ class AdBanner : public Component {
   int32_t SettingInRange(std::string_view field, int32_t value, int32_t count) const;
 
   bool view_shown_ = false;  // what the SDK was last told
-  std::vector<Subscription> retries_;
+  Subscription retry_;  // the waiting retry, if any
 };
 
 }  // namespace lagoon

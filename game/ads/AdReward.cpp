@@ -1,6 +1,7 @@
 // AdReward: request, show, reward, close and release of the rewarded video.
 #include "game/ads/AdReward.h"
 
+#include <limits>
 #include <utility>
 
 #include "game/ads/AdUnit.h"
@@ -30,6 +31,11 @@ void AdReward::Show(Callback on_reward, Callback on_close) {
   OnClose = std::move(on_close);
   OnReward = std::move(on_reward);
   AdsOf(*this)->Show(rewardedAd);
+}
+
+void AdReward::HandleRewardedAdFailedToLoad() {
+  if (failed_loads_ < std::numeric_limits<int32_t>::max()) ++failed_loads_;
+  Release();
 }
 
 void AdReward::HandleUserEarnedReward() {

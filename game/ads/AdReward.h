@@ -1,9 +1,11 @@
 // AdReward: the rewarded video placement. Loaded on request, shown with an action to run when
 // the user has earned the reward and one to run when it closes. The reward counts only if it
 // is earned before the close: the close releases the placement and forgets the reward action.
-// A failed load or a failed show releases it without running either action.
+// A failed load or a failed show releases it without running either action; failed loads
+// are counted until one fills, so a caller that keeps it loading can wait longer each time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ads/ad_types.h"
@@ -23,9 +25,10 @@ class AdReward : public Component {
   // Shows the loaded ad; otherwise nothing, and neither action ever runs.
   void Show(Callback on_reward, Callback on_close);
   bool IsLoaded() const;
+  int32_t FailedLoads() const { return failed_loads_; }  // in a row, since the last fill
 
-  void HandleRewardedAdLoaded() {}
-  void HandleRewardedAdFailedToLoad() { Release(); }
+  void HandleRewardedAdLoaded() { failed_loads_ = 0; }
+  void HandleRewardedAdFailedToLoad();
   void HandleRewardedAdOpening() { showing_ = true; }
   void HandleRewardedAdFailedToShow() { Release(); }
   void HandleUserEarnedReward();  // the reward's type and amount are not used
@@ -41,6 +44,7 @@ class AdReward : public Component {
   void Release();
 
   bool showing_ = false;  // opened, not yet closed
+  int32_t failed_loads_ = 0;
 };
 
 }  // namespace lagoon

@@ -1,6 +1,8 @@
-// FoodChargeAdScript: keeping a video ready, opening the offer on its face, watching and
-// the refill.
+// FoodChargeAdScript: keeping a video ready (waiting longer after each failure), opening the
+// offer on its face, watching and the refill.
 #include "game/ads/FoodChargeAdScript.h"
+
+#include <algorithm>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -9,9 +11,24 @@
 
 namespace lagoon {
 
+double FoodChargeAdScript::RetryWait(int32_t failures) {
+  if (failures <= 0) return 0.0;
+  double wait = kRetryFirstSeconds;
+  for (int32_t i = 1; i < failures && wait < kRetryMaxSeconds; ++i) wait *= 2.0;
+  return std::min(wait, kRetryMaxSeconds);
+}
+
 void FoodChargeAdScript::Update() {
-  // Request does nothing while an ad exists, so at most one load is under way.
-  if (!Reward->rewardedAd || !Reward->IsLoaded()) Reward->Request();
+  // An ad loading or loaded: Request would do nothing, so at most one load is under way.
+  if (Reward->rewardedAd) return;
+  const double now = GetScene().Clock().Time();
+  const int32_t failures = Reward->FailedLoads();
+  if (failures != failures_seen_) {  // a new failure, or a fill that ended the run of them
+    failures_seen_ = failures;
+    retry_at_ = now + RetryWait(failures);
+  }
+  if (now < retry_at_) return;
+  Reward->Request();
 }
 
 void FoodChargeAdScript::ReadyAd() {

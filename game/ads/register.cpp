@@ -54,6 +54,8 @@ void AdReward::DescribeFields(FieldVisitor& fields) {
   StateBool(fields, "rewardedAd", static_cast<bool>(rewardedAd));
   StateBool(fields, "loaded", IsLoaded());
   StateBool(fields, "showing", showing_);
+  int32_t failed = failed_loads_;
+  fields.Int("failed_loads", failed, FieldKind::State);
 }
 
 void FoodChargeAdScript::DescribeFields(FieldVisitor& fields) {

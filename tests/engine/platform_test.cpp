@@ -34,7 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"other chinese region", "zh_SG", "zh"}, LocaleCase{"c locale", "C", ""},
                       LocaleCase{"c utf8", "C.UTF-8", ""}, LocaleCase{"posix", "POSIX", ""},
                       LocaleCase{"empty", "", ""}, LocaleCase{"digits first", "1ja", ""},
-                      LocaleCase{"too long", "japanese", ""}, LocaleCase{"stray character", "ja+JP", ""}),
+                      LocaleCase{"too long", "japanese", ""}, LocaleCase{"stray character", "ja+JP", ""},
+                      // Through ICU's canonical form and likely script.
+                      LocaleCase{"bokmal", "nb_NO.UTF-8", "nn"}, LocaleCase{"norwegian", "no_NO", "nn"},
+                      LocaleCase{"nynorsk", "nn_NO", "nn"}, LocaleCase{"old hebrew code", "iw_IL", "he"},
+                      LocaleCase{"old indonesian code", "in_ID", "id"},
+                      LocaleCase{"three letter code", "jpn", "ja"},
+                      LocaleCase{"traditional script tag", "zh-Hant-TW", "zh-TW"},
+                      LocaleCase{"traditional script posix", "zh_Hant_HK.UTF-8", "zh-TW"},
+                      LocaleCase{"hong kong", "zh_HK", "zh-TW"}, LocaleCase{"macau", "zh-MO", "zh-TW"},
+                      LocaleCase{"traditional script only", "zh-Hant", "zh-TW"},
+                      LocaleCase{"simplified script in china", "zh-Hans-CN", "zh-CN"},
+                      LocaleCase{"simplified script elsewhere", "zh_Hans_SG", "zh"},
+                      LocaleCase{"undetermined", "und", ""}),
     testing_support::LabelName{});
 
 TEST(SystemLanguage, ReadsTheFirstLocaleVariableThatIsSet) {

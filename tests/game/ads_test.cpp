@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,13 +123,23 @@ TEST_F(AdsTest, AFailedBannerThenAResumeRequestsAtOnceAndAgainWhenTheRetryIsDue)
   EXPECT_TRUE(Banner().Visible()) << "the fresh ad shows once it has loaded";
 }
 
-TEST_F(AdsTest, EveryBannerFailureStartsItsOwnRetry) {
+TEST_F(AdsTest, PausesAndResumesWithNoAdsLeaveOneRetryWaiting) {
   Start(AdFill::NoFill);
   Game().Wait(1.2);
-  GetScene().NotifyPause(false);  // a second request, failing too
-  Game().Wait(1.2);
-  EXPECT_EQ(Banner().requests, 2);
-  EXPECT_EQ(Banner().PendingRetries(), 2);
+  ASSERT_EQ(Banner().PendingRetries(), 1);
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    GetScene().NotifyPause(true);
+    GetScene().NotifyPause(false);
+    Game().Wait(1.2);  // the resume's request fails too
+    EXPECT_EQ(Banner().PendingRetries(), 1) << cycle;
+  }
+  EXPECT_EQ(Banner().requests, 11);
+  // One chain of retries, a request every 47 to 79 seconds: two or three in 160 s.
+  const int32_t before = Banner().requests;
+  Game().Wait(160.0);
+  EXPECT_GE(Banner().requests - before, 2);
+  EXPECT_LE(Banner().requests - before, 3);
+  EXPECT_EQ(Banner().PendingRetries(), 1) << "it keeps retrying";
 }
 
 TEST_F(AdsTest, BannerRetriesWaitBetween47And79SecondsOfGameTime) {
@@ -394,23 +405,75 @@ TEST_F(AdsTest, TheFaceIsChosenOnlyWhenTheOfferOpens) {
   EXPECT_TRUE(Offer().ShowsReadyFace());
 }
 
-TEST_F(AdsTest, TheOfferKeepsAVideoLoadingAfterEveryFailure) {
-  Start(AdFill::NoFill, 0.0);
-  int requests = 0;
+TEST_F(AdsTest, TheOfferWaitsTwiceAsLongAfterEachFailedVideoUpToAMinute) {
+  constexpr double kLatency = 0.25;  // each load is seen for a few frames before it fails
+  Start(AdFill::NoFill, kLatency);
+  std::vector<double> request_times;
   AdHandle last;
-  for (int frame = 0; frame < 20; ++frame) {
-    Game().Step();
+  auto look = [&] {
     if (Reward().rewardedAd && !(Reward().rewardedAd == last)) {
-      ++requests;
       last = Reward().rewardedAd;
+      request_times.push_back(GetScene().Clock().Time());
     }
+  };
+  auto wait = [&](double seconds) {
+    const double end = GetScene().Clock().Time() + seconds;
+    while (GetScene().Clock().Time() < end) {
+      Game().Step();
+      look();
+    }
+  };
+  look();  // the first frame's request
+  wait(200.0);
+  const std::vector<double> waits = {1, 2, 4, 8, 16, 32, 60, 60};
+  ASSERT_EQ(request_times.size(), waits.size() + 1);
+  for (size_t i = 0; i < waits.size(); ++i) {
+    // The failure is delivered in the frame after its answer, the next request up to a frame late.
+    const double gap = request_times[i + 1] - request_times[i] - kLatency;
+    EXPECT_GE(gap, waits[i]) << i;
+    EXPECT_LE(gap, waits[i] + 3 * Session::kFrameSeconds) << i;
   }
-  // A load under way, or its failure being released: a new ad every other frame.
-  EXPECT_GE(requests, 9);
+
+  // A video that fills ends the run of failures.
   Ads().SetFill(AdFill::Fill);
-  Game().Wait(0.2);
-  EXPECT_TRUE(Reward().IsLoaded());
+  Game().Wait(FoodChargeAdScript::kRetryMaxSeconds + 1.0);
+  ASSERT_TRUE(Reward().IsLoaded());
+  EXPECT_EQ(Reward().FailedLoads(), 0);
+  Ads().SetFill(AdFill::NoFill);
+  Reward().Show({}, {});
+  Game().Step();
+  ASSERT_TRUE(Game().CloseAd().empty());
+  const double closed = GetScene().Clock().Time();
+  request_times.clear();
+  look();
+  wait(5.0);
+  ASSERT_GE(request_times.size(), 2u);
+  EXPECT_LE(request_times[0] - closed, Session::kFrameSeconds + 1e-9) << "after a close a new video is asked for at once";
+  EXPECT_NEAR(request_times[1] - request_times[0] - kLatency, FoodChargeAdScript::kRetryFirstSeconds,
+              3 * Session::kFrameSeconds)
+      << "the first failure after a fill waits a second again";
 }
+
+struct RetryWaitCase {
+  const char* label;
+  int32_t failures;
+  double seconds;
+};
+
+class OfferRetryWait : public ::testing::TestWithParam<RetryWaitCase> {};
+
+TEST_P(OfferRetryWait, DoublesFromASecondUpToAMinute) {
+  EXPECT_DOUBLE_EQ(FoodChargeAdScript::RetryWait(GetParam().failures), GetParam().seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OfferRetryWait,
+                         ::testing::Values(RetryWaitCase{"no failure", 0, 0.0}, RetryWaitCase{"one", 1, 1.0},
+                                           RetryWaitCase{"two", 2, 2.0}, RetryWaitCase{"three", 3, 4.0},
+                                           RetryWaitCase{"six", 6, 32.0}, RetryWaitCase{"seven", 7, 60.0},
+                                           RetryWaitCase{"eight", 8, 60.0}, RetryWaitCase{"many", 5000, 60.0},
+                                           RetryWaitCase{"most", std::numeric_limits<int32_t>::max(), 60.0},
+                                           RetryWaitCase{"negative", -1, 0.0}),
+                         testing_support::LabelName{});
 
 TEST_F(AdsTest, WatchingTheOfferedVideoFillsTheMeterAndClosesTheOffer) {
   Start();

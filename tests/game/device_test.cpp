@@ -63,7 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OsCase{"TrailingSpaceBeforeStop", "Linux 6 .1", 0, 1},
                       OsCase{"Signed", "Odd -3.+2", -3, 2},
                       OsCase{"TooLarge", "Big 99999999999.1", 0, 1},
-                      OsCase{"Empty", "", 0, 0}),
+                      OsCase{"Empty", "", 0, 0},
+                      // The text before the first full stop is "... (TP1A": a word, so no major.
+                      OsCase{"AndroidBuildTagOnly", "Android OS 13 / API-33 (TP1A.220624.014)", 0, 220624},
+                      // White space around a number is allowed; only spaces cut pieces.
+                      OsCase{"TabsAroundBoth", "X 5\t.3\t", 5, 3},
+                      OsCase{"EveryKindOfWhiteSpace", "X \t\n7\v\f\r.\r\n8\t", 7, 8},
+                      OsCase{"WhiteSpaceInsideTheDigits", "X 1\t2.3\t4", 0, 0},
+                      OsCase{"SpaceAfterTheStopCutsFirst", "X 1. 2", 1, 0},
+                      OsCase{"SignThenWhiteSpace", "X +\t5.-\t3", 0, 0},
+                      OsCase{"TwoSigns", "X +-5.--3", 0, 0},
+                      OsCase{"PlusOnly", "X +.-", 0, 0},
+                      OsCase{"SignedWithWhiteSpace", "X \t-5\t.\t+3", -5, 3},
+                      OsCase{"StopFirst", ".7", 0, 7},
+                      OsCase{"StopLast", "OS 12.", 12, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MimeTypeTest, FollowsTheExtensionIgnoringCase) {

@@ -1,8 +1,10 @@
-// EmberExtension's language code table, its conversions, and the device's culture.
+// EmberExtension's language code table, its conversions, the device's language read from its
+// locale, and the device's culture.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/platform/platform.h"
 #include "game/util/EmberExtension.h"
 #include "tests/support/case_name.h"
 
@@ -57,6 +59,36 @@ TEST(LanguageTable, EveryCodeFindsItsOwnPosition) {
     EXPECT_EQ(EmberExtension::GetSystemLanguage(EmberExtension::GetLanguageCode(language)), language) << i;
   }
 }
+
+struct LocaleCase {
+  const char* name;
+  const char* locale;
+  DeviceLanguage language;
+};
+
+class DeviceLocaleTest : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(DeviceLocaleTest, NamesTheTablesLanguage) {
+  PlatformInfo device;
+  device.language_code = LanguageCodeOfLocale(GetParam().locale);
+  EXPECT_EQ(EmberExtension::DeviceLanguageOf(device), GetParam().language) << device.language_code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, DeviceLocaleTest,
+    ::testing::Values(LocaleCase{"bokmal", "nb_NO", DeviceLanguage::Norwegian},
+                      LocaleCase{"norwegian", "no_NO", DeviceLanguage::Norwegian},
+                      LocaleCase{"nynorsk", "nn_NO", DeviceLanguage::Norwegian},
+                      LocaleCase{"old hebrew code", "iw_IL", DeviceLanguage::Hebrew},
+                      LocaleCase{"hebrew", "he_IL", DeviceLanguage::Hebrew},
+                      LocaleCase{"old indonesian code", "in_ID", DeviceLanguage::Indonesian},
+                      LocaleCase{"traditional script", "zh-Hant-TW", DeviceLanguage::ChineseTraditional},
+                      LocaleCase{"hong kong", "zh_HK", DeviceLanguage::ChineseTraditional},
+                      LocaleCase{"taiwan", "zh_TW.UTF-8", DeviceLanguage::ChineseTraditional},
+                      LocaleCase{"china", "zh_CN.UTF-8", DeviceLanguage::ChineseSimplified},
+                      LocaleCase{"singapore", "zh_SG", DeviceLanguage::Chinese},
+                      LocaleCase{"japanese", "ja_JP.UTF-8", DeviceLanguage::Japanese}),
+    testing_support::LabelName{});
 
 struct CultureCase {
   const char* name;
