@@ -33,6 +33,10 @@ constexpr const char* kAutoIndexName = "sqlite_autoindex_prefs_1";
 // Long enough to ride out another process's save, short enough not to stall a frame badly.
 constexpr int kBusyTimeoutMs = 1000;
 
+// A log past a few pages is folded into the file and cut back to nothing, so that on a small
+// volume it never takes the room the saves need; SQLite also cuts it to this when it starts over.
+constexpr uint64_t kLogLimitBytes = 32 * 1024;
+
 constexpr int kTypeInt = 0;
 constexpr int kTypeFloat = 1;
 constexpr int kTypeString = 2;
@@ -44,6 +48,7 @@ enum class Outcome { Ok, Corrupt, Unavailable };
 struct Step {
   Outcome outcome = Outcome::Ok;
   std::string reason;
+  int code = SQLITE_OK;  // SQLite's, when it said no
 };
 
 Step Corrupt(std::string reason) { return {Outcome::Corrupt, std::move(reason)}; }
@@ -64,10 +69,11 @@ std::string SqliteText(sqlite3* db, int rc) {
 // pass, so the file is left alone for a later run.
 Step FromSqlite(sqlite3* db, int rc) {
   const int primary = rc & 0xff;
-  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT) {
-    return Corrupt(SqliteText(db, rc));
-  }
-  return Unavailable(SqliteText(db, rc));
+  Step step = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT
+                  ? Corrupt(SqliteText(db, rc))
+                  : Unavailable(SqliteText(db, rc));
+  step.code = rc;
+  return step;
 }
 
 class Statement {
@@ -142,6 +148,7 @@ class PrefsOpener {
       return;
     }
     store.unavailable_reason_.clear();
+    store.RememberSideFiles();
     if (store.cleared_) return;
     for (auto& [key, value] : loaded) {
       if (!store.dirty_.contains(key)) store.values_.insert_or_assign(key, std::move(value));
@@ -160,25 +167,28 @@ class PrefsOpener {
     if (!S_ISREG(info.st_mode)) return fail("it is not a regular file");
 
     // A store closed cleanly has its log folded in and gone; read as it is, SQLite would make
-    // a new log and index beside it. With a log there (the game running, or stopped short),
-    // the log is read too.
-    const bool has_log = PathExists(WithSuffix(file, "-wal"));
-    const std::string name = has_log ? file.string() : "file:" + UriPath(file) + "?immutable=1";
-    sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | (has_log ? 0 : SQLITE_OPEN_URI),
-                                   nullptr);
-    // Closes on every path out.
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(db, sqlite3_close_v2);
-    if (rc != SQLITE_OK) return fail("cannot be read (" + SqliteText(db, rc) + ")");
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    Step result = QuickCheck(db);
-    bool fresh = false;
-    if (result.outcome == Outcome::Ok) result = CheckSchema(db, fresh);
+    // a new log and index beside it. An empty file was never saved to, and SQLite drops any
+    // log beside one.
     Values loaded;
-    if (result.outcome == Outcome::Ok && !fresh) result = LoadRows(db, loaded);
-    if (result.outcome != Outcome::Ok) return fail("cannot be read (" + result.reason + ")");
+    if (!PathExists(WithSuffix(file, "-wal")) || info.st_size == 0) {
+      const Step alone = Load("file:" + UriPath(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              ReadMode::Immutable, loaded);
+      if (alone.outcome != Outcome::Ok) return fail(ReadProblem(alone));
+      return EntriesOf(loaded);
+    }
+    // With a log there (the game running, or stopped short), the log is read too: alone on
+    // the file, with its index in memory, so no index file is made. While another program
+    // has it open (the game, with the index it keeps), and where a rollback journal would be
+    // played back, it is read through that index, as any reader would.
+    const bool shared_index = PathExists(WithSuffix(file, "-shm"));
+    if (!PathExists(WithSuffix(file, "-journal"))) {
+      const Step alone = Load(file.string(), SQLITE_OPEN_READWRITE, ReadMode::Alone, loaded);
+      if (alone.outcome == Outcome::Ok) return EntriesOf(loaded);
+      if (!shared_index || alone.outcome == Outcome::Corrupt) return fail(ReadProblem(alone));
+      loaded.clear();
+    }
+    const Step shared = Load(file.string(), SQLITE_OPEN_READONLY, ReadMode::Shared, loaded);
+    if (shared.outcome != Outcome::Ok) return fail(ReadProblem(shared));
     return EntriesOf(loaded);
   }
 
@@ -201,6 +211,7 @@ class PrefsOpener {
   static void Close(PrefsStore& store) {
     sqlite3_close_v2(store.db_);
     store.db_ = nullptr;
+    store.file_id_.reset();
   }
 
   static void GoMemoryOnly(PrefsStore& store, const std::string& reason, bool retry) {
@@ -209,6 +220,48 @@ class PrefsOpener {
     if (retry) return;
     store.log_.Write("prefs: cannot use " + store.file_.string() + " (" + reason +
                      "); preferences are kept in memory, and each save tries the file again");
+  }
+
+  enum class ReadMode { Immutable, Alone, Shared };
+
+  // Opens `name` for reading only and loads its rows into `loaded`. Alone, it holds the file
+  // exclusively for the read (SQLite locks so only on a file opened for writing), with the
+  // log's index in memory, writes nothing and folds nothing in at close.
+  static Step Load(const std::string& name, int flags, ReadMode mode, Values& loaded) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Closes on every path out.
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> owner(db, sqlite3_close_v2);
+    if (rc != SQLITE_OK) return FromSqlite(db, rc);
+    sqlite3_extended_result_codes(db, 1);
+    // Alone, waiting is for another reader's moment; a shared index means a program keeps the
+    // file open, so the shared read is tried at once.
+    const bool wait = mode != ReadMode::Alone || !PathExists(WithSuffix(name, "-shm"));
+    sqlite3_busy_timeout(db, wait ? kBusyTimeoutMs : 0);
+    if (mode == ReadMode::Alone) {
+      if (sqlite3_db_readonly(db, "main") == 1) {
+        return {Outcome::Unavailable, "it is read-only, and its log cannot be read without making an index beside it",
+                SQLITE_READONLY};
+      }
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      if (const int mode_rc = RunSql(db, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA query_only=1");
+          mode_rc != SQLITE_OK) {
+        return FromSqlite(db, mode_rc);
+      }
+    }
+    Step result = QuickCheck(db);
+    bool fresh = false;
+    if (result.outcome == Outcome::Ok) result = CheckSchema(db, fresh);
+    if (result.outcome == Outcome::Ok && !fresh) result = LoadRows(db, loaded);
+    return result;
+  }
+
+  static std::string ReadProblem(const Step& step) {
+    const int primary = step.code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+      return "it is busy: another program is using it (" + step.reason + "); try again";
+    }
+    return "cannot be read (" + step.reason + ")";
   }
 
   static Step Attach(PrefsStore& store, Values& loaded) {
@@ -224,15 +277,17 @@ class PrefsOpener {
       Close(store);
       return failed;
     }
+    // Each save checks that the path still names this file.
+    store.file_id_ = FileIdOf(store.file_);
+    if (!store.file_id_) return Unavailable("it went away as it was opened");
     sqlite3* db = store.db_;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // A short log (50 pages) is folded in and started over often, so it soon stops growing:
-    // a commit then rewrites blocks in place and its sync has no new file length to record.
-    if (const int sync_rc = RunSql(db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=50");
-        sync_rc != SQLITE_OK) {
-      return FromSqlite(db, sync_rc);
-    }
+    // The log is kept short (see kLogLimitBytes); SQLite's own fold at 50 pages is for a log
+    // whose fold after a save was put off by a reader.
+    const std::string tuning = "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=50; PRAGMA journal_size_limit=" +
+                               std::to_string(kLogLimitBytes);
+    if (const int sync_rc = RunSql(db, tuning.c_str()); sync_rc != SQLITE_OK) return FromSqlite(db, sync_rc);
 
     // The first read also rolls back a save that was cut short, before anything is judged.
     Step result = QuickCheck(db);
@@ -370,8 +425,46 @@ class PrefsOpener {
 };
 
 PrefsStore::~PrefsStore() {
+  if (db_ == nullptr) return;
+  if (!StillItsFile()) {
+    LetGo();  // nothing to fold the log into
+    return;
+  }
   (void)Checkpoint();  // a failure is logged, and the log keeps the saves meanwhile
   sqlite3_close_v2(db_);
+}
+
+bool PrefsStore::StillItsFile() const { return file_id_.has_value() && FileIdOf(file_) == file_id_; }
+
+// Closing must neither fold the log into the gone file nor delete the log and index by name,
+// since those names may now be another file's (SQLite's own check for a moved file looks at
+// the inode alone). Side files still ours at those names belong to the gone file: left there,
+// the next file opened would take in the gone one's log.
+void PrefsStore::LetGo() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  file_id_.reset();
+  const std::pair<const char*, std::optional<FileId>*> sides[] = {{"-wal", &log_id_}, {"-shm", &index_id_}};
+  for (const auto& [suffix, id] : sides) {
+    const std::filesystem::path side = WithSuffix(file_, suffix);
+    if (id->has_value() && FileIdOf(side) == *id) ::unlink(side.c_str());
+    id->reset();
+  }
+}
+
+void PrefsStore::RememberSideFiles() {
+  log_id_ = FileIdOf(WithSuffix(file_, "-wal"));
+  index_id_ = FileIdOf(WithSuffix(file_, "-shm"));
+}
+
+void PrefsStore::FoldLogIfLong() {
+  if (FileSizeOf(WithSuffix(file_, "-wal")) <= kLogLimitBytes) return;
+  // A reader or another writer only puts the fold off to the next save; a frame is not kept
+  // waiting for it, nor is a save failed.
+  sqlite3_busy_timeout(db_, 0);
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 Status PrefsStore::Checkpoint() {
@@ -455,8 +548,18 @@ Status PrefsStore::Save() {
     log_.Write(message);
     return Fail(message);
   };
+  if (db_ != nullptr && !StillItsFile()) {
+    // Removed (its folder too, perhaps) or replaced: a new file holds none of the game's
+    // values, and another's may hold others, so every value goes in.
+    log_.Write("prefs: " + file_.string() + " was removed or replaced while open; opening it again and " +
+               "writing every value to it");
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    LetGo();
+  }
   if (db_ == nullptr) PrefsOpener::Open(*this, true);
   if (db_ == nullptr) return fail(unavailable_reason_);
+  // A failed save may have left a long log behind; folded, it gives its room back.
+  FoldLogIfLong();
   const auto fail_sql = [this, &fail](int rc) {
     const std::string reason = SqliteText(db_, rc);
     if (sqlite3_get_autocommit(db_) == 0) RunSql(db_, "ROLLBACK");
@@ -509,6 +612,8 @@ Status PrefsStore::Save() {
   if (const int rc = RunSql(db_, "COMMIT"); rc != SQLITE_OK) return fail_sql(rc);
   dirty_.clear();
   cleared_ = false;
+  RememberSideFiles();
+  FoldLogIfLong();
   return {};
 }
 
