@@ -125,5 +125,29 @@ TEST(PrefsReadTest, StoreHeldOpenGivesTheLastFinishedSave) {
   EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
 }
 
+// Another program holds the store with a log and no index beside it (it keeps the index in
+// its own memory): there is no index to read through, so the read says the store is busy,
+// and still changes nothing.
+TEST(PrefsReadTest, StoreHeldWithoutAnIndexIsReportedBusy) {
+  ScopedTempDir dir("lagoon-prefs-read-busy");
+  ASSERT_NO_FATAL_FAILURE(MakeStoreWithALog(dir.Path()));
+  const fs::path folder = dir.Path() / "stopped";
+  const fs::path file = folder / kPrefsFileName;
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM prefs", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  ASSERT_FALSE(fs::exists(folder / "prefs.db-shm"));
+  const Listing before = ListFolder(folder);
+  const Result<std::vector<PrefsEntry>> entries = PrefsStore::Read(file);
+  const Listing after = ListFolder(folder);
+  sqlite3_close(holder);
+  ASSERT_FALSE(entries);
+  EXPECT_NE(entries.Error().find(file.string()), std::string::npos) << entries.Error();
+  EXPECT_NE(entries.Error().find("busy"), std::string::npos) << entries.Error();
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace lagoon
