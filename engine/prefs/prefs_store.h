@@ -2,10 +2,13 @@
 // kept in memory and written to one SQLite file on Save(). A save is one transaction that
 // writes only the keys set or deleted since the last save, so a crash or power loss leaves
 // either the previous save or the new one, and rows the game never touched stay as they are.
-// Saves go through a write-ahead log synced at every commit, folded into the file at quit.
+// Saves go through a write-ahead log synced at every commit, folded into the file at quit and
+// whenever it has grown past a few pages, so it never fills a small volume.
 // A file that cannot be read is moved aside and the store starts empty, as on a first launch;
 // a location that cannot be used (locked, unwritable, a symbolic link) leaves the store
-// working in memory, and each later save tries the file again.
+// working in memory, and each later save tries the file again. A file removed or replaced
+// while the store is open is noticed at the next save, which opens it again and writes every
+// value to it.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +26,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/result.h"
+#include "engine/prefs/store_files.h"
 
 struct sqlite3;
 
@@ -45,7 +50,8 @@ class PrefsStore {
 
   // Every entry of the store at `file`, sorted by key, read without writing, creating or
   // moving anything; a missing, unreadable or linked file is an error naming it. A log left
-  // beside the file (the game running, or stopped short) is read with it.
+  // beside the file (the game running, or stopped short) is read with it; while another
+  // program holds the file so that it cannot be read unchanged, the error says it is busy.
   static Result<std::vector<PrefsEntry>> Read(const std::filesystem::path& file);
 
   ~PrefsStore();
@@ -75,9 +81,12 @@ class PrefsStore {
   void DeleteAll();
 
   // Writes the keys set or deleted since the last save in one transaction (after DeleteAll,
-  // clears the file first); other rows are left alone. When the file could not be used it is
-  // opened again first, and the values in memory win over the ones it holds. On failure the
-  // file keeps its previous content, one log line says why, and the Status carries that line.
+  // clears the file first); other rows are left alone. When the file could not be used, or its
+  // path no longer names the file opened (removed with its folder, or replaced), it is opened
+  // again first, and the values in memory win over the ones it holds; after a removal or
+  // replacement every value is written, and one log line says so. On failure the file keeps
+  // its previous content, one log line says why, and the Status carries that line; the next
+  // save tries again, folding a long log first so that it can find room.
   Status Save();
 
   // Folds the write-ahead log into the file (at quit, and when the store closes), so the file
@@ -99,10 +108,22 @@ class PrefsStore {
 
   PrefsStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
 
+  // True when the path still names the file the connection has open.
+  bool StillItsFile() const;
+  // Closes a connection whose file is gone, touching nothing by name but side files of its own.
+  void LetGo();
+  // Notes which log and index files are the connection's own.
+  void RememberSideFiles();
+  // Folds a log grown past a few pages into the file and cuts it back, without waiting.
+  void FoldLogIfLong();
+
   std::filesystem::path file_;
   Log& log_;
   sqlite3* db_ = nullptr;
   std::string unavailable_reason_;  // why db_ is null, for Save()'s log line
+  std::optional<FileId> file_id_;   // the file db_ has open
+  std::optional<FileId> log_id_;    // its log and index, as last seen
+  std::optional<FileId> index_id_;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;  // set or deleted since the last save
   bool cleared_ = false;                      // DeleteAll() since the last save

@@ -1,5 +1,5 @@
 // The save store's file system work: its folder and file made owner-only, never through a
-// symbolic link, and a bad file moved aside with its side files.
+// symbolic link, which file a path names, and a bad file moved aside with its side files.
 #include "engine/prefs/store_files.h"
 
 #include <fcntl.h>
@@ -67,6 +67,18 @@ Status EnsureFile(const std::filesystem::path& file) {
   }
   ::close(fd);
   return result;
+}
+
+std::optional<FileId> FileIdOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+uint64_t FileSizeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<uint64_t>(info.st_size);
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {

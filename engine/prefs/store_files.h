@@ -1,8 +1,11 @@
 // The save store's file system work, below SQLite: folders and the file made owner-only (never
-// through a symbolic link), paths of side files, a bad file moved aside, file: addresses.
+// through a symbolic link), which file a path names, paths of side files, a bad file moved
+// aside, file: addresses.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,18 @@ inline constexpr const char* kStoreSideSuffixes[] = {"-journal", "-wal", "-shm"}
 
 inline constexpr const char* kStoreSymlinkReason =
     "it is a symbolic link, and a store outside the data folder is not used";
+
+// Which file a path names: its device and inode.
+struct FileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// The file at `path` itself (a link is not followed), or nothing when nothing is there.
+std::optional<FileId> FileIdOf(const std::filesystem::path& path);
+// The size of the file at `path` (a link is not followed), or 0 when nothing is there.
+uint64_t FileSizeOf(const std::filesystem::path& path);
 
 // Makes `dir` and any missing parents, owner-only, since preferences are private.
 Status EnsureFolder(const std::filesystem::path& dir, int depth = 0);

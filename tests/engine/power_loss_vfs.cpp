@@ -1,6 +1,8 @@
 // The power-loss file system: held writes per file, applied at sync, dropped at the cut.
 #include "tests/engine/power_loss_vfs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -92,9 +94,22 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return SQLITE_IOERR_SHORT_READ;
 }
 
+// Takes the space the file needs to reach `end` (nothing when it is that long already), or
+// with `shrink`, also gives back what lies past it.
+int Resize(HeldFile* file, sqlite3_int64 end, bool shrink) {
+  sqlite3_int64 size = 0;
+  if (const int rc = LogicalSize(file, &size); rc != SQLITE_OK) return rc;
+  if (end <= size) {
+    if (shrink) file->vfs->GiveSpace(size - end);
+    return SQLITE_OK;
+  }
+  return file->vfs->TakeSpace(end - size) ? SQLITE_OK : SQLITE_FULL;
+}
+
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   HeldFile* file = AsHeld(f);
   if (!file->vfs->Operate()) return SQLITE_IOERR_WRITE;
+  if (const int rc = Resize(file, offset + amount, false); rc != SQLITE_OK) return rc;
   file->held->push_back(Held{false, offset, std::string(static_cast<const char*>(buffer), static_cast<size_t>(amount))});
   return SQLITE_OK;
 }
@@ -102,6 +117,7 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
   HeldFile* file = AsHeld(f);
   if (file->vfs->PowerIsOut()) return SQLITE_IOERR_TRUNCATE;
+  if (const int rc = Resize(file, size, true); rc != SQLITE_OK) return rc;
   file->held->push_back(Held{true, size, {}});
   return SQLITE_OK;
 }
@@ -175,7 +191,11 @@ int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* ou
 
 int Delete(sqlite3_vfs* vfs, const char* name, int sync_dir) {
   if (Owner(vfs)->PowerIsOut()) return SQLITE_IOERR_DELETE;
-  return Owner(vfs)->Real()->xDelete(Owner(vfs)->Real(), name, sync_dir);
+  struct stat info {};
+  const bool known = ::stat(name, &info) == 0;
+  const int rc = Owner(vfs)->Real()->xDelete(Owner(vfs)->Real(), name, sync_dir);
+  if (rc == SQLITE_OK && known) Owner(vfs)->GiveSpace(info.st_size);
+  return rc;
 }
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
   return Owner(vfs)->Real()->xAccess(Owner(vfs)->Real(), name, flags, out);
@@ -232,6 +252,20 @@ PowerLossVfs::~PowerLossVfs() {
 }
 
 void PowerLossVfs::CutAfter(uint64_t count) { cut_at_ = count == 0 ? 0 : operations_ + count; }
+
+void PowerLossVfs::LimitSpace(uint64_t bytes) {
+  limited_ = true;
+  space_left_ = static_cast<int64_t>(bytes);
+}
+
+bool PowerLossVfs::TakeSpace(int64_t bytes) {
+  if (limited_ && bytes > space_left_) {
+    ++full_writes_;
+    return false;
+  }
+  space_left_ -= bytes;
+  return true;
+}
 
 bool PowerLossVfs::Operate() {
   if (out_) return false;

@@ -2,7 +2,9 @@
 // in memory until the file is synced, as a disk's cache holds them, and reach the real file
 // only then. When the power goes (after a chosen number of writes and syncs) every write not
 // yet synced is dropped and each later operation fails, as if the machine had stopped there.
-// File creation and removal are taken as durable at once.
+// File creation and removal are taken as durable at once. It can also play a small volume:
+// with its space limited, a write or truncation that would make the files grow past what is
+// left fails with SQLITE_FULL, and shrinking or removing a file gives the space back.
 #pragma once
 
 #include <sqlite3.h>
@@ -26,9 +28,18 @@ class PowerLossVfs {
   uint64_t Operations() const { return operations_; }       // writes and syncs so far
   uint64_t DroppedWrites() const { return dropped_writes_; }  // held writes the cut threw away
 
+  // From now on the files may grow by `bytes` in all (the shared index is not counted).
+  void LimitSpace(uint64_t bytes);
+  // Room again: growth no longer fails.
+  void LiftSpaceLimit() { limited_ = false; }
+  uint64_t FullWrites() const { return full_writes_; }  // growths refused for want of space
+
   // For the file methods: counts one write or sync; false when it is the one the power goes at.
   bool Operate();
   void CountDropped(uint64_t writes) { dropped_writes_ += writes; }
+  // For the file methods: false (and nothing taken) when `bytes` more do not fit.
+  bool TakeSpace(int64_t bytes);
+  void GiveSpace(int64_t bytes) { space_left_ += bytes; }
   sqlite3_vfs* Real() const { return real_; }
 
  private:
@@ -38,6 +49,9 @@ class PowerLossVfs {
   uint64_t cut_at_ = 0;  // 0: not armed
   uint64_t dropped_writes_ = 0;
   bool out_ = false;
+  bool limited_ = false;
+  int64_t space_left_ = 0;  // while limited
+  uint64_t full_writes_ = 0;
 };
 
 }  // namespace lagoon::testing_support

@@ -227,6 +227,22 @@ TEST_F(PrefsStoreTest, ChangesReachTheFileOnlyOnSave) {
   auto reader = OpenStore(log);
   EXPECT_EQ(reader->GetInt("coins"), 20);
   EXPECT_EQ(reader->GetInt("extra"), 1);
+
+  // Folding the log in (at quit, and when the store closes) leaves it empty, so the file alone
+  // holds every save. The reader keeps the log open, or SQLite would delete it at close anyway.
+  const fs::path wal = dir_ / "prefs.db-wal";
+  const auto log_bytes = [&wal] { return fs::exists(wal) ? fs::file_size(wal) : 0u; };
+  writer->SetInt("coins", 30);
+  ASSERT_TRUE(writer->Save());
+  ASSERT_GT(log_bytes(), 0u);
+  ASSERT_TRUE(writer->Checkpoint());
+  EXPECT_EQ(log_bytes(), 0u) << "Checkpoint() left saves in the log";
+  writer->SetInt("coins", 40);
+  ASSERT_TRUE(writer->Save());
+  ASSERT_GT(log_bytes(), 0u);
+  writer.reset();
+  EXPECT_EQ(log_bytes(), 0u) << "closing left saves in the log";
+  EXPECT_EQ(OpenStore(log)->GetInt("coins"), 40);
   EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -264,5 +264,27 @@ TEST_F(PrefsToolTest, ReadingAGoodStoreLeavesItsBytesAndModeAlone) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// The store as a game stopped short leaves it: the last save in the log, and no index beside
+// it. Reading it must not make one.
+TEST_F(PrefsToolTest, ReadingAStoreWithALogMakesNothingBesideIt) {
+  const fs::path running = root_ / "running" / kPrefsFileName;
+  {
+    Log log;
+    auto game = PrefsStore::Open(running, log);
+    game->SetInt("k", 7);
+    ASSERT_TRUE(game->Save());
+    fs::create_directories(data_dir_);
+    fs::copy_file(running, data_dir_ / kPrefsFileName);
+    fs::copy_file(running.string() + "-wal", data_dir_ / "prefs.db-wal");
+  }
+  fs::remove_all(running.parent_path());
+  ASSERT_GT(fs::file_size(data_dir_ / "prefs.db-wal"), 0u);
+  const auto before = Snapshot(root_);
+  EXPECT_EQ(Tool({"list"}).out, "k int 7\n");
+  EXPECT_EQ(Tool({"get", "k"}).out, "7\n");
+  EXPECT_FALSE(fs::exists(data_dir_ / "prefs.db-shm"));
+  EXPECT_EQ(Snapshot(root_), before);
+}
+
 }  // namespace
 }  // namespace lagoon
