@@ -132,7 +132,7 @@ class ManagerScript : public Component {
 
   // [Settings panel] The scene's controls call these.
   void PushSettingButton();           // shows the panel, re-applies the language
-  void PushSettingCloseButton();      // hides it; saves nothing
+  void PushSettingCloseButton();      // hides it and saves
   void PushSoundButton(int32_t flag);     // 0 sound on, 1 off; any other value is ignored
   void PushLanguageButton(int32_t flag);  // 1 English, 0 Japanese; any other value is ignored
   void ButtonMoreAppsPush();          // the maker's other apps, in the system's browser

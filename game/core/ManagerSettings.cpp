@@ -30,6 +30,7 @@ void ManagerScript::PushSettingButton() {
 
 void ManagerScript::PushSettingCloseButton() {
   if (SettingObj) SettingObj->SetActive(false);
+  DataSave();  // the choices made in the panel outlast a crash that follows
 }
 
 void ManagerScript::PushSoundButton(int32_t flag) {

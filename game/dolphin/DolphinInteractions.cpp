@@ -33,6 +33,12 @@ constexpr float kRewardFlightEndScale = 0.3f;
 constexpr float kFirstStrokeReward = 1.0f;  // seconds of stroking, then
 constexpr float kNextStrokeReward = 3.0f;   // for every reward after the first since DolphinInit
 
+// The actions that end with a reset of their own: the six tricks and the fetch.
+bool IsTimedAction(DolphinScript::ACTION_TYPE action) {
+  using A = DolphinScript::ACTION_TYPE;
+  return (action >= A::SWIM_TYPE0 && action <= A::JUMP_TYPE1) || action == A::TOY;
+}
+
 void ShowPicture(GameObject& object, const std::string& sprite) {
   if (auto* picture = object.GetComponent<SpriteRenderer>()) picture->sprite = sprite;
 }
@@ -72,6 +78,8 @@ void DolphinScript::DolphinInit() {
     ShowPicture(*GetCollectionParticleItem, picture);
   }
   CollectionItem->SetActive(brings_reward);
+  // A reward left untaken is offered again when this entrance ends, not in the middle of it.
+  GetCollectionObj->SetActive(false);
   GetCollectionParticle->SetActive(false);
 
   // Riding the pivot turned a quarter back, the dolphin swims round into its place.
@@ -84,10 +92,14 @@ void DolphinScript::DolphinInit() {
   dolphin_state = ACTION_TYPE::START;
   SetAnimatorString("isSwimming");
   commandsc->ButtonState(false);
-  After(kSwimInSeconds, [this] { FinishEntrance(*this); });
+  // Only this entrance's end: one still pending from an earlier entrance would cut it short.
+  entrance_end_.Dispose();
+  entrance_end_ = GetScene().Timers().Timer(kSwimInSeconds, [this] { FinishEntrance(*this); });
+  entrance_end_.AddTo(*this);
 
   HandFlag = false;
   handscript->HandObj->SetActive(false);
+  stroked_over_ = ACTION_TYPE::IDLE;  // the entrance ends whatever ran before
   stroke_time_border = kFirstStrokeReward;
   dolphin_state = ACTION_TYPE::IDLE;
   LongParticle->Stop();
@@ -142,6 +154,7 @@ void DolphinScript::DolphinStroke() {
   if (manager.SelectMenu != ManagerScript::SELECT_MENU::HAND || !HandFlag) return;
   if (dolphin_state != ACTION_TYPE::TOUCH_STROKE) {
     // Once a stroke: it takes over from a trick or a meal, whose pending steps still run.
+    stroked_over_ = IsTimedAction(dolphin_state) ? dolphin_state : ACTION_TYPE::IDLE;
     dolphin_state = ACTION_TYPE::TOUCH_STROKE;
     SetAnimatorString("isTouch");
   }
@@ -173,7 +186,16 @@ void DolphinScript::Update() {
   HandFlag = false;
   handscript->HandObj->SetActive(false);
   HeartParticle->SetActive(false);
-  if (dolphin_state == ACTION_TYPE::TOUCH_STROKE) SetActionMove(ACTION_TYPE::IDLE);
+  if (dolphin_state != ACTION_TYPE::TOUCH_STROKE) return;
+  if (stroked_over_ == ACTION_TYPE::IDLE) {
+    SetActionMove(ACTION_TYPE::IDLE);
+    return;
+  }
+  // A trick or a fetch still under way: the dolphin goes on with it, its flag raised again,
+  // until that action's own reset.
+  dolphin_state = stroked_over_;
+  stroked_over_ = ACTION_TYPE::IDLE;
+  SetAnimatorString(action_flag_);
 }
 
 }  // namespace lagoon

@@ -1,6 +1,7 @@
 // DolphinScript: the dolphin's actions, their choreography and its animator flags.
 #include "game/dolphin/DolphinScript.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/anim/animator.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr double kStartSoundAt = 0.2;  // se_swim of every trick
 constexpr double kMoveAt = 0.5;        // the turn and the animation flag of every trick
 const Vec3 kShortParticleHome{0.0f, 0.06f, 0.0f};
+constexpr std::string_view kStrokeFlag = "isTouch";
 
 }  // namespace
 
@@ -58,17 +60,20 @@ void DolphinScript::SetActionMove(ACTION_TYPE action_type) {
   switch (action_type) {
     case ACTION_TYPE::IDLE:
       // Pose, parent and effects stay as they are: putting those back is ReSetAction's job.
+      stroked_over_ = ACTION_TYPE::IDLE;
       dolphin_state = ACTION_TYPE::IDLE;
       SetAnimatorString("Idle");
       return;
     case ACTION_TYPE::EAT:
       // No end of its own: the controller's transitions finish the clip, the state waits
       // for the next action.
+      stroked_over_ = ACTION_TYPE::IDLE;
       dolphin_state = ACTION_TYPE::EAT;
       SetAnimatorString("isEating");
       if (SoundOn()) PlaySe(se_food);
       return;
     case ACTION_TYPE::TOY:
+      stroked_over_ = ACTION_TYPE::IDLE;
       StartToyFetch();
       return;
     case ACTION_TYPE::TOUCH_STROKE:
@@ -86,6 +91,7 @@ void DolphinScript::SetActionMove(ACTION_TYPE action_type) {
 }
 
 void DolphinScript::StartTrick(const Trick& trick) {
+  stroked_over_ = ACTION_TYPE::IDLE;
   dolphin_state = trick.action;
   SetParticle(true, trick.particle, static_cast<float>(kMoveAt));
   if (trick.circles) Owner().SetParent(SwimCenter0.Object(), true);
@@ -158,6 +164,7 @@ void DolphinScript::ReSetAction() {
 // [Effects] ----------------------------------------------------------------------------
 
 void DolphinScript::SetAnimatorString(const std::string& value) {
+  if (value != kStrokeFlag) action_flag_ = value;  // what a stroke's end gives back
   Animator* controller = animator.Get();
   if (controller == nullptr) return;
   for (const Animator::Parameter& parameter : controller->Parameters()) controller->SetBool(parameter.name, false);

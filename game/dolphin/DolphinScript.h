@@ -11,6 +11,7 @@
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "engine/time/scheduler.h"
 #include "engine/tween/tween_system.h"
 
 namespace lagoon {
@@ -115,6 +116,11 @@ class DolphinScript : public Component {
   void PlaySe(const std::string& clip);
   Handle<ParticleSystem>* ParticleOfType(int32_t type);
   void StopAllParticles();
+  Subscription entrance_end_;  // the end of the entrance under way
+  // The timed action a stroke took over, IDLE for none, and the flag that action raised
+  // last: a stroke that ends before the action does hands the dolphin back to it.
+  ACTION_TYPE stroked_over_ = ACTION_TYPE::IDLE;
+  std::string action_flag_ = "Idle";
 
   // [Toy fetch] DolphinToyFetch.cpp: the TOY action, one sequence of four timed steps.
  public:

@@ -86,10 +86,12 @@ void DolphinScript::ToyDolphinMove3() {
 void DolphinScript::ToyDolphinMove4() {
   Owner().SetLocalEuler(init_rotation);
   SetAnimatorString("isReturnToy");
-  if (PointManagerScript* target = point.Get()) target->ReturnToy();
+  PointManagerScript* target = point.Get();
+  const bool throws = target != nullptr && target->GetToyFlag();  // a toy washed away is not thrown
+  if (target != nullptr) target->ReturnToy();
   // Through the manager's source: the reset that follows at once silences the dolphin's own.
   ManagerScript* manager = ms.Get();
-  if (SoundOn() && manager != nullptr) manager->audiosource->PlayOneShot(se_throw);
+  if (throws && SoundOn() && manager != nullptr) manager->audiosource->PlayOneShot(se_throw);
   if (manager != nullptr) (void)manager->AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::TOY));
 }
 

@@ -106,12 +106,14 @@ void TutorialScript::SetPointPos(Vec3 pointpos) {
   GameObject* arrow = Arrow(kRingPanel);
   const Camera* camera = Camera::Main(GetScene());
   if (arrow == nullptr || camera == nullptr) return;
+  // The bob over the last ring gives way: two would drag the arrow between the rings.
+  ring_arrow_bob_.Kill();
   const Vec3 screen = camera->WorldToScreenPoint(pointpos);
   arrow->SetPosition(Vec3(screen.x, screen.y, 0.0f));
   RectTransform* rect = arrow->GetComponent<RectTransform>();
   if (rect == nullptr) return;
   const float over_ring = rect->AnchoredPosition().y + kRingArrowRaise;
-  Bob(*arrow, over_ring, over_ring + kRingArrowBob);
+  ring_arrow_bob_ = Bob(*arrow, over_ring, over_ring + kRingArrowBob);
 }
 
 void TutorialScript::SetTutorialArrowAnimation() {
@@ -133,12 +135,20 @@ void TutorialScript::ShowPanel(int32_t step) {
   if (GameObject* panel = Tutorial[static_cast<size_t>(step)].Get()) panel->SetActive(true);
 }
 
-void TutorialScript::Bob(GameObject& arrow, float from_y, float to_y) {
+Tween TutorialScript::Bob(GameObject& arrow, float from_y, float to_y) {
   RectTransform* rect = arrow.GetComponent<RectTransform>();
-  if (rect == nullptr) return;
-  const float x = rect->AnchoredPosition().x;
-  rect->SetAnchoredPosition(Vec2(x, from_y));
-  GetScene().Tweens().AnchorPos(*rect, Vec2(x, to_y), kBobSeconds).SetLoops(-1, LoopType::Yoyo).SetLink(arrow);
+  if (rect == nullptr) return {};
+  rect->SetAnchoredPosition(Vec2(rect->AnchoredPosition().x, from_y));
+  // Only y moves: x stays wherever the arrow is put, also when it is put anew meanwhile.
+  const Handle<RectTransform> bobbed(rect);
+  return GetScene()
+      .Tweens()
+      .Float(from_y, to_y, kBobSeconds,
+             [bobbed](float y) {
+               if (RectTransform* r = bobbed.Get()) r->SetAnchoredPosition(Vec2(r->AnchoredPosition().x, y));
+             })
+      .SetLoops(-1, LoopType::Yoyo)
+      .SetLink(arrow);
 }
 
 GameObject* TutorialScript::Arrow(int32_t panel) const {

@@ -46,8 +46,10 @@ class TutorialScript : public Component {
  private:
   void HideAllPanels();
   void ShowPanel(int32_t step);
-  void Bob(GameObject& arrow, float from_y, float to_y);
+  Tween Bob(GameObject& arrow, float from_y, float to_y);  // endless, y only
   GameObject* Arrow(int32_t panel) const;
+
+  Tween ring_arrow_bob_;  // panel 5's arrow over the ring shown last
 };
 
 }  // namespace lagoon

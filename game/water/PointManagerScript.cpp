@@ -144,7 +144,12 @@ void PointManagerScript::SetDolphinToy(GameObject& parentobj) {
 
 void PointManagerScript::ReturnToy() {
   ToyScript* toy = hit_toy.Get();
-  if (toy == nullptr) return;
+  if (toy == nullptr) {
+    // Washed away meanwhile: the fetch is over all the same, and the next toy throw must
+    // bring the ring back.
+    if (pointstate == 2) pointstate = 3;
+    return;
+  }
   pointstate = 3;
   toy->ReturnToy();
 }

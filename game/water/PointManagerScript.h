@@ -48,11 +48,11 @@ class PointManagerScript : public Component {
   bool GetToyFlag() const;      // the toy that hit is still there
   Vec3 GetToyPos() const;       // its world position, (0, 0, 0) without one
   void SetDolphinToy(GameObject& parentobj);  // into the dolphin's mouth, passive
-  void ReturnToy();                           // back to the player
+  void ReturnToy();                           // back to the player; the fetch is over
   int32_t GetPointstate() const { return pointstate; }
   bool Shown() const;  // the ring is on the water
 
-  int32_t pointstate = 0;  // 0 unused yet, 1 shown, 2 hit, 3 its toy given back
+  int32_t pointstate = 0;  // 0 unused yet, 1 shown, 2 hit, 3 its fetch over (toy given back or lost)
   Handle<ToyScript> hit_toy;  // never cleared; reads as none once that toy is gone
   Handle<ManagerScript> ms;
   Handle<GameObject> Point;

@@ -1,6 +1,7 @@
 // The command menu's scene wiring and layout: choosing another command while the toy choice
-// is open closes it and takes the target ring off the water; on every portrait screen the
-// selection highlight stays on the screen and off the neighbouring buttons.
+// is open closes it and takes the target ring off the water, and while the whistle's tricks
+// are open closes them; on every portrait screen the selection highlight stays on the screen
+// and off the neighbouring buttons.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "game/water/PointManagerScript.h"
 #include "tests/game/game_fixture.h"
+#include "tests/game/menu_fixture.h"
 #include "tests/support/case_name.h"
 
 namespace lagoon::testing {
@@ -46,6 +48,39 @@ TEST_P(ChoosingAnotherCommand, ClosesTheToyChoiceAndHidesTheRing) {
 INSTANTIATE_TEST_SUITE_P(Commands, ChoosingAnotherCommand,
                          ::testing::Values(OtherCommand{"food", "ButtonFood"}, OtherCommand{"hand", "ButtonHand"},
                                            OtherCommand{"whistle", "ButtonWhistle"}),
+                         testing_support::LabelName{});
+
+// The whistle's tricks open over the toy choice: any other command closes them, as the
+// whistle button itself does, and takes the tutorial's "give a command" panel with them.
+class ChoosingAnotherCommandOverTheWhistle : public MenuTest, public ::testing::WithParamInterface<OtherCommand> {};
+
+TEST_P(ChoosingAnotherCommandOverTheWhistle, ClosesTheTricksAndTheirTutorialPanel) {
+  // The tutorial at its toy milestone, a hundred friend points: the first trick is usable.
+  WriteStore([](PrefsStore& s) {
+    s.SetInt("save", 1);
+    s.SetInt("SettingLang", 1);
+    s.SetInt("FriendPoint", 100);
+    for (int i = 0; i < 3; ++i) s.SetInt("TutorialFlag_" + std::to_string(i), 1);
+  });
+  LaunchAndStart();
+  Game().Wait(2.5);
+  ASSERT_EQ(Game().Click("ButtonWhistle"), "");
+  Game().Wait(1.1);  // the panel of the tutorial's whistle step comes up
+  ASSERT_TRUE(WhistleSub().ActiveSelf());
+  ASSERT_EQ(ShownPanels(), "7");
+
+  ASSERT_EQ(Game().Click(GetParam().button), "");
+  Game().Step();
+  EXPECT_FALSE(WhistleSub().ActiveSelf());
+  EXPECT_EQ(ShownPanels(), "");
+  EXPECT_NE(Game().Click("ButtonTrick0"), "") << "closed tricks offer none";
+  EXPECT_EQ(Manager().GetTotalWhistle0(), 0);
+  EXPECT_EQ(Tutorial().TutorialStep, 7);  // closing goes back no step
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ChoosingAnotherCommandOverTheWhistle,
+                         ::testing::Values(OtherCommand{"food", "ButtonFood"}, OtherCommand{"hand", "ButtonHand"},
+                                           OtherCommand{"toy", "ButtonToy"}),
                          testing_support::LabelName{});
 
 // [Highlight layout] --------------------------------------------------------------------

@@ -365,6 +365,51 @@ TEST_F(DolphinInteractionTest, AStrokeTakesOverATrickWhoseStepsStillRun) {
   EXPECT_EQ(Dolphin().dolphin_state, ACTION::IDLE);
 }
 
+// A stroke that ends before the trick does gives the dolphin back to it: still circling, so
+// with the trick's own flag, until the trick's reset brings it home at rest.
+struct TrickUnderStroke {
+  const char* name;
+  ACTION trick;
+  const char* flag;
+  double reset_at;
+};
+
+class StrokeEndingDuringATrick : public DolphinInteractionTest,
+                                 public ::testing::WithParamInterface<TrickUnderStroke> {};
+
+TEST_P(StrokeEndingDuringATrick, HandsTheDolphinBackToTheTrick) {
+  const TrickUnderStroke& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LaunchReadyToStroke());
+  Mark();
+  Dolphin().SetActionMove(c.trick);
+  RunTo(1.0);
+  GameObject* riding = Body().Parent();
+  Touch(OnTheDolphin());
+  for (int frame = 0; frame < 12; ++frame) StrokeFrame();
+  ASSERT_EQ(Dolphin().dolphin_state, ACTION::TOUCH_STROKE);
+  Lift();
+  EXPECT_EQ(Dolphin().dolphin_state, c.trick);
+  EXPECT_EQ(RaisedFlags(), c.flag);
+  EXPECT_EQ(Body().Parent(), riding);
+  EXPECT_FALSE(Hand().ActiveSelf());
+
+  RunTo(c.reset_at + kFrame);
+  EXPECT_EQ(Dolphin().dolphin_state, ACTION::IDLE);
+  EXPECT_EQ(RaisedFlags(), "");
+  EXPECT_EQ(Body().Parent(), nullptr);
+  // A later stroke that ends ends at rest.
+  Touch(OnTheDolphin());
+  StrokeFrame();
+  Lift();
+  EXPECT_EQ(Dolphin().dolphin_state, ACTION::IDLE);
+  EXPECT_EQ(RaisedFlags(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tricks, StrokeEndingDuringATrick,
+                         ::testing::Values(TrickUnderStroke{"circling", ACTION::SWIM_TYPE0, "isHighspeedSwimming", 3.5},
+                                           TrickUnderStroke{"spinning", ACTION::ROTATE_TYPE0, "isRotate", 3.5}),
+                         testing_support::LabelName());
+
 TEST_F(DolphinInteractionTest, ATouchEndingDuringATrickHidesTheHandButLeavesTheTrick) {
   ASSERT_NO_FATAL_FAILURE(LaunchReadyToStroke());
   Dolphin().SetActionMove(ACTION::JUMP_TYPE0);
@@ -408,6 +453,57 @@ TEST_P(ReturnFromBackground, ArrivesAnewWithTheNextRewardOnlyAfterMoreThanTenMin
   EXPECT_TRUE(RewardControl().ActiveSelf());
   ASSERT_EQ(Game().Tap("GetCollectionObj"), "");
   EXPECT_TRUE(Manager().GetConditionsFlag(8));
+}
+
+// Away and back with the reward still untaken: the new entrance does not offer it while the
+// dolphin swims in, only once, when it is home.
+TEST_F(DolphinInteractionTest, AnUntakenRewardIsOfferedAgainOnlyAtTheEndOfTheNextEntrance) {
+  LaunchWith({.tutorial_complete = true});
+  Game().Wait(2.5);
+  ASSERT_TRUE(RewardControl().ActiveSelf());
+  GetScene().NotifyFocus(false);
+  GetScene().Wall().Move(601.0);
+  GetScene().NotifyFocus(true);
+  Mark();
+
+  EXPECT_EQ(Dolphin().collection_id, 0);
+  EXPECT_TRUE(CarriedItem().ActiveSelf());
+  RunTo(1.0);
+  EXPECT_FALSE(RewardControl().ActiveSelf());
+  EXPECT_EQ(Game().Tap("GetCollectionObj"), "no active object named \"GetCollectionObj\"");
+  EXPECT_FALSE(Manager().GetConditionsFlag(0));
+  EXPECT_EQ(Body().Parent(), &Pivot());  // still swimming in
+
+  RunTo(kEntrance + kFrame);
+  ASSERT_TRUE(RewardControl().ActiveSelf());
+  EXPECT_EQ(RaisedFlags(), "isPassCollection");
+  EXPECT_FALSE(Command().GetCommandState());
+  ASSERT_EQ(Game().Tap("GetCollectionObj"), "");
+  EXPECT_TRUE(Manager().GetConditionsFlag(0));
+  EXPECT_EQ(Heard(kSeTouch), 1);
+  Game().Wait(2.5);
+  EXPECT_FALSE(RewardControl().ActiveSelf());  // offered once
+  EXPECT_TRUE(Command().GetCommandState());
+}
+
+// Back from a long time away twice within one entrance: the second entrance swims its whole
+// two seconds; the first one's end does not cut it short.
+TEST_F(DolphinInteractionTest, ASecondEntranceEarlyInTheFirstSwimsItsWholeTime) {
+  LaunchWith({.tutorial_complete = true, .tutorial_reward_owned = true});
+  RunTo(0.5);
+  GetScene().NotifyFocus(false);
+  GetScene().Wall().Move(601.0);
+  GetScene().NotifyFocus(true);
+  Mark();
+
+  RunTo(kEntrance - 0.25);  // past the first entrance's end
+  EXPECT_EQ(Body().Parent(), &Pivot());
+  EXPECT_FALSE(Command().GetCommandState());
+  EXPECT_EQ(RaisedFlags(), "isSwimming");
+  RunTo(kEntrance + kFrame);
+  EXPECT_EQ(Body().Parent(), nullptr);
+  ExpectNear(Body().Position(), kHomePosition, 1e-4f, "home");
+  EXPECT_TRUE(Command().GetCommandState());
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, ReturnFromBackground,

@@ -376,7 +376,7 @@ TEST_F(PointTest, TheToyPositionIsZeroBeforeAnyHitAndAfterTheToyIsGone) {
   EXPECT_EQ(Ring().GetToyPos(), Vec3(0.0f));
 }
 
-TEST_F(PointTest, WithItsToyGoneHandingOverAndGivingBackDoNothing) {
+TEST_F(PointTest, WithItsToyGoneHandingOverAndGivingBackMoveNoToyButEndTheFetch) {
   Ring().SetPoint();
   ToyScript& toy = FloatingToy(1.0f, -8.5f);
   Ring().HitToy(toy);
@@ -387,7 +387,27 @@ TEST_F(PointTest, WithItsToyGoneHandingOverAndGivingBackDoNothing) {
   Ring().SetDolphinToy(mouth);
   ASSERT_EQ(Game().Call("PointManagerScript", "ReturnToy", {}), "");
   EXPECT_EQ(mouth.Children().size(), children);
-  EXPECT_EQ(Ring().GetPointstate(), 2);
+  EXPECT_EQ(Ring().GetPointstate(), 3);
+}
+
+// The whole way, as a player meets it: a ball through the ring, washed away by the wave
+// before the dolphin gets there; once the fetch is over, the next toy target brings the
+// ring back.
+TEST_F(PointTest, AfterAToyWashedAwayTheNextToyTargetShowsTheRingAgain) {
+  ChooseBall();
+  ToyScript& toy = FloatingToy(0.0f, -8.5f);
+  Ring().HitToy(toy);
+  GetScene().Destroy(toy.Owner());
+  Game().Wait(3.0);  // the fetch plays out with nothing to fetch
+  ASSERT_EQ(Dolphin().GetDolphinState(), ACTION::IDLE);
+  ASSERT_FALSE(RingObject().ActiveSelf());
+  Game().Press(Game().ScreenPointOf(Vec3(2.0f, kWaterY, -6.0f)));
+  Game().Step();
+  EXPECT_TRUE(RingObject().ActiveSelf());
+  EXPECT_EQ(Ring().GetPointstate(), 1);
+  Game().Release();
+  Game().Step();
+  EXPECT_TRUE(HitCollider().Enabled());
 }
 
 struct CarriedCase {

@@ -147,7 +147,7 @@ TEST_F(SettingsTest, AStoredLanguageOtherThanEnglishShowsJapaneseAndStaysStored)
   EXPECT_EQ(ReadStore()->GetInt("SettingLang", -1), 5);
 }
 
-TEST_F(SettingsTest, OpeningThePanelReappliesTheLanguageAndClosingSavesNothing) {
+TEST_F(SettingsTest, OpeningThePanelReappliesTheLanguageAndClosingSavesTheChoice) {
   LaunchAndStart();
   GameObject& panel = At("Canvas/SettingObj");
   EXPECT_FALSE(panel.ActiveSelf());
@@ -159,9 +159,33 @@ TEST_F(SettingsTest, OpeningThePanelReappliesTheLanguageAndClosingSavesNothing) 
   EXPECT_EQ(TextAt("Canvas/SettingObj/Title"), "Settings");
 
   Manager().PushLanguageButton(0);
+  EXPECT_TRUE(ReadStore()->Entries().empty());  // a choice alone saves nothing yet
   Manager().PushSettingCloseButton();
   EXPECT_FALSE(panel.ActiveSelf());
-  EXPECT_TRUE(ReadStore()->Entries().empty());
+  EXPECT_EQ(ReadStore()->GetInt("SettingLang", -1), 0);
+}
+
+// Both choices made, the panel closed, then the game killed without a pause, focus loss or
+// quit: the next launch starts with them, and nothing else of the save is lost.
+TEST_F(SettingsTest, ChoicesMadeInThePanelOutlastACrashOnceItCloses) {
+  WriteStore([](PrefsStore& s) {
+    s.SetInt("save", 1);
+    s.SetInt("SettingLang", 1);
+    s.SetInt("FriendPoint", 250);
+  });
+  LaunchAndStart("en");
+  Manager().PushSettingButton();
+  Manager().PushSoundButton(1);
+  Manager().PushLanguageButton(0);
+  Manager().PushSettingCloseButton();
+  session_.reset();  // killed: no notification reaches the game
+
+  LaunchAndStart("en");
+  EXPECT_EQ(Manager().GetSoundMuteFlag(), 1);
+  EXPECT_EQ(Manager().GetSettingLang(), 0);
+  EXPECT_TRUE(Manager().BackgroundSound->mute);
+  EXPECT_EQ(LocalizeScript::Language(), LocalizeScript::kJapanese);
+  EXPECT_EQ(ManagerScript::friend_point, 250);
 }
 
 // [More apps] ---------------------------------------------------------------------------

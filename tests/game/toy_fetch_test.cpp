@@ -190,7 +190,8 @@ TEST_F(ToyFetchTest, AToyWashedAwayBeforeOneSecondLeavesTheDolphinWaitingDeepThe
     if (s.at >= 1.0 + kFrame && s.at <= 2.0) ExpectNear(s.dolphin, kDive, 1e-4f, "waits deep");
   }
   EXPECT_NEAR(FirstTime(trace, [](const Sample& s) { return s.state == ACTION::IDLE; }), 2.5, kFrame + 1e-6);
-  EXPECT_EQ(Ring().GetPointstate(), 2);  // nothing was given back
+  EXPECT_EQ(Ring().GetPointstate(), 3);  // the fetch is over: the next toy throw shows the ring
+  EXPECT_TRUE(Played(kSeThrow).empty()) << "nothing was thrown back";
   ExpectNear(Body().Position(), kHome, 1e-4f, "home");
   EXPECT_TRUE(trace.back().buttons_on);
 }

@@ -3,6 +3,7 @@
 // arrows, driven through a real headless game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,33 @@ TEST_F(TutorialTest, TheRingArrowWaitsForTheRingThenBobsAboveIt) {
   const Vec3 before = arrow.Position();
   Manager().SetTutorialSetPoint(Vec3(-1.5f, 2.6f, -8.0f));
   EXPECT_EQ(arrow.Position(), before);
+}
+
+// The ring placed anew (another throw through it, or the toy chosen again): the arrow moves
+// over the new ring and bobs there, up and down only; the bob over the old ring is gone.
+TEST_F(TutorialTest, TheRingArrowBobsOverTheLastRingOnlyAndOnlyUpAndDown) {
+  LaunchAndStart();
+  Manager().SetTutorialSetPoint(Vec3(-1.5f, 2.6f, -8.0f));
+  Game().Wait(0.3);
+  const size_t bobbing = GetScene().Tweens().ActiveCount();
+  const Vec3 ring(1.8f, 2.6f, -8.8f);
+  Manager().SetTutorialSetPoint(ring);
+  for (int again = 0; again < 4; ++again) Manager().SetTutorialSetPoint(ring);
+  EXPECT_EQ(GetScene().Tweens().ActiveCount(), bobbing);  // one bob, not one per showing
+
+  const Vec3 screen = Camera::Main(GetScene())->WorldToScreenPoint(ring);
+  const float scale = GetScene().FindComponent<Canvas>()->scale_factor;
+  GameObject& arrow = ArrowOf(5).Owner();
+  float lowest = 1e9f;
+  float highest = -1e9f;
+  for (int frame = 0; frame < 120; ++frame) {  // two seconds: two bobs up and down
+    Game().Step();
+    EXPECT_NEAR(arrow.Position().x, screen.x, 0.01f) << "frame " << frame;
+    lowest = std::min(lowest, arrow.Position().y);
+    highest = std::max(highest, arrow.Position().y);
+  }
+  EXPECT_NEAR(lowest, screen.y + 128.0f * scale, 0.5f);
+  EXPECT_NEAR(highest, screen.y + 192.0f * scale, 0.5f);
 }
 
 TEST_F(TutorialTest, ShowingTheRingInPlayAimsTheArrowAtIt) {
