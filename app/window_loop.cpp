@@ -68,6 +68,7 @@ class WindowApp {
   std::unique_ptr<ImageCodec> images_;
   FrameStats stats_;
   SteadyClock::time_point frame_start_ = SteadyClock::now();
+  SteadyClock::time_point last_present_;
   int drawable_width_ = 0;
   int drawable_height_ = 0;
   PlayFrame frame_;            // where the game plays inside the drawable
@@ -257,6 +258,9 @@ void WindowApp::Present() {
   renderer_->Render(session_->GetScene());
   const double cpu_seconds = SecondsSince(frame_start_);
   window_.Present();
+  const SteadyClock::time_point presented = SteadyClock::now();
+  if (presented_) stats_.AddInterval(std::chrono::duration<double>(presented - last_present_).count());
+  last_present_ = presented;
   stats_.AddFrame(cpu_seconds, renderer_->DrawCalls());
   if (!presented_) {
     presented_ = true;

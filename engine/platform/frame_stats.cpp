@@ -34,9 +34,11 @@ std::string FrameStats::Report() const {
   std::snprintf(text, sizeof text,
                 "frames: %lld\n"
                 "cpu frame time: median %.2f ms, p99 %.2f ms\n"
+                "time between frames: median %.2f ms, p99 %.2f ms\n"
                 "draw calls per frame: %.1f (max %d)\n"
                 "start-up to first frame: %d ms\n",
-                static_cast<long long>(Frames()), MedianMs(), P99Ms(), MeanDrawCalls(), MaxDrawCalls(), startup_ms);
+                static_cast<long long>(Frames()), MedianMs(), P99Ms(), Percentile(intervals_, 50.0) * 1000.0,
+                Percentile(intervals_, 99.0) * 1000.0, MeanDrawCalls(), MaxDrawCalls(), startup_ms);
   return text;
 }
 

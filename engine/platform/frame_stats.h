@@ -1,4 +1,5 @@
-// Frame statistics of a windowed run: the CPU time of every frame and its draw calls, and
+// Frame statistics of a windowed run: the CPU time of every frame, its draw calls and the time
+// between presents, and
 // the figures printed by --stats.
 #pragma once
 
@@ -15,6 +16,8 @@ double Percentile(std::vector<double> values, double p);
 class FrameStats {
  public:
   void AddFrame(double cpu_seconds, int draw_calls);
+  // The real time from the last present to this one: how evenly the frames come.
+  void AddInterval(double seconds) { intervals_.push_back(seconds); }
   void SetStartup(double seconds) { startup_seconds_ = seconds; }
   int64_t Frames() const { return static_cast<int64_t>(cpu_seconds_.size()); }
   double MedianMs() const { return Percentile(cpu_seconds_, 50.0) * 1000.0; }
@@ -26,6 +29,7 @@ class FrameStats {
 
  private:
   std::vector<double> cpu_seconds_;
+  std::vector<double> intervals_;
   int64_t draw_calls_total_ = 0;
   int max_draw_calls_ = 0;
   double startup_seconds_ = -1.0;  // not presented yet
