@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # into its own folder; new inputs go to FUZZ_BUILD/corpus, crashes to FUZZ_BUILD/crashes.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS := scenario scene prefs
+FUZZERS := scenario scene prefs image dump scenario_run scene_step
 # `make cross-arm64`: the headless engine, game and their tests built for arm64 with Debian's
 # cross compiler and run under qemu-user, so code that only works on x86-64 fails here. The
 # tests left out start a second thread or process: one forks a child that saves in a loop,
