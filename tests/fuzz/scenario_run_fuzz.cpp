@@ -90,6 +90,7 @@ void Bound(lagoon::Scenario& scenario, const std::filesystem::path& dump_file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  lagoon::fuzz::KeepPicturesInside();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   lagoon::Scenario scenario;
   std::string error;

@@ -59,6 +59,7 @@ int Play(lagoon::Session& session) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  lagoon::fuzz::KeepPicturesInside();
   const std::filesystem::path assets = lagoon::fuzz::TempDir() / "assets";
   lagoon::fuzz::WriteSceneFiles(assets, std::string_view(reinterpret_cast<const char*>(data), size));
 
