@@ -3,10 +3,12 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # `make fuzz`: every libFuzzer harness of tests/fuzz for FUZZ_SECONDS each, built with clang
-# into its own folder; new inputs go to FUZZ_BUILD/corpus, crashes to FUZZ_BUILD/crashes.
+# into its own folder; new inputs go to FUZZ_BUILD/corpus, crashes to FUZZ_BUILD/crashes. One
+# input that runs FUZZ_TIMEOUT seconds is a hang and fails the run (libFuzzer waits 20 minutes).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZERS := scenario scene prefs
+FUZZ_TIMEOUT ?= 30
+FUZZERS := scenario scene prefs dump scenario_run scene_step image
 # `make cross-arm64`: the headless engine, game and their tests built for arm64 with Debian's
 # cross compiler and run under qemu-user, so code that only works on x86-64 fails here. The
 # tests left out start a second thread or process: one forks a child that saves in a loop,
@@ -55,7 +57,7 @@ fuzz: deps
 	@for fuzzer in $(FUZZERS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$fuzzer; \
 	  echo "fuzz: $$fuzzer for $(FUZZ_SECONDS) s"; \
-	  ./$(FUZZ_BUILD)/fuzz/$${fuzzer}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  ./$(FUZZ_BUILD)/fuzz/$${fuzzer}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$fuzzer- $(FUZZ_BUILD)/corpus/$$fuzzer tests/fuzz/$$fuzzer \
 	    || exit 1; \
 	done

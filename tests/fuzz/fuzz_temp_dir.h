@@ -2,6 +2,7 @@
 // that need real files write each input there.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,12 @@ namespace lagoon::fuzz {
 inline const std::filesystem::path& TempDir() {
   static const ScopedTempDir folder("lagoon-fuzz");
   return folder.Path();
+}
+
+// Photos a harness takes go to the private folder, never to the user's pictures.
+inline void KeepPicturesInside() {
+  static const bool set = setenv("XDG_PICTURES_DIR", (TempDir() / "pictures").c_str(), 1) == 0;
+  (void)set;
 }
 
 // Writes `bytes` to `file` (its folder made first), replacing what was there.
