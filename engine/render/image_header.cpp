@@ -70,6 +70,23 @@ Result<ImageHeader> ReadImageHeader(std::span<const uint8_t> bytes) {
   return Fail(kNotAnImage);
 }
 
+Status CheckPngChunks(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t kIend[] = {'I', 'E', 'N', 'D'};
+  size_t at = 8;  // past the signature
+  while (at < bytes.size()) {
+    // Length, type, the data, the CRC; a length has at most 31 bits.
+    if (bytes.size() - at < 12) return Fail("a PNG chunk is cut short at byte " + std::to_string(at));
+    const uint32_t length = BigEndian32(bytes, at);
+    if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12) {
+      return Fail("a PNG chunk at byte " + std::to_string(at) + " says it holds " + std::to_string(length) +
+                  " bytes, past the end of the file");
+    }
+    if (std::equal(std::begin(kIend), std::end(kIend), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4))) return {};
+    at += 12 + length;
+  }
+  return {};
+}
+
 Status CheckImageSize(const ImageHeader& header) {
   if (header.width <= kMaxImageSide && header.height <= kMaxImageSide) return {};
   return Fail(std::to_string(header.width) + " x " + std::to_string(header.height) +

@@ -105,6 +105,9 @@ Result<SDL_Surface*> DecodeSurface(std::span<const uint8_t> bytes) {
   const Result<ImageHeader> header = ReadImageHeader(bytes);
   if (!header) return Fail(header.Error());
   if (Status size = CheckImageSize(*header); !size) return Fail(size.Error());
+  if (header->format == ImageFormat::Png) {
+    if (Status chunks = CheckPngChunks(bytes); !chunks) return Fail(std::string("not a PNG or JPEG image: ") + chunks.Error());
+  }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = IMG_Load_RW(stream, 1);
   if (loaded == nullptr) return Fail(std::string("not a PNG or JPEG image: ") + IMG_GetError());

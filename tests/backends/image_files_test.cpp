@@ -190,6 +190,11 @@ const ImageFileCase kImageFiles[] = {
        return WriteBytes(dir / "wide.jpg", testing_support::JpegStatingSize(9000, 120));
      },
      Gives::Refusal, "9000 x 120 pixels, larger than an image may be (8192 pixels on a side)"},
+    {"PNG chunk past the end",
+     [](const std::filesystem::path& dir, ImageCodec&) {
+       return WriteBytes(dir / "past.png", testing_support::PngWithAChunkPastTheEnd());
+     },
+     Gives::Blank, "not a PNG or JPEG image: a PNG chunk at byte 57 says it holds 1282 bytes, past the end of the file"},
     {"PNG cut in its header",
      [](const std::filesystem::path& dir, ImageCodec&) {
        std::vector<uint8_t> bytes = testing_support::PngStatingSize(20000, 20000);

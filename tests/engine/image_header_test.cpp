@@ -111,5 +111,36 @@ TEST_P(ImageHeaderTest, ReadsTheStatedSizeAndHoldsItToTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Headers, ImageHeaderTest, ::testing::ValuesIn(kCases), testing_support::LabelName());
 
+// Every chunk up to IEND must lie within the file; what follows IEND is never read.
+TEST(PngChunksTest, EveryChunkMustLieWithinTheFile) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    const char* error;  // "" when the chunks are whole
+  };
+  Bytes trailing = PngStatingSize(3, 2);
+  trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'J', 'U', 'N', 'K'});
+  Bytes no_end = PngStatingSize(3, 2);
+  no_end.resize(no_end.size() - 12);  // without its IEND: the decoder's to judge, not a loop
+  const Bytes whole = PngStatingSize(3, 2);
+  const Case cases[] = {
+      {"whole", whole, ""},
+      {"bytes after IEND", trailing, ""},
+      {"no IEND", no_end, ""},
+      {"a chunk past the end", testing_support::PngWithAChunkPastTheEnd(),
+       "a PNG chunk at byte 57 says it holds 1282 bytes, past the end of the file"},
+      {"cut inside a chunk", Cut(whole, whole.size() - 14), "a PNG chunk at byte 33 says it holds 8 bytes, past the end of the file"},
+      {"cut inside a chunk's length", Cut(whole, 35), "a PNG chunk is cut short at byte 33"},
+  };
+  for (const Case& c : cases) {
+    const Status chunks = CheckPngChunks(c.bytes);
+    if (*c.error == '\0') {
+      EXPECT_TRUE(chunks) << c.name << ": " << chunks.Error();
+    } else {
+      EXPECT_EQ(chunks.Error(), c.error) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lagoon
