@@ -15,7 +15,7 @@ class TouchTable {
   // Marks the pair touching in `step`; true if it was touching in `step - 1` too. Steps rise
   // by one from 1, and a pair is marked at most once a step.
   bool Mark(uint64_t first, uint64_t second, uint64_t step) {
-    if (2 * (used_ + 1) > slots_.size()) Rebuild(step);
+    if (4 * (used_ + 1) > 3 * slots_.size()) Rebuild(step);
     const size_t mask = slots_.size() - 1;
     for (size_t i = HashOf(first, second) & mask;; i = (i + 1) & mask) {
       Slot& slot = slots_[i];
@@ -49,12 +49,13 @@ class TouchTable {
   }
 
   // Keeps the pairs marked in this step or the one before (the ones this step still asks
-  // about), in a table at most a quarter full, so the next clean-up is far off.
+  // about), in a table at most half full: small enough to stay in the cache, with room left
+  // for a quarter of it to come and go before the next clean-up.
   void Rebuild(uint64_t step) {
     size_t current = 0;
     for (const Slot& slot : slots_) current += slot.first != 0 && slot.step + 1 >= step ? 1 : 0;
     size_t capacity = 64;
-    while (capacity < 4 * (current + 1)) capacity *= 2;
+    while (capacity < 2 * (current + 1)) capacity *= 2;
     spare_.assign(capacity, Slot{});
     const size_t mask = capacity - 1;
     for (const Slot& slot : slots_) {

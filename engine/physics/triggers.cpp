@@ -80,6 +80,16 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
     return SphereTouchesFlatMesh(sphere.pose.getOrigin(), sphere.form.dims.x, mesh.pose, *mesh.form.mesh,
                                  mesh.form.dims);
   }
+  const bool sphere_box = a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Box;
+  const ColliderEntry& box = sphere_box ? b : a;
+  if ((sphere_box || (a.form.kind == ShapeKind::Box && b.form.kind == ShapeKind::Sphere)) &&
+      box.query_shape != nullptr && box.query_form.kind == ShapeKind::Box) {
+    const ColliderEntry& sphere = sphere_box ? a : b;
+    // The box's size as Bullet made it (its margin depends on its smallest side).
+    const auto& shape = static_cast<const btBoxShape&>(*box.query_shape);
+    return SphereTouchesBox(sphere.pose.getOrigin(), sphere.form.dims.x, box.pose, shape.getHalfExtentsWithoutMargin(),
+                            shape.getMargin());
+  }
   TouchCallback touch;
   query->contactPairTest(&a.query_object, &b.query_object, touch);
   return touch.touching;
