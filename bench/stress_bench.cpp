@@ -1,15 +1,17 @@
 // A busy water: 200 fish and 50 toys floating, five hearts flying; then the same with toy
 // play on top: the ring shown and ten toys thrown through it, one a second, the dolphin
-// fetching; and crowds of fish alone, 200 and 2,000, whose ratio shows how the frame grows with
-// the bodies. Cost per frame and heap allocations per frame once it is all in motion.
+// fetching; crowds of fish alone, 200 and 2,000, whose ratio shows how the frame grows with
+// the bodies; and crowds of balls, 100 and 1,000, packed where throws land. Cost per frame and heap allocations per frame once it is all in motion.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "alloc_counter.h"
 #include "busy_water.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "game/ui/CommandScript.h"
 #include "game/water/PointManagerScript.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int kRingToys = 10;
 constexpr int kFramesPerThrow = 60;
+constexpr uint32_t kWaterLayerMask = 1u << 8;  // the layer throws are aimed at
 
 void BM_StressFrame(benchmark::State& state) {
   auto session = BusyWater();
@@ -64,6 +67,42 @@ void BM_FishCrowdPackedFrame(benchmark::State& state) {
   for (auto _ : state) session->Step();
 }
 BENCHMARK(BM_FishCrowdPackedFrame)->Arg(2000)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// Balls alone, each landed where a throw can land: on the water under a random point of the
+// screen, as the game's throw finds it. Most come down in the near half of the water, where at
+// 1,000 each touches several others, so the frame over the frame at 100 shows how it grows
+// with the touches between triggers as well as with the bodies. balls_left counts those still
+// there at the end (none should go: nothing fetches or washes them away in ten seconds).
+void BM_BallCrowdPackedFrame(benchmark::State& state) {
+  const int balls = static_cast<int>(state.range(0));
+  auto session = MakeSession();
+  session->Frames(180);  // past the dolphin's entrance
+  Scene& scene = session->GetScene();
+  auto* manager = scene.FindComponent<ManagerScript>();
+  const Camera& camera = *Camera::Main(scene);
+  const PhysicsWorld& world = *scene.GetServices().physics;
+  const Vec2 screen = SessionOptions{}.screen_size;
+  Random& random = scene.Rng();
+  for (int i = 0; i < balls;) {
+    const Ray ray = camera.ScreenPointToRay(Vec2(random.Range(0.0f, screen.x), random.Range(0.0f, screen.y)));
+    RaycastHit hit;
+    if (!world.Raycast(ray, std::numeric_limits<float>::infinity(), kWaterLayerMask, hit) ||
+        hit.object->Name() != "WaterSurface") {
+      continue;  // the sky or the sea beyond: no throw lands there
+    }
+    GameObject* ball = scene.Instantiate("Ball");
+    ball->SetPosition(hit.point);
+    ball->GetComponent<ToyScript>()->setManagerScript(*manager);
+    ball->GetComponent<ToyScript>()->WaterHit();
+    ++i;
+  }
+  session->Frames(30);  // every ball floating, contact pairs formed
+  for (auto _ : state) session->Step();
+  int left = 0;
+  for (const GameObject* object : scene.AllObjects()) left += object->Name().starts_with("Ball") ? 1 : 0;
+  state.counters["balls_left"] = left;
+}
+BENCHMARK(BM_BallCrowdPackedFrame)->Arg(100)->Arg(1000)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The busy water with the toy command chosen and the ring shown. Each throw is one toy
 // target on the water under the ring (a press, a drag onto where the ring is now, since the

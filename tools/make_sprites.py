@@ -3,13 +3,17 @@
 
 Every "sprites/*.png" name found in the scene and template JSON gets an image, drawn from
 signed-distance shapes whose edges are anti-aliased by their distance to the pixel centre.
-Standard library only; the output is byte-for-byte the same on every run.
+Standard library only; the output is byte-for-byte the same on every run, however many sprites
+are drawn side by side.
 
   python3 tools/make_sprites.py           write the sprites, print each file
   python3 tools/make_sprites.py --check   redraw into a temp dir, exit 1 if a committed file differs
 """
 
+import concurrent.futures
+from concurrent.futures.process import BrokenProcessPool
 import math
+import os
 import struct
 import sys
 import zlib
@@ -1160,19 +1164,36 @@ def draw(name):
 
 # ---------------------------------------------------------------- main
 
+def render(stem):
+    """The PNG bytes of one sprite; a worker's task, so it takes and returns only plain data."""
+    return draw(stem).png()
+
+
+def render_all(stems):
+    """{stem: PNG bytes}. Each sprite is drawn on its own, so up to four are drawn side by side
+    in worker processes; where those cannot be started they are drawn here, one by one."""
+    workers = min(4, os.cpu_count() or 1)
+    if workers > 1:
+        try:
+            with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
+                return dict(zip(stems, pool.map(render, stems)))
+        except (OSError, NotImplementedError, BrokenProcessPool):
+            pass
+    return {stem: render(stem) for stem in stems}
+
+
 def generate(out_dir):
     """Writes every referenced sprite into out_dir; returns [(path, bytes)]."""
     out_dir.mkdir(parents=True, exist_ok=True)
+    refs = referenced_names("sprites/", (".png",))
+    stems = [ref[len("sprites/"):-len(".png")] for ref in refs]
+    images = render_all(sorted(set(stems)))
     written = []
-    cache = {}
-    for ref in referenced_names("sprites/", (".png",)):
-        stem = ref[len("sprites/"):-len(".png")]
-        if stem not in cache:
-            cache[stem] = draw(stem).png()
+    for stem in stems:
         path = out_dir / (stem + ".png")
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(cache[stem])
-        written.append((path, len(cache[stem])))
+        path.write_bytes(images[stem])
+        written.append((path, len(images[stem])))
     return written
 
 

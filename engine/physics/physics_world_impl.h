@@ -26,6 +26,7 @@
 #include "engine/physics/bullet_shapes.h"
 #include "engine/physics/entry_table.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/touch_table.h"
 #include "engine/scene/handle.h"
 
 namespace lagoon {
@@ -203,10 +204,10 @@ struct PhysicsWorld::Impl {
 
   double accumulator = 0.0;
   bool stepping = false;
-  // Pairs in report order: touching after the last step, found in this one, and those of
-  // them that did not touch before.
-  std::vector<physics_detail::PairRecord> touching;
-  std::vector<physics_detail::PairRecord> found;
+  // Every pair found touching, with the last step it was; the ones that did not touch in the
+  // step before, in report order.
+  physics_detail::TouchTable touches;
+  uint64_t trigger_step = 0;
   std::vector<physics_detail::PairRecord> entering;
 };
 

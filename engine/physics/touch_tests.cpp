@@ -1,4 +1,4 @@
-// Exact touch tests for spheres against spheres and against the flat built-in meshes.
+// Exact touch tests for spheres against boxes and against the flat built-in meshes.
 #include "engine/physics/touch_tests.h"
 
 #include "engine/physics/bullet_math.h"
@@ -37,8 +37,14 @@ btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVect
 
 }  // namespace
 
-bool SpheresTouch(const btVector3& a, btScalar radius_a, const btVector3& b, btScalar radius_b) {
-  return (a - b).length() - (radius_a + radius_b) <= 0.0f;
+bool SphereTouchesBox(const btVector3& center, btScalar radius, const btTransform& box_pose, const btVector3& core,
+                      btScalar margin) {
+  // In the box's own frame: the core's nearest point is the centre clamped into it.
+  const btVector3 local = box_pose.invXform(center);
+  const btVector3 nearest(btClamped(local.x(), -core.x(), core.x()), btClamped(local.y(), -core.y(), core.y()),
+                          btClamped(local.z(), -core.z(), core.z()));
+  const btScalar reach = radius + margin;
+  return reach >= 0.0f && (local - nearest).length2() <= reach * reach;
 }
 
 bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,

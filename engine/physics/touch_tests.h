@@ -1,5 +1,6 @@
 // Touch tests: Bullet's contact test asked only yes or no, and exact tests for the pairs a
-// crowd makes, sphere against sphere and sphere against a flat built-in mesh (the water).
+// crowd makes, sphere against sphere, against a box (the dolphin) and against a flat built-in
+// mesh (the water).
 // Those answer as Bullet's contact test does (touching at a distance of at most the radius)
 // but build no contact manifold, so each costs a few dozen multiplications.
 #pragma once
@@ -22,7 +23,16 @@ struct TouchCallback final : btCollisionWorld::ContactResultCallback {
 };
 
 // Whether the spheres at `a` and `b` with radii `radius_a` and `radius_b` touch or overlap.
-bool SpheresTouch(const btVector3& a, btScalar radius_a, const btVector3& b, btScalar radius_b);
+// Here, and by squares, as a crowd asks it for every pair that touches.
+inline bool SpheresTouch(const btVector3& a, btScalar radius_a, const btVector3& b, btScalar radius_b) {
+  const btScalar reach = radius_a + radius_b;
+  return reach >= 0.0f && (a - b).length2() <= reach * reach;
+}
+
+// Whether the sphere at `center` touches a box placed at `box_pose` as Bullet shapes one: a core
+// of half extents `core`, grown by `margin` all round, so its edges and corners are rounded.
+bool SphereTouchesBox(const btVector3& center, btScalar radius, const btTransform& box_pose, const btVector3& core,
+                      btScalar margin);
 
 // Whether the sphere at `center` touches `mesh` scaled by `scale` and placed at `mesh_pose`.
 bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,

@@ -80,6 +80,16 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
     return SphereTouchesFlatMesh(sphere.pose.getOrigin(), sphere.form.dims.x, mesh.pose, *mesh.form.mesh,
                                  mesh.form.dims);
   }
+  const bool sphere_box = a.form.kind == ShapeKind::Sphere && b.form.kind == ShapeKind::Box;
+  const ColliderEntry& box = sphere_box ? b : a;
+  if ((sphere_box || (a.form.kind == ShapeKind::Box && b.form.kind == ShapeKind::Sphere)) &&
+      box.query_shape != nullptr && box.query_form.kind == ShapeKind::Box) {
+    const ColliderEntry& sphere = sphere_box ? a : b;
+    // The box's size as Bullet made it (its margin depends on its smallest side).
+    const auto& shape = static_cast<const btBoxShape&>(*box.query_shape);
+    return SphereTouchesBox(sphere.pose.getOrigin(), sphere.form.dims.x, box.pose, shape.getHalfExtentsWithoutMargin(),
+                            shape.getMargin());
+  }
   TouchCallback touch;
   query->contactPairTest(&a.query_object, &b.query_object, touch);
   return touch.touching;
@@ -88,9 +98,11 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
 void PhysicsWorld::Impl::DetectTriggers() {
   query->updateAabbs();
   query->computeOverlappingPairs();
-  // The touches are one sorted list for the whole world, kept from step to step: telling a
-  // new touch from a lasting one is a search in it, and nothing per collider is visited.
-  found.clear();
+  // Each touch found is marked in a table that remembers the step before, so a lasting touch
+  // costs one look-up; only the new ones are put in report order. A crowd resting against
+  // itself sorts nothing.
+  ++trigger_step;
+  entering.clear();
   btBroadphasePairArray& pairs = query_broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < pairs.size(); ++i) {
     ColliderEntry* a = EntryOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
@@ -100,18 +112,11 @@ void PhysicsWorld::Impl::DetectTriggers() {
     if (!a->on_body && !b->on_body) continue;
     if (!Overlap(*a, *b)) continue;
     if (a->serial > b->serial) std::swap(a, b);
-    found.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    if (!touches.Mark(a->serial, b->serial, trigger_step)) {
+      entering.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
+    }
   }
-  std::sort(found.begin(), found.end(), PairLess{});
-  // Both lists sorted: one walk along them tells the new touches from the lasting ones.
-  entering.clear();
-  auto before = touching.begin();
-  for (const PairRecord& pair : found) {
-    while (before != touching.end() && PairLess{}(*before, pair)) ++before;
-    const bool lasting = before != touching.end() && !PairLess{}(pair, *before);
-    if (!lasting) entering.push_back(pair);
-  }
-  touching.swap(found);
+  std::sort(entering.begin(), entering.end(), PairLess{});
 }
 
 Collider* PhysicsWorld::Impl::Live(ColliderId id) const {
