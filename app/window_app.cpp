@@ -53,6 +53,10 @@ std::optional<int> RunWindowed(const Options& options) {
   backends.open_url = [](const std::string& url) { return SdlOpenUrl(url); };
   backends.display_dpi = [] { return SdlDisplayDpi(); };
   backends.device_language = SdlPreferredLanguageCode;
+#if !defined(__SANITIZE_ADDRESS__)
+  // The sanitizer builds tear everything down, so its leak check sees the whole window run.
+  backends.quick_exit = true;
+#endif
   SdlUrlOpener urls;
   backends.urls = &urls;
   return RunWindowLoop(options, *opening.window, backends);

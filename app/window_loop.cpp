@@ -87,7 +87,12 @@ WindowApp::~WindowApp() {
     session_->GetScene().GetServices().images = nullptr;
   }
   renderer_.reset();
-  session_.reset();
+  session_.reset();  // the last save, and the store folded and closed
+  if (backends_.quick_exit && audio_ != nullptr) {
+    audio_->SilenceForExit();
+    (void)audio_.release();  // left to the process's end, deliberately
+    return;
+  }
   audio_.reset();
 }
 

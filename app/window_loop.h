@@ -35,6 +35,9 @@ struct WindowBackends {
   std::function<std::string()> device_language;
   // The system's browser, outliving the loop; unset: the session's, which logs the address.
   UrlOpener* urls = nullptr;
+  // At the end, once the game has saved and its store is closed, the sound device is left for
+  // the process's end to close (closing it waits about a tenth of a second for its thread).
+  bool quick_exit = false;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The

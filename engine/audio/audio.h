@@ -27,6 +27,9 @@ class AudioBackend {
   virtual void SetMute(AudioSource& source, bool mute) = 0;
   // Holds every sound where it is (a hidden window plays nothing) or lets them go on.
   virtual void SetPaused(bool /*paused*/) {}
+  // At the process's end: silences the device at once and leaves closing it to the system,
+  // since closing waits for its thread. Nothing may play afterwards.
+  virtual void SilenceForExit() {}
 };
 
 // Plays nothing; remembers the newest kAudioWindow clips started, in order, and counts all.

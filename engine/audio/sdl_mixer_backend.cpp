@@ -117,6 +117,9 @@ class SdlMixerBackend final : public AudioBackend {
     if (paused) Mix_Pause(-1); else Mix_Resume(-1);
   }
 
+  // The device's thread stops calling the mixer; it ends with the process.
+  void SilenceForExit() override { SDL_PauseAudio(1); }
+
   void SetMute(AudioSource& source, bool mute) override {
     const SourceKey key = KeyOf(source);
     for (int channel = 0; channel < kChannels; ++channel) {

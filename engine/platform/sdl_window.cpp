@@ -39,9 +39,15 @@ class SdlWindow final : public Window {
 };
 
 SdlWindow::~SdlWindow() {
+  // The GL context goes properly: the driver writes its shader cache as it does.
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  SDL_Quit();
+  // A sound device left open for the process's end stays so: SDL_Quit would wait for its thread.
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  } else {
+    SDL_Quit();
+  }
 }
 
 bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
