@@ -69,7 +69,6 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
     session->SetDeviceLanguage(options.language_code);
   }
   services.urls = options.urls != nullptr ? options.urls : &session->logged_urls_;
-  services.platform.os_description = SystemDescription();
   session->screen_shape_ = ScreenShape{options.device, options.safe_area, options.screen_size};
   ApplyScreenShape(session->screen_shape_, options.screen_size, services.platform);
   services.input = &session->input_;
@@ -85,6 +84,7 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
   }
   session->device_ = std::make_unique<DesktopDeviceBridge>(options.data_dir, DefaultCacheDir(), std::move(open_url));
   services.device = session->device_.get();
+  services.platform.os_description = DeviceOsDescription(services.device, session->log_);
   // Physics first: colliders join the world as the scene file wakes them.
   session->physics_ = std::make_unique<PhysicsWorld>(scene);
   services.physics = session->physics_.get();

@@ -1,9 +1,13 @@
-// The system's own description (built from uname on Linux) reads back as its kernel version.
+// The system's own description (built from uname on Linux) reads back as its kernel version,
+// and the game is given the device bridge's description, or that one when the bridge fails.
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/base/log.h"
+#include "engine/platform/device_bridge.h"
 #include "engine/platform/os_version.h"
 #include "engine/platform/platform.h"
 
@@ -21,6 +25,42 @@ TEST(SystemDescriptionTest, GivesTheKernelsMajorAndMinorVersion) {
   EXPECT_EQ(description.rfind(std::string(name.sysname) + " " + name.release, 0), 0u) << description;
   EXPECT_EQ(OsVersionMajor(description), major) << description;
   EXPECT_EQ(OsVersionMinor(description), minor) << description;
+}
+
+// A bridge that answers the description it is given, and nothing else.
+class DescribingDevice final : public DeviceBridge {
+ public:
+  explicit DescribingDevice(Result<std::string> description) : description_(std::move(description)) {}
+  Result<std::string> FilesDir() override { return Fail("no folders here"); }
+  Result<std::string> CacheDir() override { return Fail("no folders here"); }
+  Status ShareFile(const std::string&, std::string_view) override { return Fail("no sharing here"); }
+  Result<std::string> OsDescription() override { return description_; }
+
+ private:
+  Result<std::string> description_;
+};
+
+TEST(DeviceOsDescriptionTest, IsTheBridgesWhenItAnswers) {
+  DescribingDevice device(std::string("Android 12.1. API 32. Build SP2A.220305.013"));
+  Log log;
+  EXPECT_EQ(DeviceOsDescription(&device, log), "Android 12.1. API 32. Build SP2A.220305.013");
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(DeviceOsDescriptionTest, IsUnameWithALogLineWhenTheBridgeFails) {
+  DescribingDevice device(Fail("FindClass android/os/Build$VERSION: java.lang.NoClassDefFoundError"));
+  Log log;
+  EXPECT_EQ(DeviceOsDescription(&device, log), SystemDescription());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines().front().find("FindClass android/os/Build$VERSION: java.lang.NoClassDefFoundError"),
+            std::string::npos)
+      << log.Lines().front();
+}
+
+TEST(DeviceOsDescriptionTest, IsUnameWithoutABridge) {
+  Log log;
+  EXPECT_EQ(DeviceOsDescription(nullptr, log), SystemDescription());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

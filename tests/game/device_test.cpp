@@ -1,6 +1,8 @@
 // Device and EmberExtension without a phone: density-independent size, the OS version read
-// from descriptions, the share MIME table, the stubs, and the desktop bridge.
+// from descriptions, the share MIME table, the stubs, and the desktop bridge, whose OS
+// description is the system's uname, in a running game too.
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 #include <cmath>
 #include <fstream>
@@ -8,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/platform/platform.h"
 #include "game/util/Device.h"
 #include "game/util/EmberExtension.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {
@@ -124,6 +129,34 @@ TEST(DesktopDeviceTest, CacheFolderFollowsXdgCacheHome) {
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
   EXPECT_NE(DefaultCacheDir().string().find("/.cache/lagoon"), std::string::npos);
   if (old != nullptr) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
+}
+
+// "Linux 6.1.0-18-amd64 x86_64": what uname says of this machine, first.
+std::string UnameStart() {
+  utsname name{};
+  if (uname(&name) != 0) return "uname failed";
+  return std::string(name.sysname) + " " + name.release;
+}
+
+TEST(DesktopDeviceTest, OsDescriptionIsTheSystemsUname) {
+  ScopedTempDir dir("lagoon_desktop_os");
+  DesktopDeviceBridge bridge(dir.Path(), dir.Path(), nullptr);
+  const Result<std::string> description = bridge.OsDescription();
+  ASSERT_TRUE(description) << description.Error();
+  EXPECT_EQ(*description, SystemDescription());
+  EXPECT_EQ(description->rfind(UnameStart(), 0), 0u) << *description;
+}
+
+class DesktopSessionTest : public testing::GameTest {};
+
+TEST_F(DesktopSessionTest, TheGameIsGivenTheSystemsUname) {
+  Launch();
+  const std::string& description = GetScene().GetServices().platform.os_description;
+  EXPECT_EQ(description, SystemDescription());
+  EXPECT_EQ(description.rfind(UnameStart(), 0), 0u) << description;
+  for (const std::string& line : Game().GetLog().Lines()) {
+    EXPECT_EQ(line.find("operating-system description"), std::string::npos) << line;
+  }
 }
 
 }  // namespace
