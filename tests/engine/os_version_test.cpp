@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/platform/device_bridge.h"
 #include "engine/platform/os_version.h"
 #include "engine/platform/platform.h"
+#include "tests/support/describing_device.h"
 
 namespace lagoon {
 namespace {
@@ -26,19 +26,6 @@ TEST(SystemDescriptionTest, GivesTheKernelsMajorAndMinorVersion) {
   EXPECT_EQ(OsVersionMajor(description), major) << description;
   EXPECT_EQ(OsVersionMinor(description), minor) << description;
 }
-
-// A bridge that answers the description it is given, and nothing else.
-class DescribingDevice final : public DeviceBridge {
- public:
-  explicit DescribingDevice(Result<std::string> description) : description_(std::move(description)) {}
-  Result<std::string> FilesDir() override { return Fail("no folders here"); }
-  Result<std::string> CacheDir() override { return Fail("no folders here"); }
-  Status ShareFile(const std::string&, std::string_view) override { return Fail("no sharing here"); }
-  Result<std::string> OsDescription() override { return description_; }
-
- private:
-  Result<std::string> description_;
-};
 
 TEST(DeviceOsDescriptionTest, IsTheBridgesWhenItAnswers) {
   DescribingDevice device(std::string("Android 12.1. API 32. Build SP2A.220305.013"));
