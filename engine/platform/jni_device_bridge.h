@@ -1,8 +1,8 @@
 // The Android device bridge: the storage folders from the current activity, sharing a file
 // with an android.intent.action.SEND intent carrying a FileProvider content URI, and the
-// Android version from android.os.Build. Every
-// Java object an operation obtains is released before it returns, newest first, also when a
-// Java call throws; the exception is cleared and comes back as the failure's text.
+// Android version from android.os.Build. Every Java object an operation obtains is released
+// before it returns, newest first, also when a Java call throws; the exception is cleared
+// and comes back as the failure's text.
 #pragma once
 
 #include <jni.h>

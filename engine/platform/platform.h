@@ -27,7 +27,7 @@ std::string SystemDescription();
 
 // What the OS-version readers are given: the device bridge's description (on a phone the
 // kernel's uname would say nothing of the Android version), or SystemDescription() when
-// there is no bridge or it cannot say; then a line in `log` says why.
+// there is no bridge, or when it cannot say (then a line in `log` says why).
 std::string DeviceOsDescription(DeviceBridge* device, Log& log);
 
 }  // namespace lagoon
