@@ -69,22 +69,26 @@ Result<std::unique_ptr<Session>> Session::Create(const SessionOptions& options) 
     session->SetDeviceLanguage(options.language_code);
   }
   services.urls = options.urls != nullptr ? options.urls : &session->logged_urls_;
-  services.platform.os_description = SystemDescription();
   session->screen_shape_ = ScreenShape{options.device, options.safe_area, options.screen_size};
   ApplyScreenShape(session->screen_shape_, options.screen_size, services.platform);
   services.input = &session->input_;
   services.renderer = &session->null_renderer_;
   services.images = &session->null_images_;
-  DesktopDeviceBridge::OpenUrl open_url = options.open_url;
-  if (!open_url) {
-    Log* log = &session->log_;
-    open_url = [log](const std::string& url) {
-      log->Write("device: no desktop here to open " + url);
-      return Status();
-    };
+  if (options.bridge != nullptr) {
+    services.device = options.bridge;
+  } else {
+    DesktopDeviceBridge::OpenUrl open_url = options.open_url;
+    if (!open_url) {
+      Log* log = &session->log_;
+      open_url = [log](const std::string& url) {
+        log->Write("device: no desktop here to open " + url);
+        return Status();
+      };
+    }
+    session->device_ = std::make_unique<DesktopDeviceBridge>(options.data_dir, DefaultCacheDir(), std::move(open_url));
+    services.device = session->device_.get();
   }
-  session->device_ = std::make_unique<DesktopDeviceBridge>(options.data_dir, DefaultCacheDir(), std::move(open_url));
-  services.device = session->device_.get();
+  services.platform.os_description = DeviceOsDescription(services.device, session->log_);
   // Physics first: colliders join the world as the scene file wakes them.
   session->physics_ = std::make_unique<PhysicsWorld>(scene);
   services.physics = session->physics_.get();

@@ -48,6 +48,9 @@ struct SessionOptions {
   AdFill ad_fill = AdFill::Fill;
   double ad_latency = TestAdNetwork::kDefaultLatencySeconds;
   bool no_ads = false;
+  // The device's folders, sharing and OS description (a phone's JNI bridge); default: the
+  // desktop's, over data_dir and the cache folder.
+  DeviceBridge* bridge = nullptr;
   // Opens a file:// address for the desktop's file manager; unset: a log line says what
   // would have opened.
   std::function<Status(const std::string& url)> open_url;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/device_bridge.h"
 #include "engine/platform/home_folder.h"
+#include "engine/platform/platform.h"
 
 namespace lagoon {
 
@@ -70,5 +71,7 @@ Status DesktopDeviceBridge::ShareFile(const std::string& path, std::string_view)
   if (!open_url_) return Fail(path + ": nothing here can open a folder");
   return open_url_(FileUrl(folder));
 }
+
+Result<std::string> DesktopDeviceBridge::OsDescription() { return SystemDescription(); }
 
 }  // namespace lagoon

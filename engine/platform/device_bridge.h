@@ -1,6 +1,7 @@
-// DeviceBridge: the device's storage folders and handing a file to another app. A backend:
-// the desktop one answers from the data and cache folders and opens a file's folder; the
-// Android one asks the activity through JNI (jni_device_bridge.h).
+// DeviceBridge: the device's storage folders, handing a file to another app, and what the
+// operating system says it is. A backend: the desktop one answers from the data and cache
+// folders, opens a file's folder and reads uname; the Android one asks the activity and
+// android.os.Build through JNI (jni_device_bridge.h).
 #pragma once
 
 #include <filesystem>
@@ -20,6 +21,9 @@ class DeviceBridge {
   virtual Result<std::string> CacheDir() = 0;  // canonical path of the app's cache
   // Offers the file at `path` (which exists) to other apps as `mime_type`.
   virtual Status ShareFile(const std::string& path, std::string_view mime_type) = 0;
+  // The operating system's description, in a form the OS-version readers (os_version.h)
+  // take the version from.
+  virtual Result<std::string> OsDescription() = 0;
 };
 
 // The share type for a file name, by its extension and ignoring case: ".png" image/png,
@@ -29,8 +33,9 @@ std::string_view MimeTypeForPath(std::string_view path);
 // $XDG_CACHE_HOME/lagoon, or ~/.cache/lagoon; empty without a home folder.
 std::filesystem::path DefaultCacheDir();
 
-// The desktop: the game's data folder, the cache folder (both made when asked for), and
-// sharing by opening the folder that holds the file as a file:// address with `open_url`.
+// The desktop: the game's data folder, the cache folder (both made when asked for), sharing
+// by opening the folder that holds the file as a file:// address with `open_url`, and the
+// system's uname as its description.
 class DesktopDeviceBridge final : public DeviceBridge {
  public:
   using OpenUrl = std::function<Status(const std::string& url)>;
@@ -40,6 +45,7 @@ class DesktopDeviceBridge final : public DeviceBridge {
   Result<std::string> FilesDir() override;
   Result<std::string> CacheDir() override;
   Status ShareFile(const std::string& path, std::string_view mime_type) override;
+  Result<std::string> OsDescription() override;
 
  private:
   std::filesystem::path data_dir_;

@@ -1,4 +1,5 @@
-// JniDeviceBridge: the activity's folders and the share intent, step by step over JNI.
+// JniDeviceBridge: the activity's folders, the share intent and the build's version, step
+// by step over JNI.
 #include "engine/platform/jni_device_bridge.h"
 
 #include <optional>
@@ -186,6 +187,14 @@ Result<Activity> CurrentActivity(JavaScope& scope, const std::string& player_cla
   return Activity{activity, type};
 }
 
+// A static String field of `type`, or why it could not be read (a null one included).
+Result<std::string> StaticString(JavaScope& scope, jclass type, const char* field, const std::string& step) {
+  JNIEnv* env = scope.Env();
+  LAGOON_JAVA_TRY(id, scope.Id(env->GetStaticFieldID(type, field, "Ljava/lang/String;"), step));
+  LAGOON_JAVA_TRY(text, scope.Take(static_cast<jstring>(env->GetStaticObjectField(type, id)), step));
+  return scope.Read(text);
+}
+
 }  // namespace
 
 Result<std::string> JniDeviceBridge::ActivityFolder(const char* method) {
@@ -255,6 +264,26 @@ Status JniDeviceBridge::ShareFile(const std::string& path, std::string_view mime
                                   "Activity.startActivity"));
   env->CallVoidMethod(activity.object, start, intent);
   return scope.Thrown("Activity.startActivity");
+}
+
+Result<std::string> JniDeviceBridge::OsDescription() {
+  JNIEnv* env = env_ ? env_() : nullptr;
+  if (env == nullptr) return Fail("Build.VERSION: this thread is not attached to the Java VM");
+  JavaScope scope(env);
+  const std::string& version_class = settings_.build_version_class;
+  LAGOON_JAVA_TRY(version, scope.Take(env->FindClass(version_class.c_str()), "FindClass " + version_class));
+  LAGOON_JAVA_TRY(release, StaticString(scope, version, "RELEASE", "Build.VERSION.RELEASE"));
+  LAGOON_JAVA_TRY(sdk_field, scope.Id(env->GetStaticFieldID(version, "SDK_INT", "I"), "Build.VERSION.SDK_INT"));
+  const jint sdk = env->GetStaticIntField(version, sdk_field);
+  if (Status thrown = scope.Thrown("Build.VERSION.SDK_INT"); !thrown) return Fail(thrown.Error());
+  const std::string& build_class = settings_.build_class;
+  LAGOON_JAVA_TRY(build, scope.Take(env->FindClass(build_class.c_str()), "FindClass " + build_class));
+  LAGOON_JAVA_TRY(id, StaticString(scope, build, "ID", "Build.ID"));
+  // The version readers take the major number from the last word before the first full stop
+  // and the minor from the first word after it, so the release comes first and a full stop
+  // ends it, ahead of the build ID's own: RELEASE "13" reads 13 and 0, "12.1" reads 12 and
+  // 1. ("Android OS 13 / API-33 (TP1A.220624.014)" would read 0 and 220624.)
+  return "Android " + release + ". API " + std::to_string(sdk) + ". Build " + id;
 }
 
 #undef LAGOON_JAVA_TRY

@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/base/log.h"
 #include "engine/platform/culture_catalogue.h"
+#include "engine/platform/device_bridge.h"
 
 namespace lagoon {
 
@@ -54,6 +56,15 @@ std::string SystemDescription() {
   utsname name{};
   if (uname(&name) != 0) return "Unknown";
   return std::string(name.sysname) + " " + name.release + " " + name.machine;
+}
+
+std::string DeviceOsDescription(DeviceBridge* device, Log& log) {
+  if (device == nullptr) return SystemDescription();
+  Result<std::string> description = device->OsDescription();
+  if (description) return *description;
+  // The kernel's version then stands in: a wrong number on a phone, but the game runs on.
+  log.Write("device: no operating-system description (" + description.Error() + "); using the system's uname");
+  return SystemDescription();
 }
 
 }  // namespace lagoon

@@ -8,6 +8,9 @@
 
 namespace lagoon {
 
+class DeviceBridge;
+class Log;
+
 // The language code a locale names, as PlatformInfo carries it: the language in ICU's
 // canonical form, lower case ("ja" for "ja_JP.UTF-8", "ja-JP" or "JA"; "he" for "iw_IL"),
 // Norwegian in every form as "nn", and Chinese as "zh-TW" when written in traditional
@@ -21,5 +24,10 @@ std::string SystemLanguageCode();
 
 // "Linux 6.1.0 x86_64" and the like.
 std::string SystemDescription();
+
+// What the OS-version readers are given: the device bridge's description (on a phone the
+// kernel's uname would say nothing of the Android version), or SystemDescription() when
+// there is no bridge, or when it cannot say (then a line in `log` says why).
+std::string DeviceOsDescription(DeviceBridge* device, Log& log);
 
 }  // namespace lagoon

@@ -1,6 +1,9 @@
 // Device and EmberExtension without a phone: density-independent size, the OS version read
-// from descriptions, the share MIME table, the stubs, and the desktop bridge.
+// from descriptions, the share MIME table, the stubs, and the desktop bridge, whose OS
+// description is the system's uname, in a running game too; a game given another bridge
+// takes that one's.
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 #include <cmath>
 #include <fstream>
@@ -8,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/platform/platform.h"
 #include "game/util/Device.h"
 #include "game/util/EmberExtension.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/describing_device.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {
@@ -124,6 +131,76 @@ TEST(DesktopDeviceTest, CacheFolderFollowsXdgCacheHome) {
   setenv("XDG_CACHE_HOME", "relative", 1);  // not absolute: ignored, as the XDG rules say
   EXPECT_NE(DefaultCacheDir().string().find("/.cache/lagoon"), std::string::npos);
   if (old != nullptr) setenv("XDG_CACHE_HOME", saved.c_str(), 1); else unsetenv("XDG_CACHE_HOME");
+}
+
+// "Linux 6.1.0-18-amd64 x86_64": what uname says of this machine, first.
+std::string UnameStart() {
+  utsname name{};
+  if (uname(&name) != 0) return "uname failed";
+  return std::string(name.sysname) + " " + name.release;
+}
+
+TEST(DesktopDeviceTest, OsDescriptionIsTheSystemsUname) {
+  ScopedTempDir dir("lagoon_desktop_os");
+  DesktopDeviceBridge bridge(dir.Path(), dir.Path(), nullptr);
+  const Result<std::string> description = bridge.OsDescription();
+  ASSERT_TRUE(description) << description.Error();
+  EXPECT_EQ(*description, SystemDescription());
+  EXPECT_EQ(description->rfind(UnameStart(), 0), 0u) << *description;
+}
+
+class DesktopSessionTest : public testing::GameTest {};
+
+TEST_F(DesktopSessionTest, TheGameIsGivenTheSystemsUname) {
+  Launch();
+  const std::string& description = GetScene().GetServices().platform.os_description;
+  EXPECT_EQ(description, SystemDescription());
+  EXPECT_EQ(description.rfind(UnameStart(), 0), 0u) << description;
+  for (const std::string& line : Game().GetLog().Lines()) {
+    EXPECT_EQ(line.find("operating-system description"), std::string::npos) << line;
+  }
+}
+
+// A game on a phone: the session is handed the bridge, and the description is the bridge's,
+// or uname with a log line saying why when the bridge cannot say.
+TEST(DeviceSessionTest, TheGameIsGivenTheBridgesDescription) {
+  struct Case {
+    Result<std::string> answer;
+    std::string description;
+    const char* logged;  // part of a line the log must hold, or null for none about it
+  };
+  const Case cases[] = {
+      {std::string("Android 12.1. API 32. Build SP2A.220305.013"), "Android 12.1. API 32. Build SP2A.220305.013",
+       nullptr},
+      {Fail("Build.VERSION.RELEASE: java.lang.NoSuchFieldError: RELEASE"), SystemDescription(),
+       "Build.VERSION.RELEASE: java.lang.NoSuchFieldError: RELEASE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    ScopedTempDir dir("lagoon_device_session");
+    DescribingDevice device(c.answer);
+    SessionOptions options;
+    options.assets_dir = LAGOON_ASSETS_DIR;
+    options.data_dir = dir.Path();
+    options.clock = testing::kStartClock;
+    options.language_code = "en";
+    options.bridge = &device;
+    Result<std::unique_ptr<Session>> session = Session::Create(options);
+    ASSERT_TRUE(session) << session.Error();
+    const Services& services = (*session)->GetScene().GetServices();
+    EXPECT_EQ(services.device, &device);
+    EXPECT_EQ(services.platform.os_description, c.description);
+    EXPECT_EQ(device.asked, 1);
+    int lines_about_it = 0;
+    for (const std::string& line : (*session)->GetLog().Lines()) {
+      if (line.find("operating-system description") == std::string::npos) continue;
+      ++lines_about_it;
+      if (c.logged != nullptr) {
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+      }
+    }
+    EXPECT_EQ(lines_about_it, c.logged != nullptr ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -72,6 +72,7 @@ class RecordingDevice final : public DeviceBridge {
     shared.push_back(path + " " + std::string(mime_type));
     return {};
   }
+  Result<std::string> OsDescription() override { return std::string("Android 14. API 34. Build AP1A.240305.019"); }
   std::vector<std::string> shared;
 
  private:
