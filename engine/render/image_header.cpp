@@ -84,7 +84,8 @@ Status CheckPngChunks(std::span<const uint8_t> bytes) {
     if (std::equal(std::begin(kIend), std::end(kIend), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4))) return {};
     at += 12 + length;
   }
-  return {};
+  // The decoder reads on to IEND whatever the chunks before it say, past the end too.
+  return Fail("the PNG ends before its IEND chunk");
 }
 
 Status CheckImageSize(const ImageHeader& header) {

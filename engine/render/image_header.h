@@ -29,8 +29,8 @@ Result<ImageHeader> ReadImageHeader(std::span<const uint8_t> bytes);
 // Fails, giving the size, when the picture is larger than kMaxImageSide on a side.
 Status CheckImageSize(const ImageHeader& header);
 
-// Fails unless every chunk of the PNG, up to its IEND, lies within `bytes`: a chunk whose stated
-// length runs past the end sends the decoder round the same chunk without end.
+// Fails unless every chunk of the PNG, up to and with its IEND, lies within `bytes`: a decoder
+// that reads past the end (a chunk's stated length, or no IEND) goes round without end.
 Status CheckPngChunks(std::span<const uint8_t> bytes);
 
 }  // namespace lagoon

@@ -121,12 +121,12 @@ TEST(PngChunksTest, EveryChunkMustLieWithinTheFile) {
   Bytes trailing = PngStatingSize(3, 2);
   trailing.insert(trailing.end(), {0xFF, 0xFF, 0xFF, 0xFF, 'J', 'U', 'N', 'K'});
   Bytes no_end = PngStatingSize(3, 2);
-  no_end.resize(no_end.size() - 12);  // without its IEND: the decoder's to judge, not a loop
+  no_end.resize(no_end.size() - 12);  // whole chunks, but no IEND: the decoder reads on for it
   const Bytes whole = PngStatingSize(3, 2);
   const Case cases[] = {
       {"whole", whole, ""},
       {"bytes after IEND", trailing, ""},
-      {"no IEND", no_end, ""},
+      {"no IEND", no_end, "the PNG ends before its IEND chunk"},
       {"a chunk past the end", testing_support::PngWithAChunkPastTheEnd(),
        "a PNG chunk at byte 57 says it holds 1282 bytes, past the end of the file"},
       {"cut inside a chunk", Cut(whole, whole.size() - 14), "a PNG chunk at byte 33 says it holds 8 bytes, past the end of the file"},
