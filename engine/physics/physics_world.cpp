@@ -106,6 +106,9 @@ ColliderId PhysicsWorld::Add(Collider& collider) {
   entry.query_object.setUserPointer(&entry);
   entry.static_object.setUserPointer(&entry);
   entry.id = impl_->colliders.Add(std::move(owned));
+  if (entry.declared == ShapeKind::Sphere) {
+    entry.crowd_slot = impl_->crowd.Join(entry.serial, OwnerKey(entry.owner_id), entry.id);
+  }
   return entry.id;
 }
 
@@ -113,6 +116,7 @@ void PhysicsWorld::Remove(ColliderId id) {
   ColliderEntry* entry = impl_->colliders.Find(id);
   if (entry == nullptr) return;
   impl_->DetachCollider(*entry);
+  if (entry->crowd_slot != SphereCrowd::kNoSlot) impl_->crowd.Leave(entry->crowd_slot);
   std::vector<ColliderEntry*>& siblings = entry->owner->colliders;
   siblings.erase(std::find(siblings.begin(), siblings.end(), entry));
   impl_->LeaveOwner(entry->owner_id);
