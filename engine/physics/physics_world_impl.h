@@ -33,6 +33,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_crowd.h"
 #include "engine/physics/touch_table.h"
+#include "engine/physics/touch_tests.h"
 #include "engine/scene/handle.h"
 
 namespace lagoon {
@@ -180,7 +181,9 @@ struct PhysicsWorld::Impl {
 
   // Triggers.
   bool Overlap(ColliderEntry& a, ColliderEntry& b);
-  bool CrowdSphereTouches(const physics_detail::SphereCrowd::Sphere& sphere, ColliderEntry& other);
+  // `mesh`: `other` placed for sphere tests, when it is a mesh.
+  bool CrowdSphereTouches(const physics_detail::SphereCrowd::Sphere& sphere, ColliderEntry& other,
+                          const physics_detail::PlacedFlatMesh* mesh);
   void DetectTriggers();
   void DetectCrowdAgainstWorld();
   void Dispatch();
