@@ -47,7 +47,9 @@ void PhysicsWorld::Impl::FixedStep() {
   SyncBodies();
   dynamics->stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
   WriteBack();
-  SyncColliders(ColliderSync::MovedByStep);  // trigger shapes follow the bodies to where the step left them
+  // Trigger shapes follow the bodies to where the step left them; a step that moved nothing (a
+  // resting crowd) leaves every collider as the sync before it read it.
+  if (step_moved) SyncColliders(ColliderSync::MovedByStep);
   DetectTriggers();
   Dispatch();
 }

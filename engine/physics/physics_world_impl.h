@@ -212,6 +212,7 @@ struct PhysicsWorld::Impl {
   uint64_t next_serial = 1;
   std::unordered_map<uint64_t, physics_detail::OwnerRecord> owners;  // by OwnerKey(object id)
 
+  bool step_moved = false;  // the last WriteBack moved an object
   double accumulator = 0.0;
   bool stepping = false;
   // Every pair found touching, with the last step it was; the ones that did not touch in the
