@@ -101,6 +101,8 @@ void SphereCrowd::BuildGrid() {
   while (capacity < 2 * members_.size()) capacity *= 2;
   table_.assign(capacity, Cell{});
   used_.clear();
+  lowest_ = {kCellLimit, kCellLimit, kCellLimit};
+  highest_ = {-kCellLimit, -kCellLimit, -kCellLimit};
   const size_t mask = capacity - 1;
   for (uint32_t slot : members_) {
     const Sphere& s = spheres_[slot];
@@ -113,6 +115,8 @@ void SphereCrowd::BuildGrid() {
     if (table_[i].key == kEmptyKey) {
       table_[i] = Cell{key, x, y, z, 0, 0};
       used_.push_back(static_cast<uint32_t>(i));
+      lowest_ = {std::min(lowest_[0], x), std::min(lowest_[1], y), std::min(lowest_[2], z)};
+      highest_ = {std::max(highest_[0], x), std::max(highest_[1], y), std::max(highest_[2], z)};
     }
     ++table_[i].count;
     cell_of_[slot] = static_cast<uint32_t>(i);
@@ -183,7 +187,13 @@ void SphereCrowd::FindTouches(std::vector<PairRecord>& entering) {
     Range near[13];
     int near_count = 0;
     for (const auto& step : kAfter) {
-      if (const Cell* other = FindCell(cell.x + step[0], cell.y + step[1], cell.z + step[2])) {
+      // Past the crowd's extent on an axis no cell is looked for: a crowd on the water is one
+      // layer of cells high.
+      const int32_t x = cell.x + step[0];
+      const int32_t y = cell.y + step[1];
+      const int32_t z = cell.z + step[2];
+      if (x > highest_[0] || y < lowest_[1] || y > highest_[1] || z < lowest_[2] || z > highest_[2]) continue;
+      if (const Cell* other = FindCell(x, y, z)) {
         near[near_count++] = Range{other->start, other->start + other->count};
       }
     }

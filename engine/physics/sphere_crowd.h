@@ -9,6 +9,7 @@
 // most one cell apart on each axis.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -107,6 +108,8 @@ class SphereCrowd {
   float reach_ = 0.0f;                // the largest radius in the grid
   std::vector<Cell> table_;           // open table of cells, a power of two long
   std::vector<uint32_t> used_;        // the cells in use, as table indices
+  std::array<int32_t, 3> lowest_{};   // the cells' extent, per axis
+  std::array<int32_t, 3> highest_{};
   std::vector<uint32_t> cell_of_;     // per slot in the grid: its cell
   std::vector<uint32_t> order_;       // slots in the grid, cell by cell
   std::vector<Place> places_;         // beside order_
