@@ -47,13 +47,12 @@ uint32_t SphereCrowd::Join(uint64_t serial, uint64_t owner, ColliderId id) {
   spheres_[slot].serial = serial;
   spheres_[slot].owner = owner;
   spheres_[slot].id = id;
-  before_count_[slot] = 0;  // the last holder's touches are not this one's
   return slot;
 }
 
 void SphereCrowd::Leave(uint32_t slot) {
   spheres_[slot] = Sphere{};
-  before_count_[slot] = 0;
+  before_count_[slot] = 0;  // the next holder's touches are not this one's
   free_.push_back(slot);
 }
 
