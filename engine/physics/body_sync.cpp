@@ -175,6 +175,7 @@ void PhysicsWorld::Impl::DetachBody(BodyEntry& entry) {
 // [Bullet -> scene] --------------------------------------------------------------------
 
 void PhysicsWorld::Impl::WriteBack() {
+  step_moved = false;
   for (BodyEntry* entry : bodies.InOrder()) {
     Rigidbody* rb = entry->handle.Get();
     if (rb == nullptr || !(entry->in_world || entry->parked)) continue;
@@ -187,11 +188,15 @@ void PhysicsWorld::Impl::WriteBack() {
       if (!Finite(position) || !Finite(rotation)) continue;
       // Only what the simulation changed: a frozen or resting body leaves its transform alone.
       // Bullet renormalises rotations every step, so tiny turns are let pass until they add up.
-      if (!entry->written || !(pose.getOrigin() == entry->before_step.getOrigin())) owner.SetPosition(position);
+      if (!entry->written || !(pose.getOrigin() == entry->before_step.getOrigin())) {
+        owner.SetPosition(position);
+        step_moved = true;
+      }
       const btQuaternion turned = pose.getRotation();
       if (!entry->written || RotationGap(turned, entry->written_body_rotation) > kRotationNoise) {
         owner.SetRotation(rotation);
         entry->written_body_rotation = turned;
+        step_moved = true;
       }
     }
     entry->written_position = owner.Position();

@@ -17,7 +17,7 @@ namespace {
 constexpr float kMinMeshScale = 1e-6f;  // flatter than this a mesh has no inside to hit
 
 // [Query world filter groups] Pairs form only where a trigger entry could come of them:
-// at least one trigger and at least one rigid body.
+// at least one trigger and at least one rigid body. The crowd's spheres keep the same rule.
 enum QueryGroup : int {
   kStaticSolid = 1,
   kStaticTrigger = 2,
@@ -104,7 +104,31 @@ void PhysicsWorld::Impl::ReadCollider(ColliderEntry& entry, Collider& collider) 
   entry.layer_bit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
 }
 
+void PhysicsWorld::Impl::UpdateCrowdSphere(ColliderEntry& entry) {
+  SphereCrowd::Sphere& sphere = crowd.At(entry.crowd_slot);
+  sphere.takes_part = entry.takes_part;
+  if (!entry.takes_part) return;
+  if (entry.query_shape == nullptr || !(entry.query_form == entry.form)) {
+    entry.query_shape = MakeShape(entry.form);
+    entry.query_form = entry.form;
+    entry.query_object.setCollisionShape(entry.query_shape.get());
+  }
+  entry.query_object.setWorldTransform(entry.pose);
+  const btVector3& centre = entry.pose.getOrigin();
+  sphere.x = centre.x();
+  sphere.y = centre.y();
+  sphere.z = centre.z();
+  sphere.radius = entry.form.dims.x;
+  sphere.layer_bit = entry.layer_bit;
+  sphere.is_trigger = entry.is_trigger;
+  sphere.on_body = entry.on_body;
+}
+
 void PhysicsWorld::Impl::UpdateQueryObject(ColliderEntry& entry) {
+  if (entry.crowd_slot != SphereCrowd::kNoSlot) {
+    UpdateCrowdSphere(entry);
+    return;
+  }
   const int group = entry.takes_part ? QueryGroupOf(entry.on_body, entry.is_trigger) : 0;
   if (group == 0) {
     if (entry.query_group != 0) query->removeCollisionObject(&entry.query_object);

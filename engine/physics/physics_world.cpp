@@ -47,7 +47,9 @@ void PhysicsWorld::Impl::FixedStep() {
   SyncBodies();
   dynamics->stepSimulation(static_cast<btScalar>(kFixedStep), 0, static_cast<btScalar>(kFixedStep));
   WriteBack();
-  SyncColliders(ColliderSync::MovedByStep);  // trigger shapes follow the bodies to where the step left them
+  // Trigger shapes follow the bodies to where the step left them; a step that moved nothing (a
+  // resting crowd) leaves every collider as the sync before it read it.
+  if (step_moved) SyncColliders(ColliderSync::MovedByStep);
   DetectTriggers();
   Dispatch();
 }
@@ -106,6 +108,9 @@ ColliderId PhysicsWorld::Add(Collider& collider) {
   entry.query_object.setUserPointer(&entry);
   entry.static_object.setUserPointer(&entry);
   entry.id = impl_->colliders.Add(std::move(owned));
+  if (entry.declared == ShapeKind::Sphere) {
+    entry.crowd_slot = impl_->crowd.Join(entry.serial, OwnerKey(entry.owner_id), entry.id);
+  }
   return entry.id;
 }
 
@@ -113,6 +118,7 @@ void PhysicsWorld::Remove(ColliderId id) {
   ColliderEntry* entry = impl_->colliders.Find(id);
   if (entry == nullptr) return;
   impl_->DetachCollider(*entry);
+  if (entry->crowd_slot != SphereCrowd::kNoSlot) impl_->crowd.Leave(entry->crowd_slot);
   std::vector<ColliderEntry*>& siblings = entry->owner->colliders;
   siblings.erase(std::find(siblings.begin(), siblings.end(), entry));
   impl_->LeaveOwner(entry->owner_id);

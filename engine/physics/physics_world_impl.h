@@ -3,14 +3,18 @@
 //
 // Two Bullet worlds work side by side. The dynamics world holds what pushes and is pushed:
 // rigid bodies (their object's solid colliders as one compound) and solid static colliders.
-// The query world holds every collider as an object of its own; ray casts and trigger
-// overlaps are answered there. Triggers exist only in the query world, so they never push.
+// The query world holds every collider but the spheres as an object of its own; ray casts and
+// trigger overlaps are answered there. Triggers exist only in the query world and the sphere
+// crowd, so they never push. The spheres (balls, fish) are the crowd's: their pairs are found
+// by its grid, they meet the query world's colliders through its look-up by box, and rays are
+// tried against them one by one with Bullet's own test.
 //
 //   physics_world.cpp   the world itself: fixed steps, joining and leaving
 //   collider_sync.cpp   colliders, scene -> Bullet
 //   body_sync.cpp       rigid bodies, scene -> Bullet -> scene
 //   triggers.cpp        trigger entries and their calls
 //   raycast.cpp         ray casts
+//   sphere_crowd.cpp    the spheres' dense array and grid
 //   bullet_shapes.cpp   built-in meshes and shapes
 #pragma once
 
@@ -25,8 +29,11 @@
 
 #include "engine/physics/bullet_shapes.h"
 #include "engine/physics/entry_table.h"
+#include "engine/physics/pair_record.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/sphere_crowd.h"
 #include "engine/physics/touch_table.h"
+#include "engine/physics/touch_tests.h"
 #include "engine/scene/handle.h"
 
 namespace lagoon {
@@ -79,7 +86,9 @@ struct ColliderEntry {
   size_t components_seen = 0;
   const Rigidbody* body_component = nullptr;
 
-  // Query world copy.
+  // Query world copy; a sphere's shape and pose are kept for ray casts, but it joins the
+  // crowd instead of the world.
+  uint32_t crowd_slot = SphereCrowd::kNoSlot;
   ShapeForm query_form;
   std::unique_ptr<btCollisionShape> query_shape;
   btCollisionObject query_object;
@@ -129,15 +138,6 @@ struct BodyEntry {
   btQuaternion written_body_rotation = btQuaternion::getIdentity();  // Bullet's, when last written
 };
 
-// Two colliders touching, the one that joined first as `first`, which is the order their
-// entries are reported in. By id, so a pair outlives either collider: it just stops resolving.
-struct PairRecord {
-  uint64_t first_serial = 0;
-  uint64_t second_serial = 0;
-  ColliderId first;
-  ColliderId second;
-};
-
 inline uint64_t OwnerKey(ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
 
 // The entry behind one of Bullet's collision objects (both copies point at it).
@@ -166,6 +166,7 @@ struct PhysicsWorld::Impl {
   void ReadCollider(ColliderEntry& entry, Collider& collider);
   ShapeForm FormOf(ColliderEntry& entry, Collider& collider, Vec3 scale);
   void UpdateQueryObject(ColliderEntry& entry);
+  void UpdateCrowdSphere(ColliderEntry& entry);
   void UpdateStaticObject(ColliderEntry& entry);
   void DetachCollider(ColliderEntry& entry);
 
@@ -180,10 +181,18 @@ struct PhysicsWorld::Impl {
 
   // Triggers.
   bool Overlap(ColliderEntry& a, ColliderEntry& b);
+  // `mesh`: `other` placed for sphere tests, when it is a mesh.
+  bool CrowdSphereTouches(const physics_detail::SphereCrowd::Sphere& sphere, ColliderEntry& other,
+                          const physics_detail::PlacedFlatMesh* mesh);
   void DetectTriggers();
+  void DetectCrowdAgainstWorld();
   void Dispatch();
   Collider* Live(ColliderId id) const;  // a collider that may still hear about contacts
   void NotifySide(ColliderId self, ColliderId other);
+
+  // Ray casts: the crowd's spheres, which the query world's rayTest does not see.
+  void RayTestCrowd(const btVector3& from, const btVector3& to, uint32_t layer_mask,
+                    btCollisionWorld::RayResultCallback& callback) const;
 
   Scene* scene;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -199,9 +208,11 @@ struct PhysicsWorld::Impl {
   // Both list their entries in the order they were added, which is the order triggers report in.
   physics_detail::EntryTable<ColliderEntry, ColliderId> colliders;
   physics_detail::EntryTable<BodyEntry, BodyId> bodies;
+  physics_detail::SphereCrowd crowd;  // the sphere colliders, by their crowd_slot
   uint64_t next_serial = 1;
   std::unordered_map<uint64_t, physics_detail::OwnerRecord> owners;  // by OwnerKey(object id)
 
+  bool step_moved = false;  // the last WriteBack moved an object
   double accumulator = 0.0;
   bool stepping = false;
   // Every pair found touching, with the last step it was; the ones that did not touch in the

@@ -49,14 +49,26 @@ bool SphereTouchesBox(const btVector3& center, btScalar radius, const btTransfor
 
 bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,
                            const MeshAsset& mesh, Vec3 scale) {
+  return PlacedFlatMesh(mesh_pose, mesh, scale).Touches(center, radius);
+}
+
+PlacedFlatMesh::PlacedFlatMesh(const btTransform& mesh_pose, const MeshAsset& mesh, Vec3 scale) : pose_(mesh_pose) {
   // In the mesh's own frame, where its triangles are: the scale goes onto their corners.
-  const btVector3 local = mesh_pose.invXform(center);
-  for (size_t t = 0; t < mesh.triangles.size(); t += 3) {
-    const btVector3 a = ToBt(mesh.triangles[t] * scale);
-    const btVector3 b = ToBt(mesh.triangles[t + 1] * scale);
-    const btVector3 c = ToBt(mesh.triangles[t + 2] * scale);
-    if ((b - a).cross(c - a).length2() < SIMD_EPSILON * SIMD_EPSILON) continue;  // no face to touch
-    if ((local - NearestOnTriangle(local, a, b, c)).length() - radius <= 0.0f) return true;
+  for (size_t i = 0; i < corners_.size(); ++i) corners_[i] = ToBt(mesh.triangles[i] * scale);
+  for (size_t t = 0; t < has_face_.size(); ++t) {
+    const btVector3& a = corners_[3 * t];
+    has_face_[t] = !((corners_[3 * t + 1] - a).cross(corners_[3 * t + 2] - a).length2() < SIMD_EPSILON * SIMD_EPSILON);
+  }
+}
+
+bool PlacedFlatMesh::Touches(const btVector3& center, btScalar radius) const {
+  const btVector3 local = pose_.invXform(center);
+  for (size_t t = 0; t < has_face_.size(); ++t) {
+    if (!has_face_[t]) continue;  // no face to touch
+    const btVector3& a = corners_[3 * t];
+    if ((local - NearestOnTriangle(local, a, corners_[3 * t + 1], corners_[3 * t + 2])).length() - radius <= 0.0f) {
+      return true;
+    }
   }
   return false;
 }

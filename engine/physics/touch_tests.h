@@ -5,6 +5,8 @@
 // but build no contact manifold, so each costs a few dozen multiplications.
 #pragma once
 
+#include <array>
+
 #include <btBulletCollisionCommon.h>
 
 #include "engine/base/vec.h"
@@ -37,5 +39,18 @@ bool SphereTouchesBox(const btVector3& center, btScalar radius, const btTransfor
 // Whether the sphere at `center` touches `mesh` scaled by `scale` and placed at `mesh_pose`.
 bool SphereTouchesFlatMesh(const btVector3& center, btScalar radius, const btTransform& mesh_pose,
                            const MeshAsset& mesh, Vec3 scale);
+
+// The same test with the scaled triangles made once, for many spheres against one mesh (a
+// crowd on the water).
+class PlacedFlatMesh {
+ public:
+  PlacedFlatMesh(const btTransform& mesh_pose, const MeshAsset& mesh, Vec3 scale);
+  bool Touches(const btVector3& center, btScalar radius) const;
+
+ private:
+  btTransform pose_;
+  std::array<btVector3, 6> corners_;  // in the mesh's own frame, scaled
+  std::array<bool, 2> has_face_{};
+};
 
 }  // namespace lagoon::physics_detail

@@ -1,8 +1,10 @@
 // Trigger entries: which collider pairs (a trigger and a rigid body among them) touch after a
-// step, which of those did not before, and the OnTriggerEnter calls on both sides.
+// step, which of those did not before, and the OnTriggerEnter calls on both sides. Pairs come
+// from Bullet's query world, from the sphere crowd, and from the two against each other.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world_impl.h"
@@ -95,6 +97,41 @@ bool PhysicsWorld::Impl::Overlap(ColliderEntry& a, ColliderEntry& b) {
   return touch.touching;
 }
 
+bool PhysicsWorld::Impl::CrowdSphereTouches(const SphereCrowd::Sphere& sphere, ColliderEntry& other,
+                                            const PlacedFlatMesh* mesh) {
+  // The crowd's copy of the centre and radius, the same floats as the entry's: the water and
+  // the dolphin's boxes are asked without reaching into each sphere's entry.
+  const btVector3 centre(sphere.x, sphere.y, sphere.z);
+  if (mesh != nullptr) return mesh->Touches(centre, sphere.radius);
+  if (other.form.kind == ShapeKind::Box && other.query_shape != nullptr && other.query_form.kind == ShapeKind::Box) {
+    const auto& shape = static_cast<const btBoxShape&>(*other.query_shape);
+    return SphereTouchesBox(centre, sphere.radius, other.pose, shape.getHalfExtentsWithoutMargin(), shape.getMargin());
+  }
+  ColliderEntry* entry = colliders.Find(sphere.id);
+  return entry != nullptr && Overlap(*entry, other);
+}
+
+void PhysicsWorld::Impl::DetectCrowdAgainstWorld() {
+  // Every collider of the query world against the spheres within its bounds.
+  const btCollisionObjectArray& objects = query->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    ColliderEntry* other = EntryOf(objects[i]);
+    const btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+    if (other == nullptr || proxy == nullptr) continue;
+    const uint64_t owner = OwnerKey(other->owner_id);
+    std::optional<PlacedFlatMesh> mesh;
+    if (other->form.kind == ShapeKind::Mesh) mesh.emplace(other->pose, *other->form.mesh, other->form.dims);
+    crowd.ForEachNear(proxy->m_aabbMin, proxy->m_aabbMax, [&](const SphereCrowd::Sphere& sphere) {
+      if (sphere.owner == owner) return;
+      if ((!sphere.is_trigger && !other->is_trigger) || (!sphere.on_body && !other->on_body)) return;
+      if (!CrowdSphereTouches(sphere, *other, mesh ? &*mesh : nullptr)) return;
+      PairRecord pair = sphere.serial < other->serial ? PairRecord{sphere.serial, other->serial, sphere.id, other->id}
+                                                      : PairRecord{other->serial, sphere.serial, other->id, sphere.id};
+      if (!touches.Mark(pair.first_serial, pair.second_serial, trigger_step)) entering.push_back(pair);
+    });
+  }
+}
+
 void PhysicsWorld::Impl::DetectTriggers() {
   query->updateAabbs();
   query->computeOverlappingPairs();
@@ -116,6 +153,10 @@ void PhysicsWorld::Impl::DetectTriggers() {
       entering.push_back(PairRecord{a->serial, b->serial, a->id, b->id});
     }
   }
+  // The spheres keep their own touches: each pair of them is found by the crowd alone, and
+  // each pair with one of them here alone.
+  crowd.FindTouches(entering);
+  DetectCrowdAgainstWorld();
   std::sort(entering.begin(), entering.end(), PairLess{});
 }
 
