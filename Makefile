@@ -12,11 +12,13 @@ FUZZERS := scenario scene prefs dump scenario_run scene_step image
 # `make cross-arm64`: the headless engine, game and their tests built for arm64 with Debian's
 # cross compiler and run under qemu-user, so code that only works on x86-64 fails here. The
 # tests left out start a second thread or process: one forks a child that saves in a loop,
-# two post ad events from another thread; under qemu-user the forked child spins before its
-# first save and the posting thread never finishes (the emulator's threads, not the game's),
-# and they test no processor. Each test has five minutes, so a hang fails instead of stalling.
+# two post ad events from another thread, two fork a child that writes past its file-size
+# limit, and the file-kind tables read each file on a thread with a deadline (a pipe must not
+# hang them); under qemu-user the forked child spins and the other thread never finishes (the
+# emulator's threads, not the game's), and they test no processor. Each test has five minutes,
+# so a hang fails instead of stalling.
 CROSS_BUILD ?= build-arm64
-CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.EventsPostedFromAnotherThread|AdEvents\.PostingWhileTheMainThreadDelivers
+CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.EventsPostedFromAnotherThread|AdEvents\.PostingWhileTheMainThreadDelivers|NewFileTest\.AWriteThatFailsPartWayLeavesNothingBehind|PhotoTest\.AWriteThatFailsPartWayLeavesNoFileBehind|ReadRegularFileTest\.|BadSceneFileTest\.RefusedAsTheMainFileAnIncludeAndATemplate/(Folder|DevZero|NamedPipe|Huge)
 
 # `make play` needs only the packages that build and run the game (install-deps.sh's play
 # set): a tree it configures first builds no tests; one configured for the tests keeps them.

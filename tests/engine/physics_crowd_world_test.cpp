@@ -25,7 +25,7 @@ class CrowdRayTest : public PhysicsTest, public ::testing::WithParamInterface<Cr
 TEST_P(CrowdRayTest, HitsTheNearestSphereOfARow) {
   // Balls of radius 0.5 along X at 2, 4, ... 20; the one at 10 on layer 3.
   for (int i = 1; i <= 10; ++i) {
-    GameObject& ball = Make(("Ball" + std::to_string(2 * i)).c_str(), Vec3(2.0f * i, 0, 0), i == 5 ? 3 : 0);
+    GameObject& ball = Make(("Ball" + std::to_string(2 * i)).c_str(), Vec3(2.0f * static_cast<float>(i), 0, 0), i == 5 ? 3 : 0);
     Sphere(ball, 0.5f, /*trigger=*/true);
     Body(ball);
   }
