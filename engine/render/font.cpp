@@ -48,7 +48,8 @@ Result<UiFonts> FindUiFonts(const FindFontFile& find, const std::filesystem::pat
   UiFonts fonts;
   for (const UiFace* face : {&LatinUiFace(), &JapaneseUiFace()}) {
     const char* override_path = std::getenv(face->env);
-    Result<std::filesystem::path> found = FindUiFace(*face, override_path != nullptr ? override_path : "", find, assets_dir);
+    Result<std::filesystem::path> found =
+        FindUiFace(*face, override_path != nullptr ? override_path : "", find, assets_dir);
     if (!found) return Fail(found.Error());
     (face == &LatinUiFace() ? fonts.latin : fonts.japanese) = std::move(*found);
   }

@@ -38,7 +38,8 @@ struct UiFonts {
 
 // The font file of a family in a style, or nothing when no installed font is that family
 // (a lookup never answers with a look-alike).
-using FindFontFile = std::function<std::optional<std::filesystem::path>(std::string_view family, std::string_view style)>;
+using FindFontFile =
+    std::function<std::optional<std::filesystem::path>(std::string_view family, std::string_view style)>;
 
 // One face: the file its variable names when set (a wrong one is an error, not a reason to
 // pick another), else what `find` answers, else the shipped copy in `assets_dir`/fonts. The

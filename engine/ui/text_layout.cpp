@@ -37,7 +37,8 @@ char32_t Decode(std::string_view text, size_t at, size_t& length) {
 icu::BreakIterator* LineBreaks() {
   static const std::unique_ptr<icu::BreakIterator> prototype = [] {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+    std::unique_ptr<icu::BreakIterator> made(
+        icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
     if (U_FAILURE(status)) made.reset();
     return made;
   }();

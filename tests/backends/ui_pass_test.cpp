@@ -393,7 +393,8 @@ TEST_F(UiPassGlTest, TextCacheDrawsAStringOfBothFacesAsWideAsItMeasures) {
   int japanese_ink = 0;
   for (int y = 0; y < drawn->height; ++y) {
     for (int x = 0; x < drawn->width; ++x) {
-      if (texels[(static_cast<size_t>(y) * static_cast<size_t>(drawn->width) + static_cast<size_t>(x)) * 4] < 200) continue;
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(drawn->width) + static_cast<size_t>(x);
+      if (texels[at * 4] < 200) continue;  // white: the fill
       if (x < split - 4) ++latin_ink;
       if (x > split + 4) ++japanese_ink;
     }

@@ -50,7 +50,8 @@ void MaxInto(std::vector<uint8_t>& mask, int width, const Layer& layer, int orig
   SDL_LockSurface(surface);
   const SDL_PixelFormat* format = surface->format;
   for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
     uint8_t* out = mask.data() + static_cast<size_t>(layer.y - origin_y + y) * static_cast<size_t>(width) +
                    static_cast<size_t>(layer.x - origin_x);
     for (int x = 0; x < surface->w; ++x) {
