@@ -13,13 +13,14 @@ case "$set_name" in
   *) echo "install-deps: unknown set \"$set_name\" (play, test or ci)" >&2; exit 2 ;;
 esac
 
-# Building and playing: the compiler, the libraries, the UI font and the GL drivers.
+# Building and playing: the compiler, the libraries, the UI's two faces (Latin and Japanese,
+# found through fontconfig) and the GL drivers.
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev
   libbullet-dev libicu-dev libmeshoptimizer-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
-  fonts-motoya-l-maruberi
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libfontconfig-dev
+  fonts-quicksand fonts-motoya-l-maruberi
   libgl1 libglx-mesa0 libgl1-mesa-dri libegl-mesa0
 )
 # Testing: GoogleTest and Benchmark, Python for the art checks, a virtual X server for the

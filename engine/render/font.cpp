@@ -1,4 +1,4 @@
-// UI font lookup.
+// UI font lookup: the override, the font configuration, the shipped copy, in that order.
 #include "engine/render/font.h"
 
 #include <cstdlib>
@@ -14,40 +14,46 @@ bool IsFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::span<const std::filesystem::path> KnownUiFontPaths() {
-  static const std::filesystem::path kPaths[] = {
-      "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf",
-      "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-      "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf",
-      "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-      "/usr/share/fonts/truetype/takao-gothic/TakaoPGothic.ttf",
-      "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf",
-      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-  };
-  return kPaths;
+const UiFace& LatinUiFace() {
+  // Bold: the rounded strokes still read over the sky at a phone's small sizes.
+  static const UiFace kFace{"Latin", "LAGOON_LATIN_FONT", "Quicksand", "Bold", "Quicksand-Bold.ttf", "fonts-quicksand"};
+  return kFace;
 }
 
-Result<std::filesystem::path> FindUiFont() {
-  const char* override_path = std::getenv("LAGOON_FONT");
-  return FindUiFontIn(override_path != nullptr ? override_path : "", KnownUiFontPaths());
+const UiFace& JapaneseUiFace() {
+  static const UiFace kFace{"Japanese", "LAGOON_FONT", "MotoyaLMaru", "W3 mono", "MTLmr3m.ttf",
+                            "fonts-motoya-l-maruberi"};
+  return kFace;
 }
 
-Result<std::filesystem::path> FindUiFontIn(const std::string& override_path,
-                                           std::span<const std::filesystem::path> candidates) {
+Result<std::filesystem::path> FindUiFace(const UiFace& face, const std::string& override_path, const FindFontFile& find,
+                                         const std::filesystem::path& assets_dir) {
   if (!override_path.empty()) {
-    // An explicit choice that is wrong is an error, not a reason to quietly pick another.
     if (IsFile(override_path)) return std::filesystem::path(override_path);
-    return Fail("UI font: LAGOON_FONT is \"" + override_path + "\", which is not a font file");
+    return Fail(std::string("UI font: ") + face.env + " is \"" + override_path + "\", which is not a font file");
   }
-  for (const std::filesystem::path& candidate : candidates) {
-    if (IsFile(candidate)) return candidate;
+  if (find) {
+    if (std::optional<std::filesystem::path> found = find(face.family, face.style); found && IsFile(*found)) {
+      return *found;
+    }
   }
-  std::string error = "UI font: no font with Latin and Japanese glyphs found; looked for";
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    error += (i == 0 ? " " : ", ") + candidates[i].string();
+  const std::filesystem::path shipped = assets_dir / "fonts" / face.shipped;
+  if (IsFile(shipped)) return shipped;
+  return Fail(std::string("UI font: no ") + face.role + " face found; the font configuration has no " + face.family +
+              " " + face.style + " and " + shipped.string() + " is not a file (install " + face.package +
+              ", or set " + face.env + " to a .ttf file)");
+}
+
+Result<UiFonts> FindUiFonts(const FindFontFile& find, const std::filesystem::path& assets_dir) {
+  UiFonts fonts;
+  for (const UiFace* face : {&LatinUiFace(), &JapaneseUiFace()}) {
+    const char* override_path = std::getenv(face->env);
+    Result<std::filesystem::path> found =
+        FindUiFace(*face, override_path != nullptr ? override_path : "", find, assets_dir);
+    if (!found) return Fail(found.Error());
+    (face == &LatinUiFace() ? fonts.latin : fonts.japanese) = std::move(*found);
   }
-  error += " (install fonts-motoya-l-maruberi, or set LAGOON_FONT to a .ttf file)";
-  return Fail(std::move(error));
+  return fonts;
 }
 
 }  // namespace lagoon

@@ -1,11 +1,15 @@
-// Finding the UI font: one file with both Latin and Japanese glyphs, looked up at run time
-// so the game runs wherever one of the usual packaged fonts is installed.
+// Finding the UI's two faces: a rounded, proportional Latin face for letters, digits and
+// punctuation, and a Japanese face for kana, kanji and whatever the Latin face lacks. Each is
+// asked of the system's font configuration first, else the copy shipped in assets/fonts/
+// (platforms without fontconfig), so the game runs wherever its assets are.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/result.h"
 
@@ -14,15 +18,36 @@ namespace lagoon {
 // The largest font file read: the packaged CJK fonts are a few to some 25 MB.
 inline constexpr std::uintmax_t kMaxUiFontBytes = std::uintmax_t{64} << 20;
 
-// Where the UI font is looked for, best first.
-std::span<const std::filesystem::path> KnownUiFontPaths();
+// One face the UI asks for, and where else it may come from.
+struct UiFace {
+  const char* role;      // "Latin" or "Japanese", for messages
+  const char* env;       // the variable that names a file in its place
+  const char* family;    // what the font configuration is asked for
+  const char* style;
+  const char* shipped;   // the copy's file name under assets/fonts/
+  const char* package;   // the Debian package that installs it
+};
 
-// The UI font: the file named by LAGOON_FONT when set, else the first known path that is a
-// file. The failure names every place looked at.
-Result<std::filesystem::path> FindUiFont();
+const UiFace& LatinUiFace();
+const UiFace& JapaneseUiFace();
 
-// The same search with the override (empty: none) and the candidates given.
-Result<std::filesystem::path> FindUiFontIn(const std::string& override_path,
-                                           std::span<const std::filesystem::path> candidates);
+struct UiFonts {
+  std::filesystem::path latin;
+  std::filesystem::path japanese;
+};
+
+// The font file of a family in a style, or nothing when no installed font is that family
+// (a lookup never answers with a look-alike).
+using FindFontFile =
+    std::function<std::optional<std::filesystem::path>(std::string_view family, std::string_view style)>;
+
+// One face: the file its variable names when set (a wrong one is an error, not a reason to
+// pick another), else what `find` answers, else the shipped copy in `assets_dir`/fonts. The
+// failure names every place looked at and the package to install.
+Result<std::filesystem::path> FindUiFace(const UiFace& face, const std::string& override_path, const FindFontFile& find,
+                                         const std::filesystem::path& assets_dir);
+
+// Both faces, each with its variable from the environment.
+Result<UiFonts> FindUiFonts(const FindFontFile& find, const std::filesystem::path& assets_dir);
 
 }  // namespace lagoon

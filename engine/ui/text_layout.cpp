@@ -1,8 +1,13 @@
-// Text layout: break opportunities in UTF-8 text, greedy wrapping, and the choice of lines.
+// Text layout: break opportunities in UTF-8 text (ICU's), greedy wrapping, and the choice of lines.
 #include "engine/ui/text_layout.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace lagoon {
 
@@ -25,35 +30,51 @@ char32_t Decode(std::string_view text, size_t at, size_t& length) {
   return cp;
 }
 
-// Japanese and Chinese text has no spaces: a line may break between any two characters.
-bool IsIdeographicBreak(char32_t cp) {
-  return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-
-// Marks and small kana that may not open a line.
-bool MayNotStartLine(char32_t cp) {
-  constexpr char32_t kClosers[] = {U'、', U'。', U'，', U'．', U'」', U'』', U'）', U'！', U'？', U'ー',
-                                   U'ッ', U'ャ', U'ュ', U'ョ', U'っ', U'ゃ', U'ゅ', U'ょ', U'…'};
-  return std::find(std::begin(kClosers), std::end(kClosers), cp) != std::end(kClosers);
+// ICU's line breaking, which knows both languages: breaks after blanks and hyphens, between
+// Japanese characters, and none that would open a line with a closing bracket or a mark such
+// as 々 or end one on an opening bracket. Strict, so small kana and ー stay off a line's
+// start too. One prototype, cloned per thread, since making one reads ICU's rule data.
+icu::BreakIterator* LineBreaks() {
+  static const std::unique_ptr<icu::BreakIterator> prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(
+        icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status));
+    if (U_FAILURE(status)) made.reset();
+    return made;
+  }();
+  thread_local const std::unique_ptr<icu::BreakIterator> mine(prototype != nullptr ? prototype->clone() : nullptr);
+  return mine.get();
 }
 
 // The text cut where a line may end: each piece carries the blanks that follow it.
 std::vector<std::string_view> Pieces(std::string_view paragraph) {
-  std::vector<std::string_view> pieces;
-  size_t start = 0;
-  size_t at = 0;
-  char32_t previous = 0;
-  while (at < paragraph.size()) {
+  // UTF-16 for ICU, with the UTF-8 offset each of its units starts at; a broken byte reads as
+  // U+FFFD so it is kept, never read past.
+  icu::UnicodeString wide;
+  std::vector<size_t> offsets;
+  for (size_t at = 0; at < paragraph.size();) {
     size_t length = 1;
-    const char32_t cp = Decode(paragraph, at, length);
-    const bool after_blank = previous == U' ' && cp != U' ';
-    const bool ideographic = (IsIdeographicBreak(cp) || IsIdeographicBreak(previous)) && previous != U' ';
-    if (at > start && (after_blank || (ideographic && !MayNotStartLine(cp)))) {
-      pieces.push_back(paragraph.substr(start, at - start));
-      start = at;
-    }
-    previous = cp;
+    char32_t cp = Decode(paragraph, at, length);
+    if ((length == 1 && cp >= 0x80) || cp > 0x10FFFF) cp = 0xFFFD;
+    const int32_t units_before = wide.length();
+    wide.append(static_cast<UChar32>(cp));
+    offsets.insert(offsets.end(), static_cast<size_t>(wide.length() - units_before), at);
     at += length;
+  }
+  offsets.push_back(paragraph.size());
+
+  std::vector<std::string_view> pieces;
+  icu::BreakIterator* breaks = LineBreaks();
+  if (breaks == nullptr) {
+    if (!paragraph.empty()) pieces.push_back(paragraph);  // without ICU's data: one unbroken piece
+    return pieces;
+  }
+  breaks->setText(wide);
+  size_t start = 0;
+  for (int32_t at = breaks->next(); at != icu::BreakIterator::DONE; at = breaks->next()) {
+    const size_t end = offsets[static_cast<size_t>(at)];
+    if (end > start) pieces.push_back(paragraph.substr(start, end - start));
+    start = end;
   }
   if (start < paragraph.size()) pieces.push_back(paragraph.substr(start));
   return pieces;

@@ -1,6 +1,8 @@
 // Text layout: a UI string broken into lines that fit a rectangle's width, for texts longer
-// than one line holds in any language: at spaces, between Japanese or Chinese characters,
-// and at line breaks. Measuring is the caller's (the renderer's font); this part only decides.
+// than one line holds in any language: where ICU's strict line breaking allows (after spaces
+// and hyphens, between Japanese characters but never before a small kana or a closing mark,
+// never after an opening bracket), and at line breaks. Measuring is the caller's (the
+// renderer's font); this part only decides.
 #pragma once
 
 #include <functional>

@@ -15,6 +15,7 @@
 #include "engine/render/gl/sprite_atlas.h"
 #include "engine/render/gl/text_cache.h"
 #include "engine/render/font.h"
+#include "engine/render/fontconfig_lookup.h"
 #include "tests/backends/gl_frame_fixture.h"
 #include "tests/support/fifo_deadline.h"
 #include "tests/support/image_bytes.h"
@@ -87,32 +88,49 @@ TEST(TextCacheFileTest, APipeInPlaceOfTheFontFailsAtOnceNamingIt) {
   ScopedTempDir dir("lagoon_text_cache_files");
   const fs::path pipe = dir.Path() / "font.ttf";
   ASSERT_EQ(MakeFifo(pipe), "");
-  TextCache cache;
-  Status started;
-  ASSERT_TRUE(FinishesWithin(5.0, pipe, [&] { started = cache.Init(pipe); }))
-      << "the font was still being read after 5 s";
-  ASSERT_FALSE(started);
-  EXPECT_EQ(started.Error(), "UI text: could not open the font " + pipe.string() + ": not a regular file");
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
+  ASSERT_TRUE(fonts) << fonts.Error();
+  // In either face's place.
+  for (const UiFonts& with_pipe : {UiFonts{pipe, fonts->japanese}, UiFonts{fonts->latin, pipe}}) {
+    TextCache cache;
+    Status started;
+    ASSERT_TRUE(FinishesWithin(5.0, pipe, [&] { started = cache.Init(with_pipe); }))
+        << "the font was still being read after 5 s";
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.Error(), "UI text: could not open the font " + pipe.string() + ": not a regular file");
+  }
 }
 
 TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
-  const Result<fs::path> font = FindUiFont();
-  if (!font) LAGOON_SKIP_OR_FAIL("no UI font: " << font.Error());
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
+  ASSERT_TRUE(fonts) << fonts.Error();
   TextCache cache;
-  const Status started = cache.Init(*font);
+  const Status started = cache.Init(*fonts);
   ASSERT_TRUE(started) << started.Error();
-  // The same widths as the font opened from its file, plus the outline on each side.
-  TTF_Font* direct = TTF_OpenFont(font->c_str(), 32);
-  ASSERT_NE(direct, nullptr) << TTF_GetError();
-  TTF_SetFontHinting(direct, TTF_HINTING_LIGHT);
-  for (const char* text : {"Lagoon", "\xE8\xA8\xAD\xE5\xAE\x9A"}) {  // the second: "settings" in Japanese
+  // The same widths as each face opened from its file, plus the outline on each side: Latin
+  // letters from the Latin face, kanji from the Japanese one, and a string of both the sum.
+  TTF_Font* latin = TTF_OpenFont(fonts->latin.c_str(), 32);
+  TTF_Font* japanese = TTF_OpenFont(fonts->japanese.c_str(), 32);
+  ASSERT_NE(latin, nullptr) << TTF_GetError();
+  ASSERT_NE(japanese, nullptr) << TTF_GetError();
+  const auto width = [](TTF_Font* font, const char* text) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     int w = 0;
     int h = 0;
-    ASSERT_EQ(TTF_SizeUTF8(direct, text, &w, &h), 0) << TTF_GetError();
-    EXPECT_GT(w, 32);
-    EXPECT_EQ(cache.Measure(text, 32), static_cast<float>(w + 2)) << text;
-  }
-  TTF_CloseFont(direct);
+    EXPECT_EQ(TTF_SizeUTF8(font, text, &w, &h), 0) << TTF_GetError();
+    return w;
+  };
+  const char* settings = "\xE8\xA8\xAD\xE5\xAE\x9A";  // "settings" in Japanese
+  const int lagoon = width(latin, "Lagoon");
+  const int kanji = width(japanese, settings);
+  EXPECT_GT(lagoon, 32);
+  EXPECT_NE(lagoon, width(japanese, "Lagoon"));  // else the faces could not be told apart
+  EXPECT_GT(kanji, 32);
+  EXPECT_EQ(cache.Measure("Lagoon", 32), static_cast<float>(lagoon + 2));
+  EXPECT_EQ(cache.Measure(settings, 32), static_cast<float>(kanji + 2));
+  EXPECT_EQ(cache.Measure(std::string("Lagoon") + settings, 32), static_cast<float>(lagoon + kanji + 2));
+  TTF_CloseFont(latin);
+  TTF_CloseFont(japanese);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// UI pass: finding the UI font, the batched quads (runs, radial fills, text placement),
+// UI pass: the UI font's error at its start, the batched quads (runs, radial fills, text placement),
 // and, when a GL context can be made, the drawn picture itself.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "engine/render/font.h"
+#include "engine/render/fontconfig_lookup.h"
 #include "engine/render/gl/ui_pass.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -34,38 +35,6 @@ fs::path TempDir(const char* name) {
   fs::path dir = root.Path() / name;
   fs::create_directories(dir);
   return dir;
-}
-
-TEST(UiFontTest, FindsTheOverrideOrTheFirstKnownFileAndNamesWhatItLookedFor) {
-  const fs::path dir = TempDir("fonts");
-  const fs::path present = dir / "present.ttf";
-  std::ofstream(present) << "font";
-  const fs::path missing_a = dir / "missing_a.ttf";
-  const fs::path missing_b = dir / "missing_b.ttf";
-  const std::vector<fs::path> with_one = {missing_a, dir, present};  // a folder is not a font
-  const std::vector<fs::path> with_none = {missing_a, missing_b};
-
-  EXPECT_EQ(*FindUiFontIn("", with_one), present);
-  EXPECT_EQ(*FindUiFontIn(present.string(), with_none), present);
-
-  Result<fs::path> found = FindUiFontIn("", with_none);
-  EXPECT_FALSE(found);
-  std::string error = found.Error();
-  EXPECT_NE(error.find(missing_a.string()), std::string::npos) << error;
-  EXPECT_NE(error.find(missing_b.string()), std::string::npos) << error;
-  EXPECT_NE(error.find("fonts-motoya-l-maruberi"), std::string::npos) << error;
-
-  // A wrong override is reported, not silently replaced by a known font.
-  found = FindUiFontIn(missing_a.string(), with_one);
-  EXPECT_FALSE(found);
-  error = found.Error();
-  EXPECT_NE(error.find("LAGOON_FONT"), std::string::npos) << error;
-  EXPECT_NE(error.find(missing_a.string()), std::string::npos) << error;
-
-  EXPECT_EQ(KnownUiFontPaths().front(), fs::path("/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf"));
-  ScopedEnv env("LAGOON_FONT", present.string());
-  ASSERT_TRUE(FindUiFont());
-  EXPECT_EQ(*FindUiFont(), present);
 }
 
 TEST(UiFontTest, InitFailsWithTheFontErrorBeforeTouchingGl) {
@@ -377,10 +346,10 @@ TEST_F(UiPassGlTest, DrawsSpritesPlainQuadsButtonStatesAndTextInOrder) {
 }
 
 TEST_F(UiPassGlTest, TextCacheRendersEachStringOnceAndEvictsTheLeastRecent) {
-  const Result<fs::path> font = FindUiFont();
-  ASSERT_TRUE(font) << font.Error();
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
+  ASSERT_TRUE(fonts) << fonts.Error();
   TextCache cache;
-  const Status opened = cache.Init(*font);
+  const Status opened = cache.Init(*fonts);
   ASSERT_TRUE(opened) << opened.Error();
   EXPECT_EQ(cache.Get("", 40), nullptr);
   const TextTexture* first = cache.Get("0", 40);
@@ -401,6 +370,37 @@ TEST_F(UiPassGlTest, TextCacheRendersEachStringOnceAndEvictsTheLeastRecent) {
   EXPECT_EQ(cache.Renders(), renders);
   cache.Get("1", 40);
   EXPECT_EQ(cache.Renders(), renders + 1);
+}
+
+TEST_F(UiPassGlTest, TextCacheDrawsAStringOfBothFacesAsWideAsItMeasures) {
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
+  ASSERT_TRUE(fonts) << fonts.Error();
+  TextCache cache;
+  const Status opened = cache.Init(*fonts);
+  ASSERT_TRUE(opened) << opened.Error();
+  const std::string latin = "Lagoon";
+  const std::string both = latin + "\xE8\xA8\xAD\xE5\xAE\x9A";  // and "settings" in Japanese
+  const TextTexture* drawn = cache.Get(both, 40);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(static_cast<float>(drawn->width), cache.Measure(both, 40));
+  // Both runs are drawn: ink in the Latin part and in the Japanese part after it.
+  std::vector<unsigned char> texels(static_cast<size_t>(drawn->width) * static_cast<size_t>(drawn->height) * 4);
+  glBindTexture(GL_TEXTURE_2D, drawn->texture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  const int split = static_cast<int>(cache.Measure(latin, 40));
+  int latin_ink = 0;
+  int japanese_ink = 0;
+  for (int y = 0; y < drawn->height; ++y) {
+    for (int x = 0; x < drawn->width; ++x) {
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(drawn->width) + static_cast<size_t>(x);
+      if (texels[at * 4] < 200) continue;  // white: the fill
+      if (x < split - 4) ++latin_ink;
+      if (x > split + 4) ++japanese_ink;
+    }
+  }
+  EXPECT_GT(latin_ink, 50);
+  EXPECT_GT(japanese_ink, 50);
 }
 
 }  // namespace

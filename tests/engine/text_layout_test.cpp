@@ -44,10 +44,62 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"between japanese characters", "イルカに魚をあげよう", 100.0f, {"イルカに魚", "をあげよう"}},
         WrapCase{"no line opens with a closing mark", "あいう。えお", 60.0f, {"あい", "う。え", "お"}},
         WrapCase{"mixed", "Tap 魚 to feed", 60.0f, {"Tap 魚", "to", "feed"}},
+        WrapCase{"after a hyphen", "well-fed dolphin", 60.0f, {"well-", "fed", "dolphin"}},
+        WrapCase{"not inside a contraction", "don't stop", 60.0f, {"don't", "stop"}},
         WrapCase{"line break", "On\nOff", 500.0f, {"On", "Off"}},
         WrapCase{"empty", "", 100.0f, {""}},
         // Broken UTF-8 is cut somewhere, never read past its end.
         WrapCase{"broken utf8", "ab\xE3\x81", 500.0f, {"ab\xE3\x81"}}),
+    testing_support::LabelName{});
+
+// The characters Japanese line breaking keeps off a line's start (small kana, closing brackets,
+// iteration and middle marks, closing punctuation) or off its end (opening brackets).
+struct KinsokuCase {
+  const char* name;
+  const char* mark;
+  bool keep_off_start;  // else: off a line's end
+};
+
+class KinsokuTest : public ::testing::TestWithParam<KinsokuCase> {};
+
+TEST_P(KinsokuTest, KeepsTheMarkOffTheLineEdge) {
+  const std::string mark = GetParam().mark;
+  // At size 20 a line holds two characters: "あい" fills the first line, so greedy wrapping
+  // would open the second with a mark that follows it, or end the first with one after it
+  // when the line holds three.
+  if (GetParam().keep_off_start) {
+    EXPECT_EQ(WrapText("あい" + mark + "う", 40.0f, 20, FakeWidth),
+              (std::vector<std::string>{"あ", "い" + mark, "う"}));
+  } else {
+    EXPECT_EQ(WrapText("あい" + mark + "うえ", 60.0f, 20, FakeWidth),
+              (std::vector<std::string>{"あい", mark + "うえ"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KinsokuTest,
+    ::testing::Values(
+        KinsokuCase{"small a", "ぁ", true}, KinsokuCase{"small i", "ぃ", true}, KinsokuCase{"small u", "ぅ", true},
+        KinsokuCase{"small e", "ぇ", true}, KinsokuCase{"small o", "ぉ", true}, KinsokuCase{"small tsu", "っ", true},
+        KinsokuCase{"small ya", "ゃ", true}, KinsokuCase{"katakana small a", "ァ", true},
+        KinsokuCase{"katakana small i", "ィ", true}, KinsokuCase{"katakana small u", "ゥ", true},
+        KinsokuCase{"katakana small e", "ェ", true}, KinsokuCase{"katakana small o", "ォ", true},
+        KinsokuCase{"katakana small tsu", "ッ", true}, KinsokuCase{"katakana small yo", "ョ", true},
+        KinsokuCase{"long vowel mark", "ー", true}, KinsokuCase{"iteration mark", "々", true},
+        KinsokuCase{"middle dot", "・", true}, KinsokuCase{"ideographic comma", "、", true},
+        KinsokuCase{"ideographic full stop", "。", true}, KinsokuCase{"closing corner bracket", "」", true},
+        KinsokuCase{"closing white corner bracket", "』", true},
+        KinsokuCase{"closing lenticular bracket", "】", true},
+        KinsokuCase{"closing tortoise shell bracket", "〕", true},
+        KinsokuCase{"closing double angle bracket", "》", true},
+        KinsokuCase{"fullwidth closing square bracket", "］", true},
+        KinsokuCase{"fullwidth closing parenthesis", "）", true},
+        KinsokuCase{"fullwidth exclamation mark", "！", true}, KinsokuCase{"fullwidth question mark", "？", true},
+        KinsokuCase{"ellipsis", "…", true},
+        KinsokuCase{"opening corner bracket", "「", false},
+        KinsokuCase{"opening white corner bracket", "『", false},
+        KinsokuCase{"fullwidth opening parenthesis", "（", false},
+        KinsokuCase{"opening lenticular bracket", "【", false}),
     testing_support::LabelName{});
 
 struct LayoutCase {

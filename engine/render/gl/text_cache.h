@@ -1,8 +1,10 @@
 // TextCache: UI strings rendered once each into a texture (white, with a soft dark outline
 // so they read over the sky), kept by string and size. A small least-recently-used set, so
-// a counter that changes often reuses the textures of the values it left behind.
+// a counter that changes often reuses the textures of the values it left behind. Each
+// character comes from the Latin face when it has the glyph, else from the Japanese face.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/result.h"
+#include "engine/render/font.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -21,6 +24,16 @@ struct TextTexture {
   int height = 0;
 };
 
+enum class UiFaceId { kLatin, kJapanese };
+
+// A stretch of a string drawn in one face: bytes [begin, begin + length).
+struct FaceRun {
+  UiFaceId face = UiFaceId::kLatin;
+  size_t begin = 0;
+  size_t length = 0;
+  bool operator==(const FaceRun&) const = default;
+};
+
 class TextCache {
  public:
   static constexpr int kCapacity = 32;  // strings kept at once
@@ -30,14 +43,16 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Reads the font file whole (a regular file within kMaxUiFontBytes, font.h) and opens it;
+  // Reads each font file whole (a regular file within kMaxUiFontBytes, font.h) and opens it;
   // needs a current GL context for what follows.
-  Status Init(const std::filesystem::path& font_file);
+  Status Init(const UiFonts& fonts);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
   int Renders() const { return renders_; }  // misses so far
   // The width in texels of `text` rendered at `pixel_size`, outline included; 0 before Init.
   float Measure(std::string_view text, int pixel_size);
+  // `text` cut where the face changes; a blank stays in the face before it. Empty before Init.
+  std::vector<FaceRun> FaceRuns(std::string_view text) const;
 
  private:
   struct Entry {
@@ -46,13 +61,20 @@ class TextCache {
     uint64_t last_use = 0;
     TextTexture texture;
   };
+  // One file's bytes and the two fonts (fill, outline) that read from them while open.
+  struct Face {
+    std::vector<uint8_t> bytes;
+    TTF_Font* fill = nullptr;
+    TTF_Font* outline = nullptr;
+  };
+  Status OpenFace(Face& face, const std::filesystem::path& file);
   bool Render(Entry& entry);
   void UseSize(int pixel_size);
   void CloseFonts();
+  Face& FaceOf(UiFaceId id) { return id == UiFaceId::kLatin ? latin_ : japanese_; }
 
-  std::vector<uint8_t> font_bytes_;  // what both fonts read from, as long as they are open
-  TTF_Font* fill_ = nullptr;
-  TTF_Font* outline_ = nullptr;
+  Face latin_;
+  Face japanese_;
   int font_size_ = 0;
   bool ttf_started_ = false;
   std::vector<Entry> entries_;

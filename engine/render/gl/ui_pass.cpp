@@ -10,6 +10,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/font.h"
+#include "engine/render/fontconfig_lookup.h"
 #include "engine/render/gl/stream_buffer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -139,9 +140,9 @@ UiCorners PlaceText(const UiCorners& rect, Vec2 text_size, bool left_aligned) {
 
 Status UiPass::Init(const std::filesystem::path& assets_dir, Log& log) {
   log_ = &log;
-  const Result<std::filesystem::path> font = FindUiFont();
-  if (!font) return Fail(font.Error());
-  if (Status texts = texts_.Init(*font); !texts) return texts;
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, assets_dir);
+  if (!fonts) return Fail(fonts.Error());
+  if (Status texts = texts_.Init(*fonts); !texts) return texts;
   if (Status atlas = atlas_.Init(assets_dir, log); !atlas) return atlas;
   const char* header = ShaderHeader();
   if (Status built = program_.Build("ui", {header, kVertexShader}, {header, kFragmentShader}); !built) {
