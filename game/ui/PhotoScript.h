@@ -26,7 +26,7 @@ class PhotoScript : public Component {
  public:
   static constexpr double kThumbnailSeconds = 2.0;
   static constexpr int kThumbnailWidth = 360;  // pixels; the height follows the screen's shape
-  static constexpr float kFlashAlpha = 0.9f;     // the flash's start, fading to nothing
+  static constexpr float kFlashAlpha = 0.9f;   // the flash's start, fading to nothing
   static constexpr float kFlashSeconds = 0.4f;
 
   void DescribeFields(FieldVisitor& fields) override;
