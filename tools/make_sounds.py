@@ -183,6 +183,18 @@ def se_whistle():
     return buf
 
 
+def se_shutter():
+    # A camera's shutter: a sharp bright click as it opens, a duller one as it shuts, with a
+    # short whirr of the blades between them.
+    buf = samples(0.22)
+    add_noise(buf, 0.0, 0.025, 1.0, 101, 9000.0, 4000.0, attack=0.0005, curve=3.0)
+    add_tone(buf, 0.0, 0.02, 2400.0, 0.35, attack=0.0005, curve=4.0, harmonics=(1.0, 0.3))
+    add_noise(buf, 0.02, 0.05, 0.25, 102, 3000.0, 2000.0, attack=0.01, curve=1.5)
+    add_noise(buf, 0.075, 0.04, 0.8, 103, 5000.0, 1800.0, attack=0.0005, curve=3.0)
+    add_tone(buf, 0.075, 0.06, 320.0, 0.5, attack=0.001, curve=3.0, glide=-0.4)
+    return buf
+
+
 def generic(name):
     # A soft two-note blip: audible, unmistakably a placeholder.
     buf = samples(0.3)
@@ -204,6 +216,7 @@ EFFECTS = {
     "se_button": se_button,
     "se_success": se_success,
     "se_whistle": se_whistle,
+    "se_shutter": se_shutter,
 }
 
 

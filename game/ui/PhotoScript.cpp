@@ -1,17 +1,20 @@
-// PhotoScript: taking the photo, its file name, the thumbnail and the hand-over.
+// PhotoScript: taking the photo, its file name, the shutter, the thumbnail and the hand-over.
 #include "game/ui/PhotoScript.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/base/new_file.h"
 #include "engine/platform/device_bridge.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/render/image_files.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "engine/ui/image.h"
+#include "game/core/ManagerScript.h"
 #include "game/util/Device.h"
 
 namespace lagoon {
@@ -136,12 +139,34 @@ void PhotoScript::TakePhoto() {
   const std::filesystem::path photo = *written;
   LastPhoto = photo.string();
   log.Write("photo: saved " + LastPhoto);
+  Shutter();
   ShowThumbnail(*picture, photo);
   std::string shared = LastPhoto;
   scene.Timers().Timer(kThumbnailSeconds, [this, shared = std::move(shared)] {
     if (Thumbnail) Thumbnail->SetActive(false);
     Share(shared);
   }).AddTo(*this);
+}
+
+void PhotoScript::Shutter() {
+  if (ms && ms->GetSoundMuteFlag() == 0 && audiosource) audiosource->PlayOneShot(se_shutter);
+  Image* flash = Flash.Get();
+  if (flash == nullptr) return;
+  flash_.Kill();
+  flash->color.w = kFlashAlpha;
+  flash->Owner().SetActive(true);
+  const Handle<Image> image = Flash;
+  flash_ = GetScene()
+               .Tweens()
+               .Float(kFlashAlpha, 0.0f, kFlashSeconds,
+                      [image](float alpha) {
+                        if (Image* i = image.Get()) i->color.w = alpha;
+                      })
+               .SetEase(Ease::InQuad)  // bright for a moment, then quickly gone
+               .SetLink(flash->Owner())
+               .OnComplete([image] {
+                 if (Image* i = image.Get()) i->Owner().SetActive(false);
+               });
 }
 
 void PhotoScript::ShowThumbnail(const Texture& picture, const std::filesystem::path& photo) {

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
@@ -39,6 +40,10 @@ void CommandScript::DescribeFields(FieldVisitor& fields) {
 void PhotoScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "Thumbnail", Thumbnail);
   ReferenceField(fields, "ThumbnailImage", ThumbnailImage);
+  ReferenceField(fields, "Flash", Flash);
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_shutter", se_shutter, FieldKind::Setting);
   fields.String("LastPhoto", LastPhoto, FieldKind::State);
 }
 
@@ -48,6 +53,9 @@ void ButtonFoodScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "TimeRingImg", TimeRingImg);
   ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
   ReferenceField(fields, "commandsc", commandsc);
+  ReferenceField(fields, "EmptyPress", EmptyPress);
+  ReferenceField(fields, "Countdown", Countdown);
+  ReferenceField(fields, "CountdownTime", CountdownTime);
 }
 
 void ButtonHandScript::DescribeFields(FieldVisitor& fields) {
@@ -122,6 +130,7 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("SetButtonTutorial", &CommandScript::SetButtonTutorial);
   registry.Register<ButtonFoodScript>()
       .Operation("ClickButtonFood", &ButtonFoodScript::ClickButtonFood)
+      .Operation("ClickButtonFoodEmpty", &ButtonFoodScript::ClickButtonFoodEmpty)
       .Operation("TimeRingUpdate", &ButtonFoodScript::TimeRingUpdate);
   registry.Register<ButtonHandScript>()
       .Operation("ClickButtonHand", &ButtonHandScript::ClickButtonHand)

@@ -1,6 +1,7 @@
 // Photo mode on a renderer that draws: the picture is taken at the screen's size without
 // the UI, written under the pictures folder by date and time, confirmed by a thumbnail for
 // two seconds and then handed to the device; where nothing can be written the log says why.
+// The shot itself flashes the screen white and sounds the shutter, unless sound is off.
 // Nothing placed in the folders beforehand (a link, a file of the same name) is written over.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -170,13 +171,70 @@ TEST_F(PhotoTest, AThumbnailForTwoSecondsThenTheFileIsShared) {
   EXPECT_TRUE(thumbnail->ActiveSelf());
   const std::string small = GetScene().FindByPath("Canvas/PhotoThumbnail/Picture")->GetComponent<Image>()->sprite;
   EXPECT_EQ(small, (data_dir_ / "cache" / "thumbnails" / std::filesystem::path(Photo().LastPhoto).filename()).string());
-  EXPECT_EQ(ReadText(small), "216x468 8");  // each pixel the mean of a 5 x 5 block: 200 / 25
+  EXPECT_EQ(ReadText(small), "360x780 22");  // each pixel the mean of a 3 x 3 block: 200 / 9
   Game().Wait(1.9);
   EXPECT_TRUE(thumbnail->ActiveSelf());
   EXPECT_TRUE(device_->shared.empty());
   Game().Wait(0.2);
   EXPECT_FALSE(thumbnail->ActiveSelf());
   EXPECT_EQ(device_->shared, std::vector<std::string>{Photo().LastPhoto + " image/png"});
+}
+
+// [The shutter] -------------------------------------------------------------------------
+
+int ShutterSounds(Session& session) {
+  const nlohmann::ordered_json dump = session.Dump();
+  int count = 0;
+  for (const auto& played : dump["audio"]) count += played["clip"] == "sounds/se_shutter.wav" ? 1 : 0;
+  return count;
+}
+
+TEST_F(PhotoTest, TheShotFlashesWhiteThenFadesAndTheScreenStillTakesPresses) {
+  GameObject* flash = GetScene().FindByPath("Canvas/PhotoFlash");
+  ASSERT_NE(flash, nullptr);
+  const Image& white = *flash->GetComponent<Image>();
+  ASSERT_FALSE(flash->ActiveInHierarchy());
+  Game().TakePhoto();
+  ASSERT_NE(Photo().LastPhoto, "");
+  EXPECT_TRUE(flash->ActiveInHierarchy());
+  EXPECT_EQ(Vec3(white.color), Vec3(1.0f));
+  EXPECT_FLOAT_EQ(white.color.w, PhotoScript::kFlashAlpha);
+  Game().Wait(0.2);
+  EXPECT_TRUE(flash->ActiveInHierarchy());
+  EXPECT_GT(white.color.w, 0.0f);
+  EXPECT_LT(white.color.w, PhotoScript::kFlashAlpha);
+  // Over the whole screen, yet a press goes through it to the button below.
+  const std::string first = Photo().LastPhoto;
+  ASSERT_EQ(Game().Click("ButtonPhoto"), "");
+  EXPECT_NE(Photo().LastPhoto, first);
+  EXPECT_GT(white.color.w, 0.8f) << "the second photo flashes afresh";
+  Game().Wait(0.3);  // past the first flash's end, which does not cut the second one short
+  EXPECT_TRUE(flash->ActiveInHierarchy());
+  Game().Wait(0.15);
+  EXPECT_FALSE(flash->ActiveInHierarchy());
+  EXPECT_TRUE(GetScene().FindByPath("Canvas/PhotoThumbnail")->ActiveSelf()) << "the thumbnail outlasts the flash";
+}
+
+TEST_F(PhotoTest, TheShutterSoundsOncePerPhotoUnlessSoundIsOff) {
+  Game().TakePhoto();
+  EXPECT_EQ(ShutterSounds(Game()), 1);
+  const std::string first = Photo().LastPhoto;
+  Game().Wait(2.5);
+  Manager().PushSoundButton(1);
+  Game().TakePhoto();
+  EXPECT_NE(Photo().LastPhoto, first) << "the second photo was taken";
+  EXPECT_EQ(ShutterSounds(Game()), 1);
+  Manager().PushSoundButton(0);
+  Game().TakePhoto();
+  EXPECT_EQ(ShutterSounds(Game()), 2);
+}
+
+TEST_F(PhotoTest, NoPhotoTakenMeansNoFlashAndNoShutter) {
+  GetScene().GetServices().platform.screen_size = Vec2(0.0f, 2340.0f);
+  Game().TakePhoto();
+  ASSERT_EQ(Photo().LastPhoto, "");
+  EXPECT_FALSE(GetScene().FindByPath("Canvas/PhotoFlash")->ActiveInHierarchy());
+  EXPECT_EQ(ShutterSounds(Game()), 0);
 }
 
 TEST_F(PhotoTest, TwoPhotosInOneSecondKeepBoth) {
@@ -263,7 +321,7 @@ TEST_F(PhotoTest, ALinkWithTheThumbnailsNameLeavesTheFileItPointsToAlone) {
   const std::string small = GetScene().FindByPath("Canvas/PhotoThumbnail/Picture")->GetComponent<Image>()->sprite;
   EXPECT_EQ(small, (thumbnails / "Lagoon_2026-03-14_09-30-00_2.png").string());
   EXPECT_TRUE(IsRegularFile(small));
-  EXPECT_EQ(ReadText(small), "216x468 8");
+  EXPECT_EQ(ReadText(small), "360x780 22");
 }
 
 TEST_F(PhotoTest, APhotosFolderThatIsALinkIsRefused) {
