@@ -113,7 +113,9 @@ TEST_P(Countdown, ShowsTheTimeToTheNextFish) {
   Manager().SetFoodMeter(GetParam().meter);
   const std::string shown = GetParam().shown;
   EXPECT_EQ(CountdownShows(), !shown.empty());
-  if (!shown.empty()) EXPECT_EQ(CountdownTime(), shown);
+  if (!shown.empty()) {
+    EXPECT_EQ(CountdownTime(), shown);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Meters, Countdown,
