@@ -134,6 +134,16 @@ def se_food():
     return buf
 
 
+def se_gulp():
+    # The jaw shutting on the fish: a wet snap, a low swallow that drops, a bubble after.
+    buf = samples(0.42)
+    add_noise(buf, 0.0, 0.05, 0.8, 35, 4200.0, 1800.0, attack=0.001, curve=3.0)
+    add_tone(buf, 0.03, 0.22, 240.0, 1.0, attack=0.008, curve=2.0, glide=-1.0, harmonics=(1.0, 0.45, 0.15))
+    add_noise(buf, 0.03, 0.2, 0.35, 36, 700.0, 250.0, attack=0.01, curve=2.0)
+    add_tone(buf, 0.27, 0.09, 520.0, 0.35, attack=0.002, glide=0.9)
+    return buf
+
+
 def se_touch():
     # A sparkly major arpeggio with a shimmer on top.
     buf = samples(0.9)
@@ -208,6 +218,7 @@ EFFECTS = {
     "se_fish_water": lambda: splash(21, 0.7),
     "se_toy_water": lambda: splash(24, 0.8, body_gain=1.2),
     "se_food": se_food,
+    "se_gulp": se_gulp,
     "se_touch": se_touch,
     "se_swim": se_swim,
     "se_swim_end": lambda: splash(27, 0.6, body_gain=0.7),

@@ -13,10 +13,11 @@ Vec3 DeformPoint(const MeshDeform& deform, Vec3 p, float z_back, float z_front, 
   constexpr float kTwoPi = 6.28318530718f;
   p.y += deform.wave_amplitude * s * s * std::sin(kTwoPi * phase - 3.0f * s);
   // The lower front part turns down around a hinge a sixth of the length behind the front,
-  // fading in over the first 0.05 units below y = 0 so the parting line does not tear.
+  // fading in over the first kHingeFade units below y = 0: a model parted at y = 0 turns its
+  // whole jaw, a closed one stretches there instead of tearing.
   const float hinge_z = z_front - length / 6.0f;
   if (p.z > hinge_z && p.y < 0.0f) {
-    const float angle = glm::radians(25.0f) * deform.hinge_open * std::clamp(-p.y / 0.05f, 0.0f, 1.0f);
+    const float angle = glm::radians(25.0f) * deform.hinge_open * std::clamp(-p.y / kHingeFade, 0.0f, 1.0f);
     const float dz = p.z - hinge_z;
     p.z = hinge_z + dz * std::cos(angle) + p.y * std::sin(angle);
     p.y = p.y * std::cos(angle) - dz * std::sin(angle);

@@ -8,6 +8,9 @@
 
 namespace lagoon {
 
+// How far below y = 0 the hinge's turn takes to reach its full angle.
+inline constexpr float kHingeFade = 0.004f;
+
 // All zero is the rest shape.
 struct MeshDeform {
   float wave_amplitude = 0.0f;  // height of the travelling wave at the back end (units)

@@ -1,6 +1,7 @@
 // Friend points: the award, the hearts that fly from where they were earned to the icon,
 // and the number that counts up a second later.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -43,7 +44,8 @@ void ManagerScript::AddFriendPoint(Vec3 pos, int32_t point) {
     const float dx = scene.Rng().RangeInclusive(-128.0f, 128.0f);
     const float dy = scene.Rng().RangeInclusive(-128.0f, 128.0f);
     Tween flight = tweens.NewSequence();
-    flight.Insert(d, tweens.Move(*heart, Vec3(screen.x + dx, screen.y + dy, 0.0f), u).SetEase(Ease::OutQuad));
+    // The burst goes up, towards the counter, never down into the water.
+    flight.Insert(d, tweens.Move(*heart, Vec3(screen.x + dx, screen.y + std::abs(dy), 0.0f), u).SetEase(Ease::OutQuad));
     flight.Insert(2 * d + u, tweens.Move(*heart, icon, 1.0f - u).SetEase(Ease::InQuad));
     flight.Insert(2 * d + u, tweens.Scale(*heart, Vec3(3.0f, 3.0f, 0.0f), 0.3f));
     flight.Insert(2 * d + u + 0.3f, tweens.Scale(*heart, Vec3(1.0f, 1.0f, 0.0f), 0.7f));

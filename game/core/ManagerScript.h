@@ -170,6 +170,7 @@ class ManagerScript : public Component {
   Handle<FoodChargeAdScript> FoodChargeAd;
   Handle<AudioSource> audiosource;
   std::string se_throw;
+  std::string se_gulp;  // the fish swallowed, at the catch
   std::string se_button;
   Handle<AudioSource> BackgroundSound;
   Handle<GameObject> SaveNoticeObj;  // says progress cannot be saved, while saves fail

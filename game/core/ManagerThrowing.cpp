@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ads/FoodChargeAdScript.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinLook.h"
 #include "game/dolphin/DolphinScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/util/IndexCheck.h"
@@ -33,12 +34,49 @@ constexpr float kJumpSeconds = 1.2f;
 constexpr double kEatSeconds = 0.8;
 constexpr int32_t kFishPoints = 10;
 const Vec3 kAboveWater(0.0f, 0.25f, 0.0f);
-// Where the open mouth is, from the mouth point in the dolphin's own axes: its eating pose
-// lifts the head, and the fish stays a little in front so it never touches the body.
-const Vec3 kOpenMouthFromMouthPoint(0.0f, 0.32f, 0.35f);
 
-Vec3 EatenFishMeetsAt(const GameObject& dolphin, Vec3 mouth_position) {
-  return mouth_position + dolphin.Rotation() * kOpenMouthFromMouthPoint;
+// A caught fish's flight. It stays low, well under the line from the camera to the mouth, so
+// even its fins never cross the face; it comes up into the lips at kAtLips of its time, then
+// slides on down the throat, shrinking as it goes, out of sight behind the rostrum when it
+// is eaten.
+constexpr float kLob = -0.6f;          // the curve's pull off the straight line (half of it shows)
+constexpr float kAtLips = 0.72f;
+constexpr float kLipsDepth = 0.1f;     // behind the rostrum's tip
+constexpr float kThroatDepth = 0.7f;   // behind the jaw's hinge, inside the head
+constexpr float kSwallowedScale = 0.45f;
+// Where the hearts of a catch start: over the dolphin's head, in its own axes.
+const Vec3 kAboveHead(0.0f, 0.8f, 0.5f);
+
+float SmoothStep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3.0f - 2.0f * t);
+}
+
+Tween CatchFlight(TweenSystem& tweens, GameObject& fish, DolphinLook& look, float seconds) {
+  const Vec3 from = fish.Position();
+  const Handle<GameObject> flying(&fish);
+  const ObjectId eater = look.Owner().Id();  // an id, not a handle: the callback's room is small
+  Tween flight = tweens.Float(0.0f, 1.0f, seconds, [from, flying, eater](float s) {
+    GameObject* body = flying.Get();
+    const GameObject* owner = body != nullptr ? ResolveObject(&body->GetScene(), eater) : nullptr;
+    const DolphinLook* dolphin = owner != nullptr ? owner->GetComponent<DolphinLook>() : nullptr;
+    if (dolphin == nullptr) return;
+    const Vec3 lips = dolphin->InsideMouth(kLipsDepth);
+    Vec3 at;
+    if (s < kAtLips) {
+      // Quick off the hand, still moving as it goes in.
+      float x = s / kAtLips;
+      x = x * (1.6f - 0.6f * x);
+      const Vec3 lob = 0.5f * (from + lips) + Vec3(0.0f, kLob, 0.0f);
+      at = (1.0f - x) * (1.0f - x) * from + 2.0f * x * (1.0f - x) * lob + x * x * lips;
+    } else {
+      at = glm::mix(lips, dolphin->InsideMouth(kThroatDepth), (s - kAtLips) / (1.0f - kAtLips));
+    }
+    body->SetPosition(at);
+    body->SetLocalScale(Vec3(1.0f - (1.0f - kSwallowedScale) * SmoothStep(0.35f, 0.8f, s)));
+  });
+  flight.SetEase(Ease::Linear);
+  return flight;
 }
 
 }  // namespace
@@ -214,14 +252,16 @@ void ManagerScript::ThrowFish(Vec3 target) {
     Handle<FeedFishScript> fish_script(fish->GetComponent<FeedFishScript>());
     fish_script->setManagerScript(*this);
     Handle<ManagerScript> self(this);
-    // A fish for the mouth is aimed so that it is at the open mouth when it is eaten, part way
-    // through its flight, rather than at the end of a flight it never finishes.
-    const Vec3 flight_target =
-        eaten ? JumpTargetThrough(fish->Position(), EatenFishMeetsAt(dolphin->Owner(), mouth_position), kJumpPower,
-                                  static_cast<float>(kEatSeconds / kJumpSeconds), Ease::OutQuad)
-              : target;
-    Tween jump = GetScene().Tweens().Jump(*fish, flight_target, kJumpPower, 1, kJumpSeconds);
-    if (eaten) jump.SetEase(Ease::OutQuad);
+    DolphinLook* look = dolphin->Owner().GetComponent<DolphinLook>();
+    Tween jump;
+    if (eaten && look != nullptr) {
+      // On its way into the mouth it touches nothing: it is not landing on the dolphin.
+      if (auto* collider = fish->GetComponent<SphereCollider>()) collider->SetEnabled(false);
+      look->CatchAt(GetScene().Clock().Time() + kEatSeconds);
+      jump = CatchFlight(GetScene().Tweens(), *fish, *look, static_cast<float>(kEatSeconds));
+    } else {
+      jump = GetScene().Tweens().Jump(*fish, target, kJumpPower, 1, kJumpSeconds);
+    }
     if (!eaten) {
       jump.OnComplete([self, fish_script] {
         if (self && fish_script) self->FoodWaterHit(fish_script->Owner());
@@ -229,9 +269,18 @@ void ManagerScript::ThrowFish(Vec3 target) {
     }
     if (eaten) {
       SetTotalFood(1);
-      auto eat = [this, fish_script, jump, mouth_position] {
-        if (FeedFishScript* eaten_fish = fish_script.Get()) eaten_fish->EatFishEnd(jump);
-        AddFriendPoint(mouth_position, kFishPoints);
+      const Handle<DolphinLook> shown(look);
+      auto eat = [this, fish_script, jump, shown] {
+        if (FeedFishScript* eaten_fish = fish_script.Get()) {
+          // The spray comes from the lips as the jaw shuts, not from the fish down the throat.
+          if (GameObject* spray = eaten_fish->splash.Get(); spray != nullptr && shown) {
+            spray->SetPosition(shown->InsideMouth(kLipsDepth));
+          }
+          eaten_fish->EatFishEnd(jump);
+        }
+        PlaySe(se_gulp);
+        // The hearts rise from over the head, clear of the face and of the water.
+        AddFriendPoint(shown ? shown->ShownPoint(kAboveHead) : MouthPosition(), kFishPoints);
       };
       GetScene().Timers().Timer(kEatSeconds, eat).AddTo(*this);
     } else {

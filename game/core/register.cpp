@@ -41,6 +41,7 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
   ReferenceField(fields, "audiosource", audiosource);
   fields.String("se_throw", se_throw, FieldKind::Setting);
+  fields.String("se_gulp", se_gulp, FieldKind::Setting);
   fields.String("se_button", se_button, FieldKind::Setting);
   ReferenceField(fields, "BackgroundSound", BackgroundSound);
   ReferenceField(fields, "SaveNoticeObj", SaveNoticeObj);

@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
+#include "engine/render/mesh_deform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "game/dolphin/DolphinMesh.h"
 
 namespace lagoon {
 
@@ -47,6 +49,15 @@ const std::array<DolphinPoseTarget, 11> kTargets = {{
 }};
 const DolphinPoseTarget kIdle{"", Pose(0.05f, 0.5f, 0.0f, 0.0f, 0.0f, 0.05f)};
 
+constexpr double kOpenFrom = 0.5;    // seconds before the fish arrives the jaw starts to open
+constexpr double kWideFrom = 0.15;   // and from when it is wide open
+constexpr double kShutSeconds = 0.12;
+
+double Smooth(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
 }  // namespace
 
 const DolphinPoseTarget& DolphinTargetFor(const Animator& animator) {
@@ -54,6 +65,28 @@ const DolphinPoseTarget& DolphinTargetFor(const Animator& animator) {
     if (animator.GetBool(target.flag)) return target;
   }
   return kIdle;
+}
+
+float GulpOpening(double since) {
+  if (since < 0.0) return static_cast<float>(Smooth(-kOpenFrom, -kWideFrom, since));
+  return static_cast<float>(1.0 - Smooth(0.0, kShutSeconds, since));
+}
+
+void DolphinLook::CatchAt(double catch_time) { catch_time_ = catch_time; }
+
+Vec3 DolphinLook::ShownPoint(Vec3 model_point) const {
+  Vec3 shown = model_point;
+  if (const auto* mesh = Owner().GetComponent<MeshRenderer>()) {
+    const Vec2 span = DolphinSpan();
+    shown = DeformPoint(mesh->deform, model_point, span.x, span.y, mesh->wave_phase);
+  }
+  return Vec3(Owner().LocalToWorld() * Vec4(shown, 1.0f));
+}
+
+Vec3 DolphinLook::InsideMouth(float depth) const {
+  const float z = DolphinSpan().y - depth;
+  // Just above and just below the parting line: the palate stays, the floor turns with the jaw.
+  return 0.5f * (ShownPoint(Vec3(0.0f, 0.0f, z)) + ShownPoint(Vec3(0.0f, -0.02f, z)));
 }
 
 void DolphinLook::DescribeFields(FieldVisitor& fields) {
@@ -90,6 +123,9 @@ void DolphinLook::LateUpdate() {
   has_yaw_ = true;
 
   DolphinPose pose = eased_;
+  // A meal in progress: the jaw follows the fish rather than the pose.
+  if (target.flag != "isEating") catch_time_ = -1.0;
+  if (catch_time_ >= 0.0) pose.mouth_open = GulpOpening(GetScene().Clock().Time() - catch_time_);
   pose.roll = eased_.roll + spin_;
   pose.bend = bend_;
   const auto time = static_cast<float>(std::fmod(GetScene().Clock().Time(), 1000.0));

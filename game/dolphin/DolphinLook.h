@@ -20,12 +20,25 @@ struct DolphinPoseTarget {
 };
 const DolphinPoseTarget& DolphinTargetFor(const Animator& animator);
 
+// How far the jaw is open `since` seconds after a fish arrives in the mouth (negative while
+// it is on its way): shut while it is far, opening as it comes near, wide open as it
+// arrives, shut on it at once after.
+float GulpOpening(double since);
+
 class DolphinLook : public Component {
   LAGOON_COMPONENT(DolphinLook)
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
   void LateUpdate() override;
+  // A fish will be in the mouth at scene time `catch_time`: the jaw opens for it and shuts on
+  // it, and stays shut for as long as the dolphin goes on eating.
+  void CatchAt(double catch_time);
+  // Where a point of the model at rest, in its own axes, is in the world as it is shown now.
+  Vec3 ShownPoint(Vec3 model_point) const;
+  // The middle of the mouth between palate and floor, `depth` units behind the rostrum's tip,
+  // as it is shown now.
+  Vec3 InsideMouth(float depth) const;
 
   float smoothing = 5.0f;  // per second: how quickly the pose follows a new flag
 
@@ -35,6 +48,7 @@ class DolphinLook : public Component {
   float last_yaw_ = 0.0f;
   bool has_yaw_ = false;
   float bend_ = 0.0f;
+  double catch_time_ = -1.0;  // the awaited or last fish's arrival; negative: none
 };
 
 }  // namespace lagoon

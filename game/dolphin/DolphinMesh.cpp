@@ -1,4 +1,5 @@
-// The dolphin's model: body sections, the smile, fins with an aerofoil section, and eyes.
+// The dolphin's model: body sections, the smile, a mouth that opens, fins with an aerofoil
+// section, and eyes.
 #include "game/dolphin/DolphinMesh.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ const Vec3 kBack(0.33f, 0.41f, 0.52f);
 const Vec3 kBelly(0.9f, 0.92f, 0.95f);
 const Vec3 kFin(0.29f, 0.36f, 0.46f);
 const Vec3 kSmile(0.2f, 0.23f, 0.28f);
+const Vec3 kPalate(0.3f, 0.09f, 0.12f);
+const Vec3 kTongue(0.78f, 0.4f, 0.45f);
+constexpr float kLipParting = 0.006f;  // below the deformation's 0.004 fade: the lip turns whole
 
 float Smooth(float edge0, float edge1, float x) {
   const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -96,11 +100,8 @@ void AddEye(MeshData& mesh, Vec3 centre, Vec3 outward) {
 }  // namespace
 
 void BuildDolphinMesh(MeshData& mesh) {
-  AddSurface(
-      mesh, 48, 72,
-      [](float u, float v) { return BodyPoint(kTail + (kNose - kTail) * v, u * 2.0f * kPi); },
-      [](Vec3 p, Vec3 n, float, float) { return BodyColor(p, n); });
-
+  // Fins and flukes first: the flukes set how far back the mesh reaches, and with it where
+  // the deformation hinges the lower jaw.
   // Dorsal fin: tall, curved back, rooted in the back behind the middle.
   AddFin(mesh, Vec3(0.0f, 0.28f, -0.12f), Vec3(0.0f, 0.7f, -0.38f), Vec3(0.0f, 0.0f, 1.0f), 0.55f, 0.15f, 0.22f);
   for (float side : {-1.0f, 1.0f}) {
@@ -110,6 +111,47 @@ void BuildDolphinMesh(MeshData& mesh) {
     // Flukes: flat, wide, swept back from the tail stock.
     AddFin(mesh, Vec3(0.0f, 0.0f, kTail + 0.02f), Vec3(side * 0.5f, 0.0f, kTail - 0.26f), Vec3(0.0f, 0.0f, 1.0f),
            0.26f, 0.09f, 0.08f);
+  }
+  ComputeBounds(mesh);
+  const float hinge = JawHinge(mesh.bounds_min.z);
+
+  // The body behind the jaw's hinge: one closed tube.
+  AddSurface(
+      mesh, 48, 62,
+      [hinge](float u, float v) { return BodyPoint(kTail + (hinge - kTail) * v, u * 2.0f * kPi); },
+      [](Vec3 p, Vec3 n, float, float) { return BodyColor(p, n); });
+  // In front of it the head parts along the mouth: the upper half with the palate under it,
+  // the lower jaw with the floor of the mouth on it. The lower lip sits a hair below the upper
+  // one, so the hinge turns all of the jaw and the mouth opens to the inside.
+  const auto along = [hinge](float v) { return hinge + (kNose - hinge) * v; };
+  const auto lip_parting = [hinge](float z) { return kLipParting * Smooth(hinge, hinge + 0.04f, z); };
+  AddSurface(
+      mesh, 24, 16, [along](float u, float v) { return BodyPoint(along(v), (u - 0.5f) * kPi); },
+      [](Vec3 p, Vec3 n, float, float) { return BodyColor(p, n); });
+  AddSurface(
+      mesh, 24, 16,
+      [along, lip_parting](float u, float v) {
+        Vec3 p = BodyPoint(along(v), (u + 0.5f) * kPi);
+        p.y = std::min(p.y, 0.0f) - lip_parting(p.z);
+        return p;
+      },
+      [](Vec3 p, Vec3 n, float, float) { return BodyColor(p, n); });
+  AddSurface(
+      mesh, 8, 16,
+      [along](float u, float v) {
+        const float z = along(v);
+        return Vec3((2.0f * u - 1.0f) * Profile(kHalfWidth, z), 0.0f, z);
+      },
+      [](Vec3, Vec3, float, float) { return kPalate; });
+  AddSurface(
+      mesh, 8, 16,
+      [along, lip_parting](float u, float v) {
+        const float z = along(v);
+        return Vec3((1.0f - 2.0f * u) * Profile(kHalfWidth, z), -lip_parting(z), z);
+      },
+      [](Vec3 p, Vec3, float, float) { return glm::mix(kPalate, kTongue, Smooth(0.0f, 0.6f, 1.0f - std::abs(p.x) / 0.1f)); });
+
+  for (float side : {-1.0f, 1.0f}) {
     // Eyes just above and behind the corner of the mouth, set into the flank.
     const float eye_z = 0.74f, eye_y = 0.075f;
     const float angle = std::acos(std::clamp(eye_y / Profile(kTop, eye_z), -1.0f, 1.0f));
@@ -117,6 +159,18 @@ void BuildDolphinMesh(MeshData& mesh) {
     const Vec3 outward = glm::normalize(Vec3(0.8f, 0.25f, 0.3f) * Vec3(side, 1.0f, 1.0f));
     AddEye(mesh, Vec3(side * surface.x * 0.93f, eye_y, eye_z), outward);
   }
+}
+
+float JawHinge(float z_back) { return kNose - (kNose - z_back) / 6.0f; }
+
+Vec2 DolphinSpan() {
+  static const Vec2 span = [] {
+    MeshData mesh;
+    BuildDolphinMesh(mesh);
+    ComputeBounds(mesh);
+    return Vec2(mesh.bounds_min.z, mesh.bounds_max.z);
+  }();
+  return span;
 }
 
 }  // namespace lagoon

@@ -1,5 +1,8 @@
-// The fish's landing and its bob-and-sink choreography.
+// The fish's landing (off the dolphin's body when it came down on it) and its bob-and-sink
+// choreography.
 #include "game/water/FeedFishScript.h"
+
+#include <cmath>
 
 #include "engine/audio/audio.h"
 #include "engine/fx/particle_system.h"
@@ -7,12 +10,42 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
 
 namespace lagoon {
 
 namespace {
 
 bool IsLandingPlace(const GameObject& other) { return other.Name() == "WaterSurface" || other.Name() == "Dolphin"; }
+
+constexpr float kClearOfBody = 0.45f;     // from the body's box to the floating fish's middle
+constexpr float kBounceSeconds = 0.35f;
+
+}  // namespace
+
+Vec3 FloatingPlaceBeside(const GameObject& dolphin, Vec3 at) {
+  const auto* box = dolphin.GetComponent<BoxCollider>();
+  if (box == nullptr) return at;
+  const Mat4 to_world = dolphin.LocalToWorld();
+  const Vec3 local = Vec3(glm::inverse(to_world) * Vec4(at, 1.0f)) - box->center;
+  const Vec3 half = 0.5f * box->size + Vec3(kClearOfBody);
+  if (std::abs(local.x) >= half.x || std::abs(local.z) >= half.z) return at;
+  // Out by the nearest way the camera sees: to either flank, or ahead of the head (the
+  // dolphin faces the player; behind its tail the body would hide the fish).
+  Vec3 out = local;
+  const float to_flank = half.x - std::abs(local.x);
+  const float to_front = half.z - local.z;
+  if (to_flank <= to_front) {
+    out.x = local.x < 0.0f ? -half.x : half.x;
+  } else {
+    out.z = half.z;
+  }
+  Vec3 world = Vec3(to_world * Vec4(out + box->center, 1.0f));
+  world.y = at.y;
+  return world;
+}
+
+namespace {
 
 }  // namespace
 
@@ -42,6 +75,22 @@ void FeedFishScript::WaterHit() {
   Vec3 position = fish.Position();
   position.y = WaterSurfaceY;
   fish.SetPosition(position);
+  // Come down on the dolphin, it bounces off with a splash and floats beside it, in sight.
+  const GameObject* dolphin = ms && ms->dolphin ? &ms->dolphin->Owner() : nullptr;
+  const Vec3 beside = dolphin != nullptr ? FloatingPlaceBeside(*dolphin, position) : position;
+  if (beside != position) {
+    scene.Tweens().MoveX(fish, beside.x, kBounceSeconds).SetEase(Ease::OutQuad);
+    scene.Tweens().MoveZ(fish, beside.z, kBounceSeconds).SetEase(Ease::OutQuad);
+    if (GameObject* spray = splash.Get()) {
+      if (auto* system = spray->GetComponent<ParticleSystem>()) {
+        system->Play();
+        const Handle<ParticleSystem> running(system);
+        scene.Timers().Timer(kSplashSeconds, [running] {
+          if (ParticleSystem* done = running.Get()) done->Stop();
+        });
+      }
+    }
+  }
 
   // Rolled onto one side or the other, with a random heading.
   const int side = scene.Rng().Range(0, 2);

@@ -1,4 +1,4 @@
-// FeedFishScript: a thrown fish. It lands on the water (or on the dolphin), bobs, sinks
+// FeedFishScript: a thrown fish. It lands on the water (or bounces off the dolphin), bobs, sinks
 // (fading out) and removes itself; a fish thrown straight into the dolphin's mouth is
 // removed by the manager.
 #pragma once
@@ -14,6 +14,10 @@ namespace lagoon {
 class AudioSource;
 class ManagerScript;
 class Rigidbody;
+
+// Where a fish that came down at `at` on the dolphin's body floats instead: just outside the
+// body's box, out to a flank or ahead of the head; `at` itself when it is clear of the body.
+Vec3 FloatingPlaceBeside(const GameObject& dolphin, Vec3 at);
 
 class FeedFishScript : public Component {
   LAGOON_COMPONENT(FeedFishScript)

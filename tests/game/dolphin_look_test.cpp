@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
+#include "game/dolphin/DolphinLook.h"
 #include "game/dolphin/DolphinPose.h"
 #include "tests/game/game_fixture.h"
 
@@ -99,6 +100,45 @@ TEST_F(DolphinLookTest, TheMouthEasesOpenInsteadOfSnapping) {
   Game().Wait(0.2);
   EXPECT_GT(Body().deform.hinge_open, first);
   EXPECT_LT(Body().deform.hinge_open, 1.0f);
+}
+
+TEST(GulpTest, TheJawOpensAsTheFishComesAndShutsOnIt) {
+  struct Case {
+    double since;  // seconds from the fish's arrival
+    float low, high;
+  };
+  for (const Case& c : {Case{-0.8, 0.0f, 0.0f}, Case{-0.5, 0.0f, 0.0f}, Case{-0.3, 0.2f, 0.8f},
+                        Case{-0.15, 1.0f, 1.0f}, Case{0.0, 1.0f, 1.0f}, Case{0.06, 0.2f, 0.8f},
+                        Case{0.12, 0.0f, 0.0f}, Case{2.0, 0.0f, 0.0f}}) {
+    EXPECT_GE(GulpOpening(c.since), c.low - 1e-6f) << c.since;
+    EXPECT_LE(GulpOpening(c.since), c.high + 1e-6f) << c.since;
+  }
+}
+
+// A thrown fish the dolphin catches: the jaw is still shut as the fish leaves the hand, wide
+// open when it arrives and shut on it a moment later, though the dolphin goes on eating.
+TEST_F(DolphinLookTest, TheJawIsWideOpenAtTheCatchAndShutAfter) {
+  WriteTutorialProgress(ManagerScript::kTutorialCount);
+  LaunchAndStart();
+  Game().Wait(2.5);
+  ASSERT_EQ(Game().Click("ButtonFood"), "");
+  const Vec3 mouth = Dolphin().Owner().FindChild("MouthPos")->Position();
+  Game().Press(Game().ScreenPointOf(Vec3(mouth.x, 2.3f, mouth.z)));
+  Game().Step();
+  Game().Release();
+  Game().Step();
+  const double thrown = GetScene().Clock().Time();
+  ASSERT_EQ(Dolphin().GetDolphinState(), DolphinScript::ACTION_TYPE::EAT);
+  Game().Wait(0.2);
+  EXPECT_LT(Body().deform.hinge_open, 0.05f) << "open long before the fish is near";
+  while (ManagerScript::friend_point == 0) {
+    Game().Step();
+    ASSERT_LT(GetScene().Clock().Time() - thrown, 2.0) << "never caught";
+  }
+  EXPECT_GT(Body().deform.hinge_open, 0.98f) << "not wide open at the catch";
+  Game().Wait(0.3);
+  EXPECT_LT(Body().deform.hinge_open, 0.01f) << "not shut on the fish";
+  EXPECT_EQ(Dolphin().GetDolphinState(), DolphinScript::ACTION_TYPE::EAT);
 }
 
 }  // namespace

@@ -118,6 +118,33 @@ TEST(GameMeshesTest, DolphinMouthOpensBelowItsSmile) {
   EXPECT_GT(smile, 8) << "no smile along the mouth";
 }
 
+// The mouth opens to its inside: along the front of the jaw each point of the upper lip has a
+// lower lip under it that the hinge turns down by the jaw's whole angle, not a skin stretched
+// between them; and the inside shows the mouth's own red.
+TEST(GameMeshesTest, DolphinMouthPartsAtTheLips) {
+  const MeshData dolphin = Built("dolphin");
+  const float back = dolphin.bounds_min.z, front = dolphin.bounds_max.z;
+  const float hinge = front - (front - back) / 6.0f;
+  MeshDeform open;
+  open.hinge_open = 1.0f;
+  int lips = 0;
+  for (const MeshVertex& upper : dolphin.vertices) {
+    const Vec3 p = upper.position;
+    if (p.z < hinge + 0.1f || p.z > front - 0.05f || std::abs(p.y) > 1e-6f || std::abs(p.x) < 0.02f) continue;
+    float drop = 0.0f;  // of the lowest vertex resting within 0.01 of this one
+    for (const MeshVertex& lower : dolphin.vertices) {
+      if (glm::distance(lower.position, p) > 0.01f) continue;
+      drop = std::max(drop, p.y - DeformPoint(open, lower.position, back, front, 0.0f).y);
+    }
+    EXPECT_GT(drop, 0.8f * (p.z - hinge) * std::sin(glm::radians(25.0f))) << "at z " << p.z;
+    ++lips;
+  }
+  EXPECT_GT(lips, 10);
+  int inside = 0;
+  for (const MeshVertex& v : dolphin.vertices) inside += v.color.x > 2.0f * v.color.z ? 1 : 0;
+  EXPECT_GT(inside, 20) << "no red inside the mouth";
+}
+
 // Fins have a body: halfway out, the dorsal fin and the flukes are still thicker than a
 // plate would be.
 TEST(GameMeshesTest, DolphinFinsHaveThickness) {

@@ -11,7 +11,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/physics/physics.h"
 #include "game/ads/FoodChargeAdScript.h"
+#include "game/dolphin/DolphinLook.h"
+#include "game/dolphin/DolphinMesh.h"
 #include "game/ui/ButtonToyScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/water/FeedFishScript.h"
@@ -102,39 +105,122 @@ TEST_F(ThrowTest, AFishThrownNearTheMouthIsEatenAndEarnsTenPoints) {
   EXPECT_EQ(PointText(), "10");
 }
 
-// The catch is seen: the fish reaches the open mouth, in front of the head and above the mouth
-// point, just as it is eaten, never lands on the way, and leaves a short spray there.
-TEST_F(ThrowTest, AFishForTheMouthMeetsItAsItIsEatenWithASpray) {
+// The catch is seen: the fish comes up from under the face (on the screen it stays below the
+// eyes all the way), passes between the jaws and is inside the head, behind the rostrum's tip,
+// when it is eaten; the gulp sounds then, a short spray comes from the lips, and the hearts
+// start over the head.
+TEST_F(ThrowTest, AFishForTheMouthGoesInBehindTheRostrumWithAGulp) {
   ChooseFood();
   const Vec3 mouth = Mouth();
   ThrowAt(Game().ScreenPointOf(Vec3(mouth.x, WaterY(), mouth.z)));
+  const double thrown = GetScene().Clock().Time();
   GameObject* fish = nullptr;
   for (GameObject* o : GetScene().AllObjects()) {
     if (o->GetComponent<FeedFishScript>() != nullptr) fish = o;
   }
   ASSERT_NE(fish, nullptr);
+  const DolphinLook& look = *Dolphin().Owner().GetComponent<DolphinLook>();
   const Handle<GameObject> flying(fish);
   Vec3 last = fish->Position();
   while (flying) {
     last = flying->Position();
+    const float eyes = Game().ScreenPointOf(look.ShownPoint(Vec3(0.3f, 0.075f, 0.74f))).y;
+    EXPECT_LT(Game().ScreenPointOf(last).y, eyes) << "over the eyes at " << GetScene().Clock().Time() - thrown;
     Game().Step();
     ASSERT_LT(GetScene().Clock().Time(), 10.0) << "the fish was never eaten";
   }
-  const Quat facing = Dolphin().Owner().Rotation();
-  const Vec3 ahead = glm::inverse(facing) * (last - mouth);  // in the dolphin's own axes
-  EXPECT_NEAR(ahead.x, 0.0f, 0.05f);
-  EXPECT_GT(ahead.y, 0.2f);    // up at the lifted head
-  EXPECT_LT(ahead.y, 0.5f);
-  EXPECT_GT(ahead.z, 0.25f);   // just in front of it
-  EXPECT_LT(ahead.z, 0.6f);
+  // In the dolphin's own axes: on its middle line, between palate and floor level, and past
+  // the lips into the head.
+  const Vec3 inside = Vec3(glm::inverse(Dolphin().Owner().LocalToWorld()) * Vec4(last, 1.0f));
+  const float tip = DolphinSpan().y;
+  EXPECT_NEAR(inside.x, 0.0f, 0.02f);
+  EXPECT_LT(inside.z, tip - 0.3f);
+  EXPECT_GT(inside.z, 0.0f);
   for (const auto& played : Game().Audio().History()) EXPECT_NE(played.clip, "sounds/se_fish_water.wav");
+  int gulps = 0;
+  for (const auto& played : Game().Audio().History()) {
+    if (played.clip != "sounds/se_gulp.wav") continue;
+    ++gulps;
+    EXPECT_NEAR(played.time - thrown, 0.8, 1.5 / 60);  // at the catch, not at the throw
+  }
+  EXPECT_EQ(gulps, 1);
 
   GameObject* spray = GetScene().FindByName("Splash");
   ASSERT_NE(spray, nullptr);
   EXPECT_TRUE(spray->GetComponent<ParticleSystem>()->IsPlaying());
-  EXPECT_LT(glm::distance(spray->Position(), last), 0.3f);
+  EXPECT_LT(glm::distance(spray->Position(), look.InsideMouth(0.1f)), 0.15f);
+  const float head_top = Game().ScreenPointOf(look.ShownPoint(Vec3(0.0f, 0.38f, 0.3f))).y;
+  for (const auto& heart : Manager().MoveHeartObj) EXPECT_GT(heart->Position().y, head_top);
   Game().Wait(FeedFishScript::kSplashSeconds + 0.05);
   EXPECT_EQ(GetScene().FindByName("Splash"), nullptr);
+}
+
+// Where the finger is pressed decides: on the mouth itself the marker shows its ring and the
+// fish is eaten; on the head above it or on the body the ring stays off and it is not.
+TEST_F(ThrowTest, APressOnTheMouthIsACatchAndOneOnTheHeadOrBodyIsNot) {
+  struct Case {
+    const char* label;
+    Vec3 model_point;  // in the dolphin's own axes
+    bool eaten;
+  };
+  GameObject& ring = *GetScene().FindByPath("Canvas/ThrowPoint/ReachRing");
+  ChooseFood();
+  for (const Case& c : {Case{"the mouth", Vec3(0.0f, 0.1f, 1.2f), true},
+                        Case{"the forehead", Vec3(0.0f, 0.35f, 0.4f), false},
+                        Case{"the flank", Vec3(0.3f, 0.1f, -0.3f), false}}) {
+    SCOPED_TRACE(c.label);
+    const Vec3 at = Vec3(Dolphin().Owner().LocalToWorld() * Vec4(c.model_point, 1.0f));
+    Game().Press(Game().ScreenPointOf(at));
+    Game().Step();
+    ASSERT_TRUE(GetScene().FindByName("ThrowPoint")->ActiveSelf());
+    EXPECT_EQ(ring.ActiveSelf(), c.eaten) << "the ring, before the finger lifts";
+    const int32_t before = Manager().GetTotalFood();
+    Game().Release();
+    Game().Step();
+    EXPECT_EQ(Manager().GetTotalFood(), before + (c.eaten ? 1 : 0));
+    Game().Wait(3.0);
+  }
+}
+
+// A fish that comes down on the dolphin's head or back bounces off: once it has settled it
+// floats outside the body's box, where it can be seen, and a splash marked the bounce.
+TEST_F(ThrowTest, AFishThatComesDownOnTheBodyFloatsBesideIt) {
+  ChooseFood();
+  const GameObject& body = Dolphin().Owner();
+  for (const Vec3 model_point : {Vec3(0.0f, 0.35f, 0.4f), Vec3(0.25f, 0.2f, 0.6f), Vec3(-0.2f, 0.3f, 0.2f)}) {
+    SCOPED_TRACE(::testing::Message() << "pressed at " << model_point.x << ", " << model_point.y << ", " << model_point.z);
+    const Vec3 at = Vec3(body.LocalToWorld() * Vec4(model_point, 1.0f));
+    ThrowAt(Game().ScreenPointOf(at));
+    ASSERT_EQ(Manager().GetTotalFood(), 0);
+    GameObject* fish = nullptr;
+    for (GameObject* o : GetScene().AllObjects()) {
+      if (o->GetComponent<FeedFishScript>() != nullptr && o->GetComponent<FeedFishScript>()->fishstate == 0) fish = o;
+    }
+    ASSERT_NE(fish, nullptr);
+    bool splashed = false;
+    for (int frame = 0; frame < 150; ++frame) {
+      Game().Step();
+      if (GameObject* spray = fish->FindChild("Splash")) splashed |= spray->GetComponent<ParticleSystem>()->IsPlaying();
+    }
+    EXPECT_EQ(fish->GetComponent<FeedFishScript>()->fishstate, 1);
+    EXPECT_TRUE(splashed);
+    const auto* box = body.GetComponent<BoxCollider>();
+    const Vec3 local = Vec3(glm::inverse(body.LocalToWorld()) * Vec4(fish->Position(), 1.0f)) - box->center;
+    EXPECT_TRUE(std::abs(local.x) > 0.5f * box->size.x || std::abs(local.z) > 0.5f * box->size.z)
+        << "floats inside the body at " << local.x << ", " << local.z;
+  }
+}
+
+// The burst of hearts goes up from where the points were earned, towards the counter, never
+// down into the water.
+TEST_F(ThrowTest, HeartsRiseFromWhereThePointsWereEarned) {
+  const Vec3 earned = Dolphin().Owner().Position();
+  const Vec2 start = Game().ScreenPointOf(earned);
+  Manager().AddFriendPoint(earned, 10);
+  for (int frame = 0; frame < 60; ++frame) {
+    Game().Step();
+    for (const auto& heart : Manager().MoveHeartObj) ASSERT_GE(heart->Position().y, start.y - 0.5f) << frame;
+  }
 }
 
 // The marker gains its ring exactly where a fish is eaten: the ring shown while aiming and

@@ -15,6 +15,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/dolphin/DolphinScript.h"
 #include "game/water/FeedFishScript.h"
 #include "game/water/ToyScript.h"
 #include "game/water/WaveScript.h"
@@ -226,9 +227,10 @@ INSTANTIATE_TEST_SUITE_P(Objects, FishTouch,
                                            TouchCase{"Ball", false}),
                          [](const auto& test) { return std::string(test.param.other); });
 
-// A fish whose arc meets the dolphin's body before the water lands where it touched: at the
-// water height at once, and there it stays, neither flying on nor gliding down.
-TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
+// A fish whose arc meets the dolphin's body before the water lands at the water height at
+// once and stays there, neither flying on nor gliding down; it only slides out, on the water,
+// to the place beside the body where it floats in sight.
+TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsAtTheWaterHeightAndSlidesClear) {
   Game().Wait(2.5);  // past the dolphin's entrance, when the command buttons come on
   ASSERT_EQ(Game().Click("ButtonFood"), "");
   // Aimed just in front of the dolphin, clear of its mouth: the arc comes down on its back.
@@ -244,7 +246,20 @@ TEST_F(WaterTest, AFishThatTouchesTheDolphinFirstLandsThereAtTheWaterHeight) {
   ASSERT_TRUE(Logged("Dolphin"));
   ASSERT_FALSE(Logged("WaterSurface"));  // the dolphin came first
 
-  ExpectStaysAtTheWaterHeight(object);
+  const Vec3 landed = object->Position();
+  const Vec3 beside = FloatingPlaceBeside(GetScene().FindComponent<DolphinScript>()->Owner(), landed);
+  EXPECT_GT(glm::distance(beside, landed), 0.05f) << "it came down on the body";
+  EXPECT_NEAR(landed.y, kSurface, 1e-4f);
+  float out = 0.0f;
+  for (int frame = 0; frame < Frames(0.9); ++frame) {
+    Game().Step();
+    ASSERT_TRUE(object);
+    EXPECT_NEAR(object->Position().y, kSurface, 1e-4f) << "frame " << frame;
+    const float now_out = glm::distance(object->Position(), landed);
+    EXPECT_GE(now_out, out - 1e-5f) << "frame " << frame;  // only ever away from the body
+    out = now_out;
+  }
+  EXPECT_NEAR(glm::distance(object->Position(), beside), 0.0f, 1e-3f);
 }
 
 TEST_F(WaterTest, AFishNobodyThrewLandsSilently) {

@@ -60,7 +60,7 @@ void main() {
   n = normalize(vec3(n.x, n.y + slope * n.z, n.z - slope * n.y));
   float hinge_z = z_front - len / 6.0;
   if (p.z > hinge_z && p.y < 0.0) {
-    float a = 0.4363323 * u_deform[1].y * clamp(-p.y / 0.05, 0.0, 1.0);  // up to 25 degrees
+    float a = 0.4363323 * u_deform[1].y * clamp(-p.y / 0.004, 0.0, 1.0);  // up to 25 degrees; kHingeFade
     float dz = p.z - hinge_z;
     p = vec3(p.x, p.y * cos(a) - dz * sin(a), hinge_z + dz * cos(a) + p.y * sin(a));
   }
