@@ -34,19 +34,25 @@ DolphinPose Rising(DolphinPose pose, float rise) {
 
 // Strongest first: a jump shows even while the swim flag is still up.
 const std::array<DolphinPoseTarget, 11> kTargets = {{
-    {"isHiJump", Pose(0.22f, 2.6f, 0.0f, 50.0f, 0.0f, 0.0f)},
-    {"isJump", Pose(0.18f, 2.2f, 0.0f, 35.0f, 0.0f, 0.0f)},
-    {"isRotate", Pose(0.12f, 1.6f, 0.0f, 0.0f, 0.0f, 0.0f), 540.0f},
-    {"isTreadWater", Pose(0.16f, 1.6f, 0.0f, 62.0f, 0.2f, 0.08f)},
+    // Level: the leaps' climbs and dives are their motions.
+    {"isHiJump", Pose(0.24f, 3.0f, 0.0f, 0.0f, 0.0f, 0.0f)},
+    {"isJump", Pose(0.2f, 2.6f, 0.0f, 0.0f, 0.0f, 0.0f)},
+    // Level and high in the water, beating hard: the rules turn it round on the spot.
+    {"isRotate", Rising(Pose(0.2f, 2.6f, 0.0f, 10.0f, 0.0f, 0.0f), 0.05f)},
+    // Up on its tail (DolphinTricks stands it upright).
+    {"isTreadWater", Pose(0.14f, 2.2f, 0.0f, 0.0f, 0.2f, 0.0f)},
     // Head up, mouth wide, lifted to meet the fish coming in.
     {"isEating", Rising(Pose(0.06f, 0.8f, 0.0f, 16.0f, 1.0f, 0.03f), 0.12f)},
     {"isTouch", Pose(0.04f, 0.7f, 18.0f, 6.0f, 0.45f, 0.06f)},
     {"isReturnToy", Pose(0.12f, 1.3f, 0.0f, 10.0f, 0.6f, 0.0f)},
     {"isPassCollection", Pose(0.08f, 1.0f, 0.0f, 15.0f, 0.7f, 0.06f)},
-    {"isSupineSwimming", Pose(0.1f, 1.0f, 180.0f, 0.0f, 0.0f, 0.0f)},
-    {"isHighspeedSwimming", Pose(0.22f, 2.8f, 0.0f, -4.0f, 0.0f, 0.0f)},
+    // The roll itself is its motion.
+    {"isSupineSwimming", Pose(0.12f, 1.6f, 0.0f, 0.0f, 0.0f, 0.0f)},
+    {"isHighspeedSwimming", Pose(0.26f, 4.0f, 0.0f, -4.0f, 0.0f, 0.0f)},
     {"isSwimming", Pose(0.13f, 1.3f, 0.0f, 0.0f, 0.0f, 0.0f)},
 }};
+constexpr float kDefaultWaterLevel = 2.3f;
+
 const DolphinPoseTarget kIdle{"", Pose(0.05f, 0.5f, 0.0f, 0.0f, 0.0f, 0.05f)};
 
 constexpr double kOpenFrom = 0.5;    // seconds before the fish arrives the jaw starts to open
@@ -89,6 +95,16 @@ Vec3 DolphinLook::InsideMouth(float depth) const {
   return 0.5f * (ShownPoint(Vec3(0.0f, 0.0f, z)) + ShownPoint(Vec3(0.0f, -0.02f, z)));
 }
 
+float DolphinLook::WaterLevel() {
+  if (!has_water_) {
+    // The sea the rules aim throws at; a scene without it keeps the usual surface.
+    const GameObject* sea = GetScene().FindByName("WaterSurface");
+    water_level_ = sea != nullptr ? sea->Position().y : kDefaultWaterLevel;
+    has_water_ = true;
+  }
+  return water_level_;
+}
+
 void DolphinLook::DescribeFields(FieldVisitor& fields) {
   fields.Float("smoothing", smoothing, FieldKind::Setting);
 }
@@ -102,15 +118,6 @@ void DolphinLook::LateUpdate() {
   const float t = SmoothingFactor(smoothing, delta);
   eased_ = BlendPose(eased_, target.pose, t);
 
-  // A spin keeps turning; once it ends the roll settles on the nearest whole turn.
-  if (target.spin_speed != 0.0f) {
-    spin_ = std::fmod(spin_ + target.spin_speed * delta, 360.0f);
-  } else {
-    const float settle = spin_ > 180.0f ? 360.0f : 0.0f;
-    spin_ += (settle - spin_) * t;
-    if (std::abs(settle - spin_) < 0.01f) spin_ = 0.0f;
-  }
-
   // Turning bends the body into the curve.
   const float yaw = Owner().Euler().y;
   if (has_yaw_ && delta > 0.0f) {
@@ -122,14 +129,35 @@ void DolphinLook::LateUpdate() {
   last_yaw_ = yaw;
   has_yaw_ = true;
 
-  DolphinPose pose = eased_;
+  // A trick's motion starts when its flag goes up; a roll that ended a whole turn round eases
+  // away from the nearest whole turn instead of unwinding.
+  const TrickMotion motion = TrickMotionFor(target.flag);
+  if (motion != motion_) {
+    motion_ = motion;
+    motion_seconds_ = 0.0f;
+    motion_pose_.roll = std::remainder(motion_pose_.roll, 360.0f);
+  } else {
+    motion_seconds_ += delta;
+  }
+  if (motion_ != nullptr) {
+    TrickMoment moment;
+    moment.seconds = motion_seconds_;
+    moment.above_water = Owner().Position().y - WaterLevel();
+    moment.bend = bend_;
+    motion_pose_ = motion_(moment);
+  } else {
+    motion_pose_ = BlendPose(motion_pose_, DolphinPose{}, t);
+  }
+
+  DolphinPose pose = AddPose(eased_, motion_pose_);
+  pose.bend = bend_ + motion_pose_.bend;
+  pose.tail_amplitude = std::max(pose.tail_amplitude, 0.0f);
+  pose.tail_speed = std::max(pose.tail_speed, 0.0f);
   // A meal in progress: the jaw follows the fish rather than the pose.
   if (target.flag != "isEating") catch_time_ = -1.0;
   if (catch_time_ >= 0.0) pose.mouth_open = GulpOpening(GetScene().Clock().Time() - catch_time_);
-  pose.roll = eased_.roll + spin_;
-  pose.bend = bend_;
   const auto time = static_cast<float>(std::fmod(GetScene().Clock().Time(), 1000.0));
-  pose.bob = eased_.bob * std::sin(time * 2.0f);
+  pose.bob = eased_.bob * std::sin(time * 2.0f) + motion_pose_.bob;
   mesh->deform = ToMeshDeform(pose);
 }
 

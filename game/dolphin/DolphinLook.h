@@ -1,12 +1,14 @@
 // DolphinLook: turns the dolphin's Animator flags into a body pose. Each frame it picks the
 // pose the strongest flag asks for, eases towards it so that one action flows into the next
-// instead of snapping, and writes the result into the MeshRenderer's deformation.
+// instead of snapping, plays a trick's motion over it (DolphinTricks), and writes the result
+// into the MeshRenderer's deformation.
 #pragma once
 
 #include <string_view>
 
 #include "engine/scene/component.h"
 #include "game/dolphin/DolphinPose.h"
+#include "game/dolphin/DolphinTricks.h"
 
 namespace lagoon {
 
@@ -14,9 +16,8 @@ class Animator;
 
 // The pose a flag asks for, strongest first; idle when none is set.
 struct DolphinPoseTarget {
-  std::string_view flag;    // "" for idle
-  DolphinPose pose;         // pose.bob is the bobbing amplitude
-  float spin_speed = 0.0f;  // degrees per second of roll about the body axis
+  std::string_view flag;  // "" for idle
+  DolphinPose pose;       // pose.bob is the bobbing amplitude
 };
 const DolphinPoseTarget& DolphinTargetFor(const Animator& animator);
 
@@ -44,11 +45,18 @@ class DolphinLook : public Component {
 
  private:
   DolphinPose eased_;      // bob here is the eased amplitude
-  float spin_ = 0.0f;      // accumulated roll of a spin, degrees
+  // The trick under way and how long its flag has been up; once it ends, its last offsets
+  // ease away like any other change of pose.
+  TrickMotion motion_ = nullptr;
+  float motion_seconds_ = 0.0f;
+  DolphinPose motion_pose_;
   float last_yaw_ = 0.0f;
   bool has_yaw_ = false;
   float bend_ = 0.0f;
   double catch_time_ = -1.0;  // the awaited or last fish's arrival; negative: none
+  float WaterLevel();  // the sea's surface, looked up once
+  float water_level_ = 0.0f;
+  bool has_water_ = false;
 };
 
 }  // namespace lagoon

@@ -44,6 +44,12 @@ Text* BadgeLabel(const Handle<GameObject>& command) {
   return point != nullptr ? point->GetComponent<Text>() : nullptr;
 }
 
+// The trick's name, a Text child under the icon.
+Text* NameLabel(const Handle<GameObject>& command) {
+  GameObject* name = command ? command->FindChild("Name") : nullptr;
+  return name != nullptr ? name->GetComponent<Text>() : nullptr;
+}
+
 }  // namespace
 
 ButtonWhistleScript::ButtonWhistleScript() : ButtonCommand(kCommandCount) {}
@@ -103,6 +109,11 @@ std::string ButtonWhistleScript::BadgeText(size_t i) const {
   const GameObject* badge = Badge(ButtonCommand[i]);
   const Text* label = BadgeLabel(ButtonCommand[i]);
   return badge != nullptr && badge->ActiveSelf() && label != nullptr ? label->text : std::string();
+}
+
+std::string ButtonWhistleScript::CommandName(size_t i) const {
+  const Text* label = i < ButtonCommand.size() ? NameLabel(ButtonCommand[i]) : nullptr;
+  return label != nullptr ? label->text : std::string();
 }
 
 }  // namespace lagoon

@@ -36,6 +36,8 @@ class ButtonWhistleScript : public Component {
   // Whether command `i` is locked now, and the text its badge shows ("" without a badge).
   bool CommandLocked(size_t i) const;
   std::string BadgeText(size_t i) const;
+  // The trick's name under its icon, in the language shown ("" without one).
+  std::string CommandName(size_t i) const;
 
   Handle<ManagerScript> ms;
   Handle<DolphinScript> dolphin;

@@ -73,7 +73,7 @@ class DolphinLookTest : public GameTest {
   }
 };
 
-TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOver) {
+TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOnceRound) {
   LaunchAndStart();
   Game().Wait(2.5);  // past the dolphin's entrance, whose end lowers every flag
   ASSERT_NE(Dolphin().Owner().GetComponent<MeshRenderer>(), nullptr);
@@ -84,9 +84,14 @@ TEST_F(DolphinLookTest, EatingOpensTheMouthAndSupineSwimmingRollsTheBodyOver) {
   EXPECT_NEAR(Body().deform.pitch, 16.0f, 1e-2f);  // head up to meet the fish
   EXPECT_GT(Body().deform.bob, 0.12f - 0.03f - 1e-3f);  // lifted, whatever the bob does
 
-  ASSERT_NO_FATAL_FAILURE(Hold("isSupineSwimming"));
+  // The roll turns the body once about its length: belly up halfway through.
+  ASSERT_EQ(Game().Call("DolphinScript", "SetAnimatorString", std::vector<std::string>{"isSupineSwimming"}), "");
+  Game().Wait(1.45);
+  EXPECT_NEAR(Body().deform.hinge_open, 0.0f, 0.05f);
+  EXPECT_NEAR(Body().deform.roll, 180.0f, 5.0f);
+  Game().Wait(1.55);
   EXPECT_NEAR(Body().deform.hinge_open, 0.0f, 1e-3f);
-  EXPECT_NEAR(Body().deform.roll, 180.0f, 0.1f);
+  EXPECT_NEAR(Body().deform.roll, 360.0f, 0.1f);
   EXPECT_NEAR(Body().deform.bob, 0.0f, 1e-3f);
 }
 

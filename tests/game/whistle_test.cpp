@@ -44,6 +44,25 @@ class WhistleTest : public MenuTest {
   }
 };
 
+// [Names] ------------------------------------------------------------------------------
+
+TEST_F(WhistleTest, EachTrickIsNamedUnderItsIconInBothLanguages) {
+  const std::array<const char*, 6> english{"Fast lap", "Roll", "Spin", "Leap", "Tail stand", "High leap"};
+  const std::array<const char*, 6> japanese{"スピード周回", "ローリング", "スピン", "ジャンプ", "立ち泳ぎ", "大ジャンプ"};
+  ASSERT_NO_FATAL_FAILURE(OpenSub());
+  for (size_t i = 0; i < english.size(); ++i) {
+    EXPECT_EQ(Whistle().CommandName(i), english[i]) << i;
+    // Under the icon, inside the panel: a finger sees it with the button.
+    const GameObject* label = Trick(i).FindChild("Name");
+    ASSERT_NE(label, nullptr) << i;
+    EXPECT_TRUE(label->ActiveInHierarchy()) << i;
+  }
+  Manager().PushLanguageButton(0);
+  for (size_t i = 0; i < japanese.size(); ++i) EXPECT_EQ(Whistle().CommandName(i), japanese[i]) << i;
+  Manager().PushLanguageButton(1);
+  for (size_t i = 0; i < english.size(); ++i) EXPECT_EQ(Whistle().CommandName(i), english[i]) << i;
+}
+
 // [Locks and badges] -------------------------------------------------------------------
 
 struct LockCase {
