@@ -12,6 +12,7 @@
 #include "game/water/PointScript.h"
 #include "game/water/ToyLook.h"
 #include "game/water/ToyScript.h"
+#include "game/water/WaveLook.h"
 #include "game/water/WaveScript.h"
 
 namespace lagoon {
@@ -66,6 +67,7 @@ void RegisterGameWaterComponents(ComponentRegistry& registry) {
       .Operation("CatchToy", &ToyScript::CatchToy)
       .Operation("ReturnToy", &ToyScript::ReturnToy);
   registry.Register<ToyLook>();
+  registry.Register<WaveLook>();
   registry.Register<WaveScript>().Operation("MoveWave", &WaveScript::MoveWave);
   // HitToy and SetDolphinToy take a toy and an object: the ring's trigger and the dolphin call them.
   registry.Register<PointManagerScript>()
