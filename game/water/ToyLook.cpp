@@ -13,30 +13,32 @@
 namespace lagoon {
 
 float ToyDrawnWidthBound(const Camera& camera, Vec3 centre, float radius) {
-  const Vec3 to_centre = centre - camera.Owner().Position();
-  const float distance = glm::length(to_centre);
-  const float depth = camera.WorldToScreenPoint(centre).z;
-  if (depth <= 0.0f) return 0.0f;
-  if (distance <= radius) return std::numeric_limits<float>::infinity();
-  // A ball's outline seen from `distance` is a circle wider than the ball by d / sqrt(d² - r²);
-  // off the axis the picture stretches it by up to distance / depth more.
-  const float outline = radius * distance / std::sqrt(distance * distance - radius * radius);
-  const float stretch = distance / depth;
+  const Vec3 screen = camera.WorldToScreenPoint(centre);
+  if (screen.z <= 0.0f) return 0.0f;
   const Vec2 size = camera.PixelSize();
   const float focal = size.y * 0.5f / std::tan(glm::radians(camera.field_of_view) * 0.5f);
-  return 2.0f * outline * stretch * stretch * focal / depth;
+  // Seen from above, the ball's outline lies between the two lines from the eye that touch
+  // it: their angles either side of the line to its centre give the picture's left and right.
+  const float across = (screen.x - size.x * 0.5f) / focal * screen.z;
+  const float distance = std::sqrt(across * across + screen.z * screen.z);
+  if (distance <= radius) return std::numeric_limits<float>::infinity();
+  const float towards = std::atan2(across, screen.z), half = std::asin(radius / distance);
+  constexpr float kQuarterTurn = 1.5707963f;
+  if (std::abs(towards) + half >= kQuarterTurn) return std::numeric_limits<float>::infinity();
+  return focal * (std::tan(towards + half) - std::tan(towards - half));
 }
 
 float ToyDrawScale(const Camera& camera, Vec3 centre, float radius) {
   if (camera.WorldToScreenPoint(centre).z <= 0.0f) return 0.0f;
   const float limit = kToyMaxScreenShare * camera.PixelSize().x;
-  // The outline grows faster than the ball near the camera: halve until it fits.
-  float scale = 1.0f;
-  for (int i = 0; i < 40 && ToyDrawnWidthBound(camera, centre, radius * scale) > limit; ++i) {
-    const float width = ToyDrawnWidthBound(camera, centre, radius * scale);
-    scale *= std::isfinite(width) ? std::max(0.5f, limit / width * 0.98f) : 0.5f;
+  if (ToyDrawnWidthBound(camera, centre, radius) <= limit) return 1.0f;
+  // The outline grows faster than the ball near the camera: the largest scale that fits.
+  float low = 0.0f, high = 1.0f;
+  for (int i = 0; i < 24; ++i) {
+    const float mid = 0.5f * (low + high);
+    (ToyDrawnWidthBound(camera, centre, radius * mid) <= limit ? low : high) = mid;
   }
-  return scale;
+  return low;
 }
 
 void ToyLook::DescribeFields(FieldVisitor& fields) { fields.Float("radius", radius, FieldKind::Setting); }

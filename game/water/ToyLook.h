@@ -14,8 +14,8 @@ class Camera;
 // The widest a toy is drawn, as a share of the screen's width.
 inline constexpr float kToyMaxScreenShare = 0.4f;
 
-// How wide, in pixels, a ball of `radius` around `centre` looks through `camera` at most
-// (its outline, off the axis too); 0 behind the camera.
+// How wide, in pixels, a ball of `radius` around `centre` looks through `camera` (its
+// outline, off the axis too); 0 behind the camera.
 float ToyDrawnWidthBound(const Camera& camera, Vec3 centre, float radius);
 
 // The drawn scale that keeps that ball within kToyMaxScreenShare of the screen: 1 when it is

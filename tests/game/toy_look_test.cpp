@@ -61,9 +61,9 @@ TEST_P(ToyLookTest, NeverWiderThanTwoFifthsOfTheScreenOnItsWayBack) {
     EXPECT_LE(drawn, limit) << c.toy << " at frame " << frames << ", " << object.Position().z;
   }
   EXPECT_EQ(alive.Get(), nullptr) << "the toy is gone at the end of its flight";
-  // The flight does come close enough to matter, and far off the toy keeps its size.
+  // The flight does come close enough to matter, and the toy is drawn up to the cap.
   EXPECT_GT(widest_unscaled, limit);
-  EXPECT_GT(widest_drawn, 0.5f * limit);
+  EXPECT_GT(widest_drawn, 0.85f * limit) << "capped, not shrunk away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Toys, ToyLookTest,
