@@ -33,6 +33,10 @@ class MeshRenderer : public Component {
   Vec3 color{1.0f};              // multiplies the mesh's vertex colours
   float alpha = 1.0f;            // water: opacity of deep water; else below 1 fades the mesh out
   MeshDeform deform;             // written each frame by whoever animates the object
+  // Drawn scaled about the object's origin, then moved in world units, on top of its
+  // transform: for a look that must not change where the object is.
+  float draw_scale = 1.0f;
+  Vec3 draw_offset{0.0f};
   float wave_phase = 0.0f;       // waves so far, kept in [0, 1)
 };
 

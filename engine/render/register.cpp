@@ -22,6 +22,8 @@ void MeshRenderer::DescribeFields(FieldVisitor& fields) {
   fields.Float("hinge_open", deform.hinge_open, FieldKind::Setting);
   fields.Float("bob", deform.bob, FieldKind::Setting);
   fields.Float("wave_phase", wave_phase, FieldKind::State);
+  fields.Float("draw_scale", draw_scale, FieldKind::State);
+  fields.Vector3("draw_offset", draw_offset, FieldKind::State);
 }
 
 void ParticleLook::DescribeFields(FieldVisitor& fields) {

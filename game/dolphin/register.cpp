@@ -7,6 +7,7 @@
 #include "engine/scene/fields.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinLook.h"
+#include "game/dolphin/DolphinWaveRide.h"
 #include "game/dolphin/DolphinScript.h"
 #include "game/game_components.h"
 #include "game/ui/ButtonHandScript.h"
@@ -65,6 +66,7 @@ void RegisterGameDolphinComponents(ComponentRegistry& registry) {
       .Operation("JumpSE0", &DolphinScript::JumpSE0)
       .Operation("JumpSE1", &DolphinScript::JumpSE1);
   registry.Register<DolphinLook>();
+  registry.Register<DolphinWaveRide>();
 }
 
 }  // namespace lagoon

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
+#include "game/water/WaveLook.h"
 
 namespace lagoon {
 
@@ -35,6 +36,8 @@ void ToyScript::setManagerScript(ManagerScript& manager) { ms = &manager; }
 
 void ToyScript::OnTriggerEnter(GameObject& other) {
   if (other.Tag() == "Wave") {
+    // Washed away: the spray shows where it went under the crest.
+    if (auto* look = other.GetComponent<WaveLook>()) look->WashAway(Owner().Position());
     sequence.Kill();
     GetScene().Destroy(Owner());
   }

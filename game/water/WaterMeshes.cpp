@@ -83,20 +83,20 @@ void BuildSwimRingMesh(MeshData& mesh) {
       });
 }
 
-// Its crest leans towards +X, the way it rolls. The object sits 0.3 below the water line:
-// the section's feet go down into the sea and its crest stands 0.35 clear of the water,
-// about half the dolphin's height; the back slope rises steadily, the front curls over.
+// A swell rolling towards +X. The object sits 0.3 below the water line: the section's feet
+// go down into the sea and its rounded crest stands 0.36 clear of the water, about half the
+// dolphin's height; a long back, and a front a little steeper that no part of stands upright.
 void BuildWaveMesh(MeshData& mesh) {
-  static constexpr std::array<Vec2, 10> kSection = {{{-1.0f, -1.6f},
-                                                     {-0.75f, -0.3f},
-                                                     {-0.4f, 0.33f},
-                                                     {0.1f, 0.62f},
-                                                     {0.45f, 0.65f},
-                                                     {0.68f, 0.55f},
-                                                     {0.62f, 0.42f},
-                                                     {0.5f, 0.4f},
-                                                     {0.7f, 0.0f},
-                                                     {0.85f, -1.6f}}};
+  static constexpr std::array<Vec2, 10> kSection = {{{-3.6f, -1.6f},
+                                                     {-2.2f, 0.0f},
+                                                     {-1.2f, 0.4f},
+                                                     {-0.4f, 0.6f},
+                                                     {0.15f, 0.66f},
+                                                     {0.55f, 0.58f},
+                                                     {0.9f, 0.38f},
+                                                     {1.3f, 0.12f},
+                                                     {1.8f, -0.2f},
+                                                     {2.8f, -1.6f}}};
   AddSurface(
       mesh, 45, 60,
       [](float u, float v) {
@@ -114,15 +114,15 @@ void BuildWaveMesh(MeshData& mesh) {
         const float swell = 0.85f + 0.15f * std::sin(z * 0.7f);
         return Vec3(p.x, p.y > 0.0f ? p.y * taper * swell : p.y, z);
       },
-      [](Vec3 p, Vec3 n, float u, float) {
-        // Water on the back, foam on the crest and spilling down the curled front.
-        const Vec3 water(0.1f, 0.36f, 0.5f), light(0.25f, 0.58f, 0.72f), foam(0.95f, 0.98f, 1.0f);
+      [](Vec3 p, Vec3, float u, float) {
+        // Water on the back, lighter as it rises; foam on the crest, spilling down the front.
+        const Vec3 water(0.12f, 0.42f, 0.56f), light(0.3f, 0.64f, 0.76f), foam(0.95f, 0.98f, 1.0f);
         const float rise = std::clamp((p.y - 0.2f) / 0.45f, 0.0f, 1.0f);
         Vec3 color = glm::mix(water, light, rise * rise);
         const float speckle = 0.5f + 0.5f * std::sin(p.z * 9.0f + std::sin(p.z * 2.3f) * 3.0f);
-        const float crest = std::clamp((p.y - 0.52f) / 0.12f, 0.0f, 1.0f);
-        const float front = u > 0.5f && n.x > -0.2f ? std::clamp((p.y - 0.3f) / 0.2f, 0.0f, 1.0f) : 0.0f;
-        return glm::mix(color, foam, std::clamp(crest * (0.6f + 0.4f * speckle) + front * 0.35f * speckle, 0.0f, 1.0f));
+        const float crest = std::clamp((p.y - 0.5f) / 0.12f, 0.0f, 1.0f);
+        const float front = u > 0.45f ? std::clamp((p.y - 0.25f) / 0.25f, 0.0f, 1.0f) : 0.0f;
+        return glm::mix(color, foam, std::clamp(crest * (0.65f + 0.35f * speckle) + front * 0.5f * speckle, 0.0f, 1.0f));
       });
 }
 

@@ -10,7 +10,9 @@
 #include "game/water/FeedFishScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/PointScript.h"
+#include "game/water/ToyLook.h"
 #include "game/water/ToyScript.h"
+#include "game/water/WaveLook.h"
 #include "game/water/WaveScript.h"
 
 namespace lagoon {
@@ -64,6 +66,8 @@ void RegisterGameWaterComponents(ComponentRegistry& registry) {
       .Operation("WaterHit", &ToyScript::WaterHit)
       .Operation("CatchToy", &ToyScript::CatchToy)
       .Operation("ReturnToy", &ToyScript::ReturnToy);
+  registry.Register<ToyLook>();
+  registry.Register<WaveLook>();
   registry.Register<WaveScript>().Operation("MoveWave", &WaveScript::MoveWave);
   // HitToy and SetDolphinToy take a toy and an object: the ring's trigger and the dolphin call them.
   registry.Register<PointManagerScript>()

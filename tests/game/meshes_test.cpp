@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         MeshSizeCase{"sea", {99.9f, 0.0f, 99.9f}, {100.1f, 0.001f, 100.1f}},
         MeshSizeCase{"ball", {0.69f, 0.69f, 0.69f}, {0.71f, 0.71f, 0.71f}},
         MeshSizeCase{"swim_ring", {1.15f, 0.27f, 1.15f}, {1.2f, 0.29f, 1.2f}},
-        // A low rolling crest, its foot under the water, as long as the wave's trigger.
-        MeshSizeCase{"wave", {1.7f, 2.1f, 29.9f}, {2.3f, 2.4f, 30.1f}},
+        // A broad swell with a rounded crest, its feet under the water, as long as the wave's trigger.
+        MeshSizeCase{"wave", {6.0f, 2.1f, 29.9f}, {6.8f, 2.4f, 30.1f}},
         // Flat in X-Y, its thickness along Z: the ring's (s, s, 1) scale keeps it a hoop.
         MeshSizeCase{"target_ring", {1.49f, 1.49f, 0.085f}, {1.51f, 1.51f, 0.095f}}),
     MeshCaseName);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/base/log.h"
 #include "engine/fx/particle_system.h"
@@ -215,6 +216,17 @@ bool GlRenderer::EnsureTarget(int width, int height) {
   return complete;
 }
 
+namespace {
+
+// The object's transform with the renderer's own drawn scale and offset on top.
+Mat4 DrawnModel(const MeshRenderer& renderer, const Mat4& transform) {
+  if (renderer.draw_scale == 1.0f && renderer.draw_offset == Vec3(0.0f)) return transform;
+  const Mat4 scaled = glm::scale(transform, Vec3(renderer.draw_scale));
+  return glm::translate(Mat4(1.0f), renderer.draw_offset) * scaled;
+}
+
+}  // namespace
+
 void GlRenderer::Collect(GameObject& object, double now) {
   if (!object.ActiveSelf()) return;
   for (const auto& component : object.Components()) {
@@ -231,7 +243,7 @@ void GlRenderer::Collect(GameObject& object, double now) {
       if (renderer->Material() == MeshMaterial::Water) {
         water_items_.push_back({renderer, mesh, 0, object.LocalToWorld()});
       } else {
-        const Mat4 model = object.LocalToWorld();
+        const Mat4 model = DrawnModel(*renderer, object.LocalToWorld());
         const uint32_t level = meshes_.PickLevel(mesh, model, view_, fov_degrees_, static_cast<float>(height_));
         opaque_.push_back({renderer, mesh, level, model});
       }
