@@ -14,8 +14,8 @@ class CollectionItemScript : public Component {
   void DescribeFields(FieldVisitor& fields) override;
 
   Handle<GameObject> Question;  // the slot's placeholder; nothing shows or hides it
-  // The item's name under the slot (a Text with a LocalizeScript holding both languages),
-  // shown in the book once the item is owned.
+  // The label under the slot that names the item, shown in the book once the item is owned:
+  // a Text with a LocalizeScript holding both languages, on the label or on its child "Text".
   Handle<GameObject> ItemName;
 };
 

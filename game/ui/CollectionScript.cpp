@@ -63,6 +63,13 @@ GameObject* NameLabelOf(const std::vector<Handle<CollectionItemScript>>& items, 
   return slot != nullptr ? slot->ItemName.Get() : nullptr;
 }
 
+// The object that writes a label's name: the label itself, or its child "Text" inset from
+// the label's rounded ends.
+const GameObject* NameTextOf(const GameObject* label) {
+  if (label == nullptr || label->GetComponent<Text>() != nullptr) return label;
+  return label->FindChild("Text");
+}
+
 }  // namespace
 
 CollectionScript::CollectionScript() : Item(kItemCount) {}
@@ -97,15 +104,15 @@ std::string CollectionScript::GetCollectionSprite(int32_t id) const {
 
 std::vector<std::string> CollectionScript::GetCollectionNames(int32_t id) const {
   if (!CheckIndex(*this, "GetCollectionNames", id, 0, kItemCount - 1)) return {};
-  const GameObject* label = NameLabelOf(Item, id);
-  const auto* names = label != nullptr ? label->GetComponent<LocalizeScript>() : nullptr;
+  const GameObject* line = NameTextOf(NameLabelOf(Item, id));
+  const auto* names = line != nullptr ? line->GetComponent<LocalizeScript>() : nullptr;
   return names != nullptr ? names->LocalizeText : std::vector<std::string>();
 }
 
 std::string CollectionScript::GetCollectionName(int32_t id) const {
   if (!CheckIndex(*this, "GetCollectionName", id, 0, kItemCount - 1)) return {};
-  const GameObject* label = NameLabelOf(Item, id);
-  const auto* text = label != nullptr ? label->GetComponent<Text>() : nullptr;
+  const GameObject* line = NameTextOf(NameLabelOf(Item, id));
+  const auto* text = line != nullptr ? line->GetComponent<Text>() : nullptr;
   return text != nullptr ? text->text : std::string();  // rewritten at every change of language
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr float kPopInSeconds = 0.25f;
 constexpr float kPopInFrom = 0.6f;  // of its size: the card springs up from smaller
 constexpr float kPopOutSeconds = 0.2f;
-constexpr float kBounceScale = 1.18f;  // the button swells once as the picture goes in
+constexpr float kBounceScale = 1.12f;  // the button swells once as the picture goes in
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void RewardCardScript::LandReward() {
   tweens.KillTarget(*landing);
   landing->SetLocalScale(Vec3(1.0f));
   landing->SetActive(true);
-  tweens.Scale(*landing, Vec3(0.0f), static_cast<float>(kLandingSeconds)).SetEase(Ease::InBack).SetLink(*landing);
+  tweens.Scale(*landing, Vec3(0.0f), static_cast<float>(kLandingSeconds)).SetEase(Ease::InCubic).SetLink(*landing);
   landing_end_.Dispose();
   landing_end_ = GetScene().Timers().Timer(kLandingSeconds, [this] {
     if (GameObject* landed = Landing.Get()) landed->SetActive(false);

@@ -50,6 +50,7 @@ class CollectionTest : public GameTest {
   Image& Slot(int id) { return *Book().Item[static_cast<size_t>(id)]->Owner().GetComponent<Image>(); }
   GameObject& BookPanel() { return *GetScene().FindByName("CollectionObj"); }
   GameObject& NameLabel(int id) { return *Book().Item[static_cast<size_t>(id)]->ItemName; }
+  std::string NameShown(int id) { return NameLabel(id).FindChild("Text")->GetComponent<Text>()->text; }
   std::string CountShown() { return GetScene().FindByPath("Canvas/CollectionObj/Count")->GetComponent<Text>()->text; }
   // Raises a counter to exactly `value` through its adding operation, as play would.
   void SetCounter(const std::string& counter, int32_t value) {
@@ -260,7 +261,7 @@ TEST_P(BookCount, ShowsHowManyAreOwnedAndTheirNames) {
   for (int id = 0; id < CollectionScript::kItemCount; ++id) {
     const bool owned = std::find(c.taken.begin(), c.taken.end(), id) != c.taken.end();
     EXPECT_EQ(NameLabel(id).ActiveSelf(), owned) << id;  // a silhouette keeps its name hidden
-    EXPECT_EQ(NameLabel(id).GetComponent<Text>()->text, kNames[id].first) << id;
+    EXPECT_EQ(NameShown(id), kNames[id].first) << id;
   }
 }
 
@@ -274,10 +275,10 @@ TEST_F(CollectionTest, TheOpenBookShowsTheNamesInTheLanguageChosen) {
   Game().Wait(2.5);
   ASSERT_NO_FATAL_FAILURE(Own(3));
   ASSERT_EQ(Game().Click("ButtonCollection"), "");
-  ASSERT_EQ(NameLabel(3).GetComponent<Text>()->text, "Sea urchin");
+  ASSERT_EQ(NameShown(3), "Sea urchin");
   LocalizeScript::SetLanguage(GetScene(), LocalizeScript::kJapanese);
-  EXPECT_EQ(NameLabel(3).GetComponent<Text>()->text, "ウニ");
-  EXPECT_EQ(NameLabel(4).GetComponent<Text>()->text, "タコ");  // hidden ones too, for when they show
+  EXPECT_EQ(NameShown(3), "ウニ");
+  EXPECT_EQ(NameShown(4), "タコ");  // hidden ones too, for when they show
 }
 
 TEST_F(CollectionTest, TheSlotColoursAndPicturesAreInTheDump) {
