@@ -1111,6 +1111,34 @@ def draw_reward_get():
     return cv
 
 
+def draw_reward_card():
+    """The card that names a reward just taken: a sea-blue card under a golden rim, a twinkle
+    at two corners; white lines of text go over it."""
+    w, h = 432, 150
+    cv = Canvas(w, h)
+    card = rounded_box(w / 2, h / 2, w / 2 - 10, h / 2 - 10, 34)
+    cv.fill(lambda x, y: card(x, y - 4), (0.0, 0.0, 0.0, 0.25), soft=6.0)
+    cv.fill(card, lambda _x, y: mix(hex_rgb("2d9ddb"), hex_rgb("1f5f9e"), y / h) + (0.94,))
+    gold = lambda _x, y: mix(hex_rgb("ffe680"), hex_rgb("ffae1e"), y / h)
+    cv.fill(stroke(lambda x, y: card(x, y) + 3, 5), gold)
+    for sx, sy, r in ((30, 26, 20), (w - 30, h - 26, 16)):
+        star = sparkle(sx, sy, r)
+        area = box_of(sx, sy, r + 12)
+        cv.glow(star, hex_rgb("fff3a0"), 10.0, 0.6, area)
+        cv.fill(star, WHITE, area)
+    return cv
+
+
+def draw_book_label():
+    """The pill under a picture in the book that carries the item's name in white."""
+    w, h = 168, 40
+    cv = Canvas(w, h)
+    pill = rounded_box(w / 2, h / 2, w / 2 - 2, h / 2 - 2, h / 2 - 2)
+    cv.fill(pill, lambda _x, y: mix(hex_rgb("4ab8e8"), hex_rgb("2d86c8"), y / h))
+    cv.fill(stroke(pill, 2), WHITE + (0.7,))
+    return cv
+
+
 def draw_generic(label):
     """Something recognisable for a name nobody drew yet: a rounded tile with 'text' bars."""
     cv = Canvas(SIZE, SIZE)
@@ -1146,6 +1174,8 @@ def draw(name):
         "book_panel": draw_book_panel,
         "book_slot": draw_book_slot,
         "reward_get": draw_reward_get,
+        "reward_card": draw_reward_card,
+        "book_label": draw_book_label,
         "lock_badge": draw_lock_badge,
         "tutorial_panel": draw_tutorial_panel,
         "tutorial_arrow": draw_tutorial_arrow,

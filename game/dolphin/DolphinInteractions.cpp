@@ -16,6 +16,7 @@
 #include "game/ui/ButtonHandScript.h"
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
+#include "game/ui/RewardCardScript.h"
 #include "game/ui/TutorialScript.h"
 
 namespace lagoon {
@@ -131,10 +132,16 @@ void DolphinScript::GetCollection() {
   }
 
   commandsc->ButtonState(true);
-  if (collection_id != -1) (void)Collection->GetCollection(collection_id);  // an id the check gave: in range
+  RewardCardScript* card = RewardCard.Get();
+  if (collection_id != -1) {
+    (void)Collection->GetCollection(collection_id);  // an id the check gave: in range
+    if (card != nullptr) (void)card->ShowReward(collection_id);
+  }
   ReSetAction();
   After(kRewardFlightSeconds, [this] {
     if (GameObject* flown = GetCollectionParticle.Get()) flown->SetActive(false);
+    // The flight is over: the picture goes into the button.
+    if (RewardCardScript* landing = RewardCard.Get()) landing->LandReward();
   });
   if (SoundOn()) PlaySe(se_touch);
 }

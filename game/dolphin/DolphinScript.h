@@ -25,6 +25,7 @@ class GameObject;
 class ManagerScript;
 class ParticleSystem;
 class PointManagerScript;
+class RewardCardScript;
 
 class DolphinScript : public Component {
   LAGOON_COMPONENT(DolphinScript)
@@ -76,6 +77,7 @@ class DolphinScript : public Component {
   Handle<GameObject> GetCollectionParticle;
   Handle<GameObject> ButtonCollection;
   Handle<GameObject> GetCollectionParticleItem;  // the picture in that effect, with a SpriteRenderer
+  Handle<RewardCardScript> RewardCard;  // names the item taken; its picture lands in the button
 
   // Scene references.
   Handle<ManagerScript> ms;

@@ -13,6 +13,7 @@
 #include "game/ui/ButtonHandScript.h"
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
+#include "game/ui/RewardCardScript.h"
 #include "game/water/PointManagerScript.h"
 
 namespace lagoon {
@@ -35,6 +36,7 @@ void DolphinScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "GetCollectionParticle", GetCollectionParticle);
   ReferenceField(fields, "ButtonCollection", ButtonCollection);
   ReferenceField(fields, "GetCollectionParticleItem", GetCollectionParticleItem);
+  ReferenceField(fields, "RewardCard", RewardCard);
   fields.Int("collection_id", collection_id, FieldKind::State);
   ReferenceField(fields, "audiosource", audiosource);
   fields.String("se_food", se_food, FieldKind::Setting);

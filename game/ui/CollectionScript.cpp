@@ -1,11 +1,14 @@
-// CollectionScript: the unlocking rules, the next item due, and opening and closing the book.
+// CollectionScript: the unlocking rules, the next item due, the items' names, and opening and
+// closing the book.
 #include "game/ui/CollectionScript.h"
 
 #include <iterator>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/core/ManagerScript.h"
+#include "game/localisation/LocalizeScript.h"
 #include "game/ui/CollectionItemScript.h"
 #include "game/util/IndexCheck.h"
 
@@ -43,11 +46,28 @@ constexpr CounterCondition kCounterConditions[] = {
 };
 static_assert(std::size(kCounterConditions) == CollectionScript::kItemCount - 1);
 
+const CollectionItemScript* SlotOf(const std::vector<Handle<CollectionItemScript>>& items, int32_t id) {
+  const auto index = static_cast<size_t>(id);
+  return index < items.size() ? items[index].Get() : nullptr;
+}
+
 // The picture of slot `id` (0 to 15), or nullptr when the scene gives it none.
 Image* PictureOf(const std::vector<Handle<CollectionItemScript>>& items, int32_t id) {
-  const auto index = static_cast<size_t>(id);
-  const CollectionItemScript* slot = index < items.size() ? items[index].Get() : nullptr;
+  const CollectionItemScript* slot = SlotOf(items, id);
   return slot != nullptr ? slot->Owner().GetComponent<Image>() : nullptr;
+}
+
+// The name label of slot `id`, or nullptr when the scene gives it none.
+GameObject* NameLabelOf(const std::vector<Handle<CollectionItemScript>>& items, int32_t id) {
+  const CollectionItemScript* slot = SlotOf(items, id);
+  return slot != nullptr ? slot->ItemName.Get() : nullptr;
+}
+
+// The object that writes a label's name: the label itself, or its child "Text" inset from
+// the label's rounded ends.
+const GameObject* NameTextOf(const GameObject* label) {
+  if (label == nullptr || label->GetComponent<Text>() != nullptr) return label;
+  return label->FindChild("Text");
 }
 
 }  // namespace
@@ -82,10 +102,33 @@ std::string CollectionScript::GetCollectionSprite(int32_t id) const {
   return picture != nullptr ? picture->sprite : std::string();
 }
 
+std::vector<std::string> CollectionScript::GetCollectionNames(int32_t id) const {
+  if (!CheckIndex(*this, "GetCollectionNames", id, 0, kItemCount - 1)) return {};
+  const GameObject* line = NameTextOf(NameLabelOf(Item, id));
+  const auto* names = line != nullptr ? line->GetComponent<LocalizeScript>() : nullptr;
+  return names != nullptr ? names->LocalizeText : std::vector<std::string>();
+}
+
+std::string CollectionScript::GetCollectionName(int32_t id) const {
+  if (!CheckIndex(*this, "GetCollectionName", id, 0, kItemCount - 1)) return {};
+  const GameObject* line = NameTextOf(NameLabelOf(Item, id));
+  const auto* text = line != nullptr ? line->GetComponent<Text>() : nullptr;
+  return text != nullptr ? text->text : std::string();  // rewritten at every change of language
+}
+
+int32_t CollectionScript::OwnedCount() const {
+  int32_t owned = 0;
+  for (int32_t id = 0; id < kItemCount; ++id) owned += ms->GetConditionsFlag(id) ? 1 : 0;
+  return owned;
+}
+
 void CollectionScript::PushCollectionButton() {
   for (int32_t id = 0; id < kItemCount; ++id) {
-    if (Image* picture = PictureOf(Item, id)) picture->color = ms->GetConditionsFlag(id) ? kOwnedColor : kSilhouetteColor;
+    const bool owned = ms->GetConditionsFlag(id);
+    if (Image* picture = PictureOf(Item, id)) picture->color = owned ? kOwnedColor : kSilhouetteColor;
+    if (GameObject* label = NameLabelOf(Item, id)) label->SetActive(owned);  // a silhouette keeps its secret
   }
+  if (Text* count = CountText.Get()) count->text = std::to_string(OwnedCount()) + "/" + std::to_string(kItemCount);
   CollectionObj->SetActive(true);
 }
 

@@ -19,6 +19,7 @@
 #include "game/ui/CollectionScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/ui/PhotoScript.h"
+#include "game/ui/RewardCardScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/water/PointManagerScript.h"
 #include "game/water/WaveScript.h"
@@ -112,9 +113,21 @@ void CollectionScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "CollectionObj", CollectionObj);
   ReferenceListField(fields, "Item", Item);
   fields.Int("NewCollection", NewCollection, FieldKind::State);
+  ReferenceField(fields, "CountText", CountText);
 }
 
-void CollectionItemScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "Question", Question); }
+void CollectionItemScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Question", Question);
+  ReferenceField(fields, "ItemName", ItemName);
+}
+
+void RewardCardScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Collection", Collection);
+  ReferenceField(fields, "NameText", NameText);
+  ReferenceField(fields, "Landing", Landing);
+  ReferenceField(fields, "ButtonCollection", ButtonCollection);
+  fields.Int("ShownItem", ShownItem, FieldKind::State);
+}
 
 void TutorialScript::DescribeFields(FieldVisitor& fields) {
   ReferenceField(fields, "ms", ms);
@@ -153,6 +166,10 @@ void RegisterGameUiComponents(ComponentRegistry& registry) {
       .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)
       .Operation("PushCollectionCloseButton", &CollectionScript::PushCollectionCloseButton);
   registry.Register<CollectionItemScript>();
+  registry.Register<RewardCardScript>()
+      .Operation("ShowReward", &RewardCardScript::ShowReward)
+      .Operation("LandReward", &RewardCardScript::LandReward)
+      .Operation("HideCard", &RewardCardScript::HideCard);
   registry.Register<TutorialScript>()
       .Operation("AdvanceTutorial", &TutorialScript::AdvanceTutorial)
       .Operation("CloseTutorial", &TutorialScript::CloseTutorial);

@@ -1,8 +1,9 @@
 // The collection book: which item the play counters earn next, marking items owned, the
-// pictures of the slots and the book's colours when it opens, driven through a real
-// headless game.
+// pictures and names of the slots, and the book's colours, names and count when it opens,
+// driven through a real headless game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/ui/CollectionItemScript.h"
 #include "game/ui/CollectionScript.h"
 #include "tests/game/game_fixture.h"
@@ -21,6 +23,16 @@ namespace {
 constexpr int32_t kTutorialComplete = 3;
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kSilhouette{0.0f, 0.0f, 0.0f, 0.5f};
+
+// Each item's name, English and Japanese.
+const std::pair<const char*, const char*> kNames[CollectionScript::kItemCount] = {
+    {"Starfish", "ヒトデ"},       {"Scallop shell", "ホタテ貝"}, {"Conch shell", "ホラ貝"},
+    {"Sea urchin", "ウニ"},       {"Octopus", "タコ"},          {"Crab", "カニ"},
+    {"Sea turtle", "ウミガメ"},   {"Jellyfish", "クラゲ"},      {"Seahorse", "タツノオトシゴ"},
+    {"Clownfish", "クマノミ"},    {"Pufferfish", "フグ"},       {"Manta ray", "マンタ"},
+    {"Whale's tail", "クジラのしっぽ"}, {"Coral", "サンゴ"},   {"Pearl oyster", "真珠貝"},
+    {"Golden nautilus", "金のオウムガイ"},
+};
 
 std::string Picture(int id) {
   char name[32];
@@ -37,6 +49,9 @@ class CollectionTest : public GameTest {
   CollectionScript& Book() { return *GetScene().FindComponent<CollectionScript>(); }
   Image& Slot(int id) { return *Book().Item[static_cast<size_t>(id)]->Owner().GetComponent<Image>(); }
   GameObject& BookPanel() { return *GetScene().FindByName("CollectionObj"); }
+  GameObject& NameLabel(int id) { return *Book().Item[static_cast<size_t>(id)]->ItemName; }
+  std::string NameShown(int id) { return NameLabel(id).FindChild("Text")->GetComponent<Text>()->text; }
+  std::string CountShown() { return GetScene().FindByPath("Canvas/CollectionObj/Count")->GetComponent<Text>()->text; }
   // Raises a counter to exactly `value` through its adding operation, as play would.
   void SetCounter(const std::string& counter, int32_t value) {
     struct Counter {
@@ -159,6 +174,17 @@ TEST_F(CollectionTest, EverySlotShowsItsOwnPicture) {
   EXPECT_EQ(GetScene().GetLog().Lines().size(), lines);  // every id in range: nothing to say
 }
 
+TEST_F(CollectionTest, EveryItemHasItsOwnNameInBothLanguages) {
+  for (int id = 0; id < CollectionScript::kItemCount; ++id) {
+    EXPECT_EQ(Book().GetCollectionNames(id), (std::vector<std::string>{kNames[id].first, kNames[id].second})) << id;
+    EXPECT_EQ(Book().GetCollectionName(id), kNames[id].first) << id;
+  }
+  // The language shown decides the name given.
+  Launch("ja");
+  Game().Step();
+  for (int id = 0; id < CollectionScript::kItemCount; ++id) EXPECT_EQ(Book().GetCollectionName(id), kNames[id].second) << id;
+}
+
 struct OutsideCase {
   const char* name;
   int32_t id;
@@ -174,6 +200,17 @@ TEST_P(OutsideTheBook, HasNoPictureAndSaysSo) {
   ASSERT_EQ(GetScene().GetLog().Lines().size(), lines + 1);
   EXPECT_EQ(GetScene().GetLog().Lines().back(),
             "GetCollectionSprite: index " + std::to_string(id) + " is outside 0 to 15");
+}
+
+TEST_P(OutsideTheBook, HasNoNameAndSaysSo) {
+  const int32_t id = GetParam().id;
+  const std::string outside = " index " + std::to_string(id) + " is outside 0 to 15";
+  const size_t lines = GetScene().GetLog().Lines().size();
+  EXPECT_TRUE(Book().GetCollectionNames(id).empty());
+  EXPECT_EQ(Book().GetCollectionName(id), "");
+  ASSERT_EQ(GetScene().GetLog().Lines().size(), lines + 2);
+  EXPECT_EQ(GetScene().GetLog().Lines()[lines], "GetCollectionNames:" + outside);
+  EXPECT_EQ(GetScene().GetLog().Lines()[lines + 1], "GetCollectionName:" + outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, OutsideTheBook,
@@ -202,6 +239,46 @@ TEST_F(CollectionTest, OpeningTheBookColoursOwnedSlotsWhiteAndTheOthersDark) {
   EXPECT_FALSE(BookPanel().ActiveSelf());
   ASSERT_EQ(Game().Click("ButtonCollection"), "");
   EXPECT_EQ(Slot(7).color, kWhite);
+}
+
+struct CountCase {
+  const char* name;
+  std::vector<int> taken;
+  const char* count;
+};
+
+class BookCount : public CollectionTest, public ::testing::WithParamInterface<CountCase> {};
+
+// The items are taken as the dolphin hands them over; the book counts them and names each.
+TEST_P(BookCount, ShowsHowManyAreOwnedAndTheirNames) {
+  const CountCase& c = GetParam();
+  Game().Wait(2.5);  // the buttons come on after the dolphin's entrance
+  for (int id : c.taken) {
+    ASSERT_EQ(Game().Call("CollectionScript", "GetCollection", std::vector<std::string>{std::to_string(id)}), "");
+  }
+  ASSERT_EQ(Game().Click("ButtonCollection"), "");
+  EXPECT_EQ(CountShown(), c.count);
+  for (int id = 0; id < CollectionScript::kItemCount; ++id) {
+    const bool owned = std::find(c.taken.begin(), c.taken.end(), id) != c.taken.end();
+    EXPECT_EQ(NameLabel(id).ActiveSelf(), owned) << id;  // a silhouette keeps its name hidden
+    EXPECT_EQ(NameShown(id), kNames[id].first) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BookCount,
+                         ::testing::Values(CountCase{"none", {}, "0/16"}, CountCase{"one", {0}, "1/16"},
+                                           CountCase{"three", {0, 8, 15}, "3/16"},
+                                           CountCase{"all", AllItems(), "16/16"}),
+                         testing_support::LabelName());
+
+TEST_F(CollectionTest, TheOpenBookShowsTheNamesInTheLanguageChosen) {
+  Game().Wait(2.5);
+  ASSERT_NO_FATAL_FAILURE(Own(3));
+  ASSERT_EQ(Game().Click("ButtonCollection"), "");
+  ASSERT_EQ(NameShown(3), "Sea urchin");
+  LocalizeScript::SetLanguage(GetScene(), LocalizeScript::kJapanese);
+  EXPECT_EQ(NameShown(3), "ウニ");
+  EXPECT_EQ(NameShown(4), "タコ");  // hidden ones too, for when they show
 }
 
 TEST_F(CollectionTest, TheSlotColoursAndPicturesAreInTheDump) {
