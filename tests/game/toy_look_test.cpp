@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Toys, ToyLookTest,
                                            ReturnCase{"Swim_ring", BuildSwimRingMesh, 2.3f, -9.0f},
                                            ReturnCase{"Ball", BuildBallMesh, 0.0f, -8.5f},
                                            ReturnCase{"Ball", BuildBallMesh, -2.3f, -8.0f}),
-                         [](const ::testing::TestParamInfo<ReturnCase>& info) {
-                           return std::string(info.param.toy) + "_" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<ReturnCase>& case_info) {
+                           return std::string(case_info.param.toy) + "_" + std::to_string(case_info.index);
                          });
 
 // Far off a toy is drawn at its own size; at or behind the camera not at all.
