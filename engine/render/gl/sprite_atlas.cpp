@@ -178,57 +178,61 @@ SpriteAtlas::Placed SpriteAtlas::Allocate(int w, int h) {
   }
 }
 
-int SpriteAtlas::NewPage() {
-  auto page = std::make_unique<Page>();
-  page->texture_width = kFirstPageSize;
-  glGenTextures(1, &page->texture);
-  glBindTexture(GL_TEXTURE_2D, page->texture);
+namespace {
+
+// A texture name for a page, sampled linearly and clamped; no storage yet.
+GLuint NewPageTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+}  // namespace
+
+int SpriteAtlas::NewPage() {
+  auto page = std::make_unique<Page>();
+  page->texture_width = kFirstPageSize;
+  page->texture = NewPageTexture();
   pages_.push_back(std::move(page));
   return static_cast<int>(pages_.size()) - 1;
 }
 
 void SpriteAtlas::ResizeTexture(Page& page, int width, int height) {
-  // The texels kept are copied out and back on the GPU, through a framebuffer of our own, so
-  // the texture keeps its name (sprites already handed out stay valid) and no copy of the
-  // page is held in memory. Whatever the frame had bound is put back.
+  // A new texture, the texels kept copied into it on the GPU through a framebuffer of our own,
+  // then the old one deleted: no copy of the page is held in memory, and only while it grows
+  // are there two. Whatever the frame had bound is put back.
   GLint draw_framebuffer = 0;
   GLint read_framebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_framebuffer);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_framebuffer);
   const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
+  const GLuint grown = NewPageTexture();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  const int keep_w = std::min(page.texture_width, width);
-  const int keep_h = std::min({page.texture_height, height, page.packer.UsedHeight()});
-  GLuint kept = 0;
-  if (keep_w > 0 && keep_h > 0) {
-    glGenTextures(1, &kept);
-    glBindTexture(GL_TEXTURE_2D, kept);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, keep_w, keep_h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, keep_w, keep_h);
-  }
-  glBindTexture(GL_TEXTURE_2D, page.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, grown, 0);
   constexpr GLfloat kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   glClearBufferfv(GL_COLOR, 0, kClear);
-  if (kept != 0) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, kept, 0);
+  const int keep_w = std::min(page.texture_width, width);
+  const int keep_h = std::min({page.texture_height, height, page.packer.UsedHeight()});
+  if (keep_w > 0 && keep_h > 0) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, keep_w, keep_h);
-    glDeleteTextures(1, &kept);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_framebuffer));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_framebuffer));
   if (scissor == GL_TRUE) glEnable(GL_SCISSOR_TEST);
+  glDeleteTextures(1, &page.texture);
+  page.texture = grown;
   page.texture_width = width;
   page.texture_height = height;
   ++layout_;

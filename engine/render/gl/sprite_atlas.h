@@ -2,7 +2,8 @@
 // ("pages"), so that a whole screen of sprites draws in one call. Sprites are loaded the first
 // time they are asked for; a page grows (doubling) before a new one is opened. The texels live
 // on the GPU alone, and a page's texture is only as tall as its shelves need (a power of two,
-// so texture coordinates stay exact as it grows). Needs a current GL context.
+// so texture coordinates stay exact as it grows); a grown page is a new texture. Needs a
+// current GL context.
 #pragma once
 
 #include <cstdint>
@@ -82,8 +83,8 @@ class SpriteAtlas {
   SpriteRef Find(std::string_view name);
   SpriteRef White() const;
   int PageCount() const { return static_cast<int>(pages_.size()); }
-  // Changes whenever a page's texture is resized, which moves the texture coordinates of
-  // every sprite on it: a SpriteRef found before a change is stale after it.
+  // Changes whenever a page's texture is replaced by a larger one, which moves the texture
+  // coordinates of every sprite on it: a SpriteRef found before a change is stale after it.
   uint64_t Layout() const { return layout_; }
   // The texels of page `index`'s texture across and down.
   int PageTextureWidth(int index) const { return pages_[static_cast<size_t>(index)]->texture_width; }
@@ -109,7 +110,7 @@ class SpriteAtlas {
   // A region of w x h texels plus padding; the page and corner, or page -1 when it cannot fit.
   Placed Allocate(int w, int h);
   int NewPage();
-  // Gives the page's texture `width` x `height` texels, keeping what it holds.
+  // Replaces the page's texture by one of `width` x `height` texels holding what it held.
   void ResizeTexture(Page& page, int width, int height);
   // Puts a w x h block of RGBA texels (premultiplied, first row at the top) at x, y of the
   // page, growing its texture down to cover it.
