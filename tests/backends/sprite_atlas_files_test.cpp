@@ -7,6 +7,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,7 +97,7 @@ TEST(TextCacheFileTest, APipeInPlaceOfTheFontFailsAtOnceNamingIt) {
   EXPECT_EQ(started.Error(), "UI text: could not open the font " + pipe.string() + ": not a regular file");
 }
 
-TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
+TEST(TextCacheFileTest, TheFontReadByTheCacheMeasuresAsOpenedFromItsFile) {
   const Result<fs::path> font = FindUiFont();
   if (!font) LAGOON_SKIP_OR_FAIL("no UI font: " << font.Error());
   TextCache cache;
@@ -113,6 +115,29 @@ TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
     EXPECT_EQ(cache.Measure(text, 32), static_cast<float>(w + 2)) << text;
   }
   TTF_CloseFont(direct);
+}
+
+TEST(TextCacheFileTest, TheFontIsReadWhereItsGlyphsAreNotHeldWholeAndACutFileDoesNotCrash) {
+  const Result<fs::path> font = FindUiFont();
+  if (!font) LAGOON_SKIP_OR_FAIL("no UI font: " << font.Error());
+  ScopedTempDir dir("lagoon_text_cache_view");
+  const fs::path copy = dir.Path() / "font.ttf";
+  fs::copy_file(*font, copy);
+  const auto file_bytes = static_cast<size_t>(fs::file_size(copy));
+  ASSERT_GT(file_bytes, size_t{1} << 20) << "a font with Japanese glyphs is larger than this";
+
+  TextCache cache;
+  const size_t heap_before = mallinfo2().uordblks;
+  const Status started = cache.Init(copy);
+  ASSERT_TRUE(started) << started.Error();
+  ASSERT_GT(cache.Measure("Lagoon", 32), 0.0f);
+  // Both fonts open and measuring: what they hold is their tables, far from the file.
+  EXPECT_LT(mallinfo2().uordblks - heap_before, file_bytes / 4);
+
+  // Cut short under the open fonts: glyphs not yet read fail instead of crashing the game.
+  fs::resize_file(copy, 0);
+  cache.Measure("\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84", 32);  // "new" in Japanese: glyphs not read so far
+  EXPECT_GT(cache.Measure("Lagoon", 32), 0.0f);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/base/file_read.h"
 #include "engine/render/font.h"
@@ -18,6 +21,62 @@ constexpr SDL_Color kOutlineColor{20, 30, 50, 255};
 constexpr unsigned kOutlineAlpha = 140;  // of 255: soft, so the outline frames without shouting
 
 int OutlineWidth(int pixel_size) { return std::max(1, pixel_size / 18); }
+
+// A font's view of the open file: FreeType reads its tables and glyphs where they are, so a
+// font of tens of megabytes costs only what is looked up. Each view has its own position.
+struct FontFileView {
+  int fd = -1;
+  Sint64 size = 0;
+  Sint64 at = 0;
+};
+
+FontFileView& ViewOf(SDL_RWops* stream) { return *static_cast<FontFileView*>(stream->hidden.unknown.data1); }
+
+Sint64 ViewSize(SDL_RWops* stream) { return ViewOf(stream).size; }
+
+Sint64 ViewSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+  FontFileView& view = ViewOf(stream);
+  const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? view.at : view.size;
+  if (offset < -from || offset > view.size - from) return SDL_SetError("seek outside the font file");
+  view.at = from + offset;
+  return view.at;
+}
+
+size_t ViewRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
+  FontFileView& view = ViewOf(stream);
+  if (size == 0 || count == 0) return 0;
+  const size_t want = size * count;
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(view.fd, static_cast<char*>(out) + got, want - got, static_cast<off_t>(view.at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // an error, or a file cut short since it was opened: the glyph fails
+    got += static_cast<size_t>(n);
+    view.at += n;
+  }
+  return got / size;
+}
+
+size_t ViewWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int ViewClose(SDL_RWops* stream) {
+  delete &ViewOf(stream);
+  SDL_FreeRW(stream);
+  return 0;
+}
+
+SDL_RWops* OpenView(int fd, uint64_t size) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (stream == nullptr) return nullptr;
+  stream->size = ViewSize;
+  stream->seek = ViewSeek;
+  stream->read = ViewRead;
+  stream->write = ViewWrite;
+  stream->close = ViewClose;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = new FontFileView{fd, static_cast<Sint64>(size), 0};
+  return stream;
+}
 
 }  // namespace
 
@@ -33,6 +92,8 @@ void TextCache::CloseFonts() {
   if (fill_ != nullptr) TTF_CloseFont(fill_);
   if (outline_ != nullptr) TTF_CloseFont(outline_);
   fill_ = outline_ = nullptr;
+  if (font_fd_ >= 0) ::close(font_fd_);
+  font_fd_ = -1;
 }
 
 Status TextCache::Init(const std::filesystem::path& font_file) {
@@ -42,15 +103,16 @@ Status TextCache::Init(const std::filesystem::path& font_file) {
     }
     ttf_started_ = true;
   }
-  // Read whole and checked first: a pipe or a device in the font's place must not stall the start.
-  Result<std::vector<uint8_t>> bytes = ReadRegularFile(font_file, kMaxUiFontBytes);
-  if (!bytes) return Fail("UI text: could not open the font " + bytes.Error());
+  // Checked first: a pipe or a device in the font's place must not stall the start.
+  Result<OpenedFile> file = OpenRegularFile(font_file, kMaxUiFontBytes);
+  if (!file) return Fail("UI text: could not open the font " + file.Error());
   CloseFonts();
-  font_bytes_ = std::move(*bytes);
+  font_fd_ = file->fd;
+  font_size_bytes_ = file->size;
   font_size_ = 32;
   auto open = [this] {
-    SDL_RWops* stream = SDL_RWFromConstMem(font_bytes_.data(), static_cast<int>(font_bytes_.size()));
-    return TTF_OpenFontRW(stream, 1, font_size_);
+    SDL_RWops* stream = OpenView(font_fd_, font_size_bytes_);
+    return stream != nullptr ? TTF_OpenFontRW(stream, 1, font_size_) : nullptr;
   };
   fill_ = open();
   outline_ = open();

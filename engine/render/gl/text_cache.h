@@ -30,8 +30,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Reads the font file whole (a regular file within kMaxUiFontBytes, font.h) and opens it;
-  // needs a current GL context for what follows.
+  // Opens the font file (a regular file within kMaxUiFontBytes, font.h), which is then read
+  // where the font's tables and glyphs are, never held whole; needs a current GL context for
+  // what follows.
   Status Init(const std::filesystem::path& font_file);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
@@ -50,7 +51,8 @@ class TextCache {
   void UseSize(int pixel_size);
   void CloseFonts();
 
-  std::vector<uint8_t> font_bytes_;  // what both fonts read from, as long as they are open
+  int font_fd_ = -1;  // the checked file both fonts read from, as long as they are open
+  uint64_t font_size_bytes_ = 0;
   TTF_Font* fill_ = nullptr;
   TTF_Font* outline_ = nullptr;
   int font_size_ = 0;
