@@ -1,4 +1,5 @@
 // ReadRegularFile: open without blocking, look at what was opened, then read within the limit.
+// OpenRegularFile stops after the look.
 #include "engine/base/file_read.h"
 
 #include <fcntl.h>
@@ -24,6 +25,12 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int Get() const { return fd_; }
+  // Hands the descriptor on, no longer closed here.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -31,14 +38,12 @@ class FileDescriptor {
 
 }  // namespace
 
-Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
-                                             FileFault* fault) {
-  auto fail = [&](FileFault why, const std::string& reason) -> Result<std::vector<uint8_t>> {
+Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes, FileFault* fault) {
+  auto fail = [&](FileFault why, const std::string& reason) -> Result<OpenedFile> {
     if (fault != nullptr) *fault = why;
     return Fail(path.string() + ": " + reason);
   };
   if (fault != nullptr) *fault = FileFault::kNone;
-  const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
   // Non-blocking: opening a named pipe with no writer would otherwise wait forever.
   int fd = -1;
   do {
@@ -49,19 +54,35 @@ Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, 
     const FileFault why = error == ENOENT || error == ENOTDIR ? FileFault::kMissing : FileFault::kUnreadable;
     return fail(why, std::string("cannot open: ") + std::strerror(error));
   }
-  const FileDescriptor file(fd);
+  FileDescriptor file(fd);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) {
     return fail(FileFault::kUnreadable, std::string("cannot open: ") + std::strerror(errno));
   }
   if (S_ISDIR(info.st_mode)) return fail(FileFault::kFolder, "is a folder, not a file");
   if (!S_ISREG(info.st_mode)) return fail(FileFault::kNotRegular, "not a regular file");
-  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return fail(FileFault::kTooLarge, too_large);
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+    return fail(FileFault::kTooLarge, "larger than " + std::to_string(max_bytes) + " bytes");
+  }
+  return OpenedFile{file.Release(), static_cast<std::uintmax_t>(info.st_size)};
+}
+
+Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                             FileFault* fault) {
+  auto fail = [&](FileFault why, const std::string& reason) -> Result<std::vector<uint8_t>> {
+    if (fault != nullptr) *fault = why;
+    return Fail(path.string() + ": " + reason);
+  };
+  Result<OpenedFile> opened = OpenRegularFile(path, max_bytes, fault);
+  if (!opened) return Fail(opened.Error());
+  const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
+  const FileDescriptor file(opened->fd);
+  const auto size = opened->size;
 
   std::vector<uint8_t> bytes;
   // The size may be stale (the file may grow or shrink while it is read): it only sizes the
   // first reservation, and the loop stops one byte past the limit.
-  bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), max_bytes)));
+  bytes.reserve(static_cast<size_t>(std::min<std::uintmax_t>(size, max_bytes)));
   uint8_t chunk[64 * 1024];
   for (;;) {
     const std::uintmax_t left = max_bytes - bytes.size();  // never negative: past the limit fails below

@@ -28,4 +28,13 @@ enum class FileFault {
 Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
                                              FileFault* fault = nullptr);
 
+// The same checks for a file read piece by piece where it is needed (a font): an open
+// descriptor of it, which the caller closes, and its size then. The same failures.
+struct OpenedFile {
+  int fd = -1;
+  std::uintmax_t size = 0;
+};
+Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                   FileFault* fault = nullptr);
+
 }  // namespace lagoon

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -14,6 +15,7 @@
 #include "engine/render/gl/particle_sim.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_library.h"
+#include "engine/render/meshes.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "tests/backends/gl_frame_fixture.h"
@@ -344,6 +346,53 @@ TEST_F(GlSceneTest, FarObjectsDrawFewerTrianglesOnceTheirLevelsAreMade) {
   EXPECT_LE(renderer_->Triangles(), full + full / 4);
   EXPECT_EQ(PixelAt(far_place), glm::ivec3(0, 255, 0));
   EXPECT_EQ(renderer_->DrawCalls(), 3);  // the sky and a call per level
+}
+
+// The store keeps no mesh's vertices: levels are made from the mesh built again, from builders
+// it holds itself (the library it started from may be gone), and a mesh never drawn is built
+// only the once it was uploaded.
+TEST_F(GlFrameTest, LevelsAreMadeFromTheMeshBuiltAgainAndNothingElseIsBuiltTwice) {
+  auto drawn_builds = std::make_shared<int>(0);
+  auto idle_builds = std::make_shared<int>(0);
+  std::unique_ptr<Renderer> renderer;
+  {
+    MeshLibrary library = meshes_;
+    library.Register("counted", [drawn_builds](MeshData& mesh) {
+      ++*drawn_builds;
+      AddSphere(mesh, 1.0f, [](Vec3, Vec3, float, float) { return Vec3(0.0f, 1.0f, 0.0f); });
+    });
+    library.Register("idle", [idle_builds](MeshData& mesh) {
+      ++*idle_builds;
+      AddSphere(mesh, 1.0f, [](Vec3, Vec3, float, float) { return Vec3(1.0f); });
+    });
+    Result<std::unique_ptr<Renderer>> started = CreateGlRenderer(assets_, library, log_);
+    ASSERT_TRUE(started) << started.Error();
+    renderer = std::move(*started);
+  }
+  EXPECT_EQ(*drawn_builds, 1);
+  EXPECT_EQ(*idle_builds, 1);
+  renderer->Resize(kWidth, kHeight);
+  Scene scene(log_);
+  scene.GetServices().platform.screen_size = Vec2(kWidth, kHeight);
+  GameObject& eye = scene.CreateObject("Camera");
+  eye.SetTag(Camera::kMainTag);
+  eye.AddComponent<Camera>();
+  GameObject& far = scene.CreateObject("far");
+  far.SetPosition(Vec3(0.0f, 0.0f, 80.0f));
+  far.SetLocalScale(Vec3(6.0f));
+  auto* drawn = far.AddComponent<MeshRenderer>();
+  drawn->mesh = "counted";
+  drawn->material = "unlit";
+  int64_t triangles[3] = {};
+  for (int64_t& frame : triangles) {
+    scene.Step(1.0 / 60.0);
+    renderer->Render(scene);
+    frame = renderer->Triangles();
+  }
+  EXPECT_LT(triangles[2], triangles[0]) << "no coarser level was made";
+  EXPECT_EQ(*drawn_builds, 2);
+  EXPECT_EQ(*idle_builds, 1);
+  renderer.reset();  // while its context lives
 }
 
 }  // namespace

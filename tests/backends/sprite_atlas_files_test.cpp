@@ -7,6 +7,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,7 +103,7 @@ TEST(TextCacheFileTest, APipeInPlaceOfTheFontFailsAtOnceNamingIt) {
   }
 }
 
-TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
+TEST(TextCacheFileTest, TheFontReadByTheCacheMeasuresAsOpenedFromItsFile) {
   const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
   ASSERT_TRUE(fonts) << fonts.Error();
   TextCache cache;
@@ -131,6 +133,29 @@ TEST(TextCacheFileTest, TheFontReadIntoMemoryMeasuresAsOpenedFromItsFile) {
   EXPECT_EQ(cache.Measure(std::string("Lagoon") + settings, 32), static_cast<float>(lagoon + kanji + 2));
   TTF_CloseFont(latin);
   TTF_CloseFont(japanese);
+}
+
+TEST(TextCacheFileTest, TheFontIsReadWhereItsGlyphsAreNotHeldWholeAndACutFileDoesNotCrash) {
+  const Result<UiFonts> fonts = FindUiFonts(FontconfigFile, LAGOON_ASSETS_DIR);
+  ASSERT_TRUE(fonts) << fonts.Error();
+  ScopedTempDir dir("lagoon_text_cache_view");
+  const fs::path copy = dir.Path() / "font.ttf";
+  fs::copy_file(fonts->japanese, copy);
+  const auto file_bytes = static_cast<size_t>(fs::file_size(copy));
+  ASSERT_GT(file_bytes, size_t{1} << 20) << "a font with Japanese glyphs is larger than this";
+
+  TextCache cache;
+  const size_t heap_before = mallinfo2().uordblks;
+  const Status started = cache.Init(UiFonts{fonts->latin, copy});
+  ASSERT_TRUE(started) << started.Error();
+  ASSERT_GT(cache.Measure("Lagoon", 32), 0.0f);
+  // Both fonts open and measuring: what they hold is their tables, far from the file.
+  EXPECT_LT(mallinfo2().uordblks - heap_before, file_bytes / 4);
+
+  // Cut short under the open fonts: glyphs not yet read fail instead of crashing the game.
+  fs::resize_file(copy, 0);
+  cache.Measure("\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84", 32);  // "new" in Japanese: glyphs not read so far
+  EXPECT_GT(cache.Measure("Lagoon", 32), 0.0f);
 }
 
 }  // namespace

@@ -270,8 +270,8 @@ class UiPassGlTest : public ::testing::Test {
     canvas_ = &root;
   }
   void TearDown() override { pass_.reset(); }  // its GL objects go while the context lives
-  void WritePng(const std::string& name, uint32_t abgr) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+  void WritePng(const std::string& name, uint32_t abgr, int side = 8) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_FillRect(surface, nullptr, abgr);
     IMG_SavePNG(surface, (assets_ / name).string().c_str());
     SDL_FreeSurface(surface);
@@ -343,6 +343,25 @@ TEST_F(UiPassGlTest, DrawsSpritesPlainQuadsButtonStatesAndTextInOrder) {
   int mentions = 0;
   for (const std::string& line : log_.Lines()) mentions += line.find("not_there.png") != std::string::npos ? 1 : 0;
   EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(UiPassGlTest, ASpriteThatGrowsItsPageMidFrameLeavesThoseBeforeItDrawnRight) {
+  const Status started = pass_->Init(assets_, log_);
+  ASSERT_TRUE(started) << started.Error();
+  AddImage("Green", Vec2(10, 10), "sprites/green.png");
+  scene_.Step(1.0 / 60.0);
+  DrawFrame();
+  ASSERT_EQ(Pixel(30, 30), Vec3(0, 255, 0));
+  // Wider than the first page: loading it in the next frame, after the green one was
+  // collected, grows the page and so moves the green one's texture coordinates.
+  WritePng("sprites/big_blue.png", 0xffff0000, 600);
+  AddImage("Big", Vec2(110, 10), "sprites/big_blue.png");
+  scene_.Step(1.0 / 60.0);
+  const uint64_t layout = pass_->Atlas().Layout();
+  DrawFrame();
+  EXPECT_NE(pass_->Atlas().Layout(), layout) << "the page did not grow";
+  EXPECT_EQ(Pixel(30, 30), Vec3(0, 255, 0));
+  EXPECT_EQ(Pixel(130, 30), Vec3(0, 0, 255));
 }
 
 TEST_F(UiPassGlTest, TextCacheRendersEachStringOnceAndEvictsTheLeastRecent) {

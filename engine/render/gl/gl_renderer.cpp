@@ -135,6 +135,10 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   mesh_instances_.reserve(64);
   if (Status ui = ui_.Init(assets_dir, log); !ui) return ui;
   if (Status sprites = world_sprites_.Init(); !sprites) return sprites;
+  // Every program is built: the driver may drop what it keeps for compiling more (the
+  // language's built-in functions, some megabytes), and would make it again if asked. Core
+  // from GL 4.1 and in every ES; a 3.3 driver has it only with the extension.
+  if (!desktop || version >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) glReleaseShaderCompiler();
   if (const GLenum gl_error = glGetError(); gl_error != GL_NO_ERROR) {
     return Fail("OpenGL error " + std::to_string(gl_error) + " while setting up the renderer");
   }

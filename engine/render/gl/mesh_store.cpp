@@ -51,17 +51,20 @@ Status GlMeshStore::Upload(const MeshLibrary& library) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   instance_capacity_ = kStartInstances * sizeof(MeshInstance);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr, GL_STREAM_DRAW);
-  for (std::string_view name : library.Names()) {
-    Mesh mesh;
-    if (!library.Build(name, mesh.source)) {
+  library_ = library;
+  for (std::string_view name : library_.Names()) {
+    MeshData source;
+    if (!library_.Build(name, source)) {
       return Fail("mesh \"" + std::string(name) + "\" could not be built");
     }
+    Mesh mesh;
     mesh.name = std::string(name);
-    mesh.z_back = mesh.source.bounds_min.z;
-    mesh.z_front = mesh.source.bounds_max.z;
-    mesh.center = 0.5f * (mesh.source.bounds_min + mesh.source.bounds_max);
-    mesh.radius = 0.5f * glm::length(mesh.source.bounds_max - mesh.source.bounds_min);
-    mesh.levels.push_back(MakeLevel(mesh.source, Winding::AsBuilt));
+    mesh.z_back = source.bounds_min.z;
+    mesh.z_front = source.bounds_max.z;
+    mesh.center = 0.5f * (source.bounds_min + source.bounds_max);
+    mesh.radius = 0.5f * glm::length(source.bounds_max - source.bounds_min);
+    mesh.triangles = source.indices.size() / 3;
+    mesh.levels.push_back(MakeLevel(std::move(source), Winding::AsBuilt));
     meshes_.push_back(std::move(mesh));
   }
   glBindVertexArray(0);
@@ -120,7 +123,7 @@ uint32_t GlMeshStore::PickLevel(int index, const Mat4& model, const Mat4& view, 
                                 float screen_height) {
   Mesh& mesh = meshes_[Index(index)];
   if (mesh.levels.size() == 1) {
-    mesh.wants_levels = !mesh.source.indices.empty();
+    mesh.wants_levels = !mesh.remade && mesh.triangles > 0;
     return 0;
   }
   const Vec4 center = view * (model * Vec4(mesh.center, 1.0f));
@@ -135,27 +138,27 @@ bool GlMeshStore::BuildWaiting() {
   const auto waiting =
       std::find_if(meshes_.begin(), meshes_.end(), [](const Mesh& m) { return m.wants_levels || m.wants_chunks; });
   if (waiting == meshes_.end()) return false;
-  if (waiting->wants_chunks) {
-    waiting->wants_chunks = false;
-    MeshData sorted = waiting->source;
-    waiting->chunks = SortIntoChunks(sorted.vertices, sorted.indices);
+  waiting->remade = true;
+  const bool chunks = waiting->wants_chunks;
+  waiting->wants_chunks = waiting->wants_levels = false;
+  MeshData source;
+  if (!library_.Build(waiting->name, source)) return true;  // drawn on as it was uploaded
+  if (chunks) {
+    waiting->chunks = SortIntoChunks(source.vertices, source.indices);
     DeleteLevel(waiting->levels.front());
-    waiting->levels.front() = MakeLevel(std::move(sorted), Winding::AsBuilt);
-    waiting->source = MeshData{};  // chunked for good
+    waiting->levels.front() = MakeLevel(std::move(source), Winding::AsBuilt);
     return true;
   }
   // The full mesh again with its one-sided triangles, found now rather than at upload so
-  // that the first frame does not wait for them.
+  // that the first frame does not wait for them. Asked once: a mesh too small for levels
+  // keeps drawing as it is.
   DeleteLevel(waiting->levels.front());
-  waiting->levels.front() = MakeLevel(waiting->source, Winding::AlsoOneSided);
-  for (DetailLevel& level : BuildDetailLevels(waiting->source)) {
+  waiting->levels.front() = MakeLevel(source, Winding::AlsoOneSided);
+  for (DetailLevel& level : BuildDetailLevels(source)) {
     OptimizeTriangleOrder(level.mesh.indices, level.mesh.vertices.size());  // a new mesh: no order to keep
     waiting->levels.push_back(MakeLevel(std::move(level.mesh), Winding::AlsoOneSided));
     waiting->coarser_errors.push_back(level.error);
   }
-  // Asked once: a mesh too small for levels keeps drawing as it is.
-  waiting->source = MeshData{};
-  waiting->wants_levels = false;
   return true;
 }
 
@@ -190,8 +193,8 @@ int64_t GlMeshStore::DrawOnce(int index, const Mat4& model, const Mat4& view_pro
   Mesh& mesh = meshes_[Index(index)];
   // Only a mesh drawn this way is stored in chunks (none is also drawn lit), so every other
   // keeps the order its levels were made in. Until they are made it draws whole.
-  mesh.wants_chunks = mesh.chunks.empty() && mesh.levels.size() == 1 && mesh.levels.front().one_sided_count == 0 &&
-                      mesh.source.indices.size() / 3 >= kMinTrianglesForChunks;
+  mesh.wants_chunks = !mesh.remade && mesh.chunks.empty() && mesh.levels.size() == 1 &&
+                      mesh.levels.front().one_sided_count == 0 && mesh.triangles >= kMinTrianglesForChunks;
   const Level& level = mesh.levels.front();
   glBindVertexArray(level.vao);
   if (mesh.chunks.empty()) {

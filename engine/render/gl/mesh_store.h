@@ -3,7 +3,8 @@
 // colour, so all the objects of one mesh and level go in one draw call. Levels are made
 // after the first frame, one mesh a frame, for the meshes that are drawn lit, with each
 // level's triangles wound for back-face culling in the order that shades each vertex about
-// once.
+// once. The store keeps the library's builders rather than any mesh's vertices: a mesh is built
+// again the one time its levels or chunks are made, and its data lives on the GPU alone.
 #pragma once
 
 #include <cstddef>
@@ -18,11 +19,10 @@
 #include "engine/base/result.h"
 #include "engine/base/vec.h"
 #include "engine/render/mesh_chunks.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/meshes.h"
 
 namespace lagoon {
-
-class MeshLibrary;
 
 // Which faces of a mesh a draw needs, and which way its outside winds on the screen.
 enum class Sides {
@@ -86,7 +86,8 @@ class GlMeshStore {
     float z_back = 0.0f, z_front = 0.0f;
     Vec3 center{0.0f};
     float radius = 0.0f;  // from the centre to a corner of its bounds
-    MeshData source;      // kept until its levels are made
+    size_t triangles = 0;  // of the mesh as built
+    bool remade = false;   // its levels or chunks are made (or could not be): asked no more
     bool wants_levels = false;
     // For drawing once: level 0 stored chunk by chunk, asked for by the first such draw.
     bool wants_chunks = false;
@@ -97,6 +98,7 @@ class GlMeshStore {
   Level MakeLevel(MeshData data, Winding winding);
   static void DeleteLevel(Level& level);
 
+  MeshLibrary library_;  // the builders, to build a mesh again for its levels or chunks
   std::vector<Mesh> meshes_;
   std::vector<IndexRange> visible_;  // one draw's chunks, kept for its capacity
   std::vector<GLsizei> range_counts_;

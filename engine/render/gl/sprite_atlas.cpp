@@ -5,7 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <vector>
 
 #include "engine/base/file_read.h"
 #include "engine/base/log.h"
@@ -59,13 +59,9 @@ Status SpriteAtlas::Init(const std::filesystem::path& assets_dir, Log& log) {
   if (white_.page < 0) {
     return Fail("UI sprites: could not create the atlas");
   }
-  Page& page = *pages_[0];
-  const int stride = page.packer.Width() * 4;
-  for (int y = white_.y - kPadding; y < white_.y + white_.h + kPadding; ++y) {
-    std::memset(&page.pixels[static_cast<size_t>(y * stride + (white_.x - kPadding) * 4)], 255,
-                static_cast<size_t>((white_.w + 2 * kPadding) * 4));
-  }
-  Upload(page, white_.x - kPadding, white_.y - kPadding, white_.w + 2 * kPadding, white_.h + 2 * kPadding);
+  const int side = white_.w + 2 * kPadding;
+  const std::vector<unsigned char> white(static_cast<size_t>(side * side * 4), 255);
+  Upload(*pages_[0], white_.x - kPadding, white_.y - kPadding, side, side, white.data());
   return {};
 }
 
@@ -86,7 +82,7 @@ SpriteRef SpriteAtlas::Find(std::string_view name) {
 
 SpriteRef SpriteAtlas::RefOf(const Placed& placed) const {
   const Page& page = *pages_[static_cast<size_t>(placed.page)];
-  const Vec2 size(static_cast<float>(page.packer.Width()), static_cast<float>(page.packer.Height()));
+  const Vec2 size(static_cast<float>(page.texture_width), static_cast<float>(page.texture_height));
   const Vec2 min(static_cast<float>(placed.x), static_cast<float>(placed.y));
   const Vec2 max(static_cast<float>(placed.x + placed.w), static_cast<float>(placed.y + placed.h));
   return SpriteRef{page.texture, AtlasUv{min / size, max / size}};
@@ -133,15 +129,16 @@ SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
     SDL_FreeSurface(rgba);
     return Placed{};
   }
-  Page& page = *pages_[static_cast<size_t>(placed.page)];
-  const int stride = page.packer.Width() * 4;
+  const int padded_w = placed.w + 2 * kPadding;
+  const int padded_h = placed.h + 2 * kPadding;
+  std::vector<unsigned char> block(static_cast<size_t>(padded_w) * static_cast<size_t>(padded_h) * 4);
   SDL_LockSurface(rgba);
   const auto* source = static_cast<const unsigned char*>(rgba->pixels);
   // Each texel premultiplied, so filtering never darkens the soft edges; the edge rows and
   // columns are repeated into the padding, so neighbours never bleed in.
+  unsigned char* row = block.data();
   for (int y = -kPadding; y < placed.h + kPadding; ++y) {
     const int sy = std::clamp(y, 0, placed.h - 1);
-    unsigned char* row = &page.pixels[static_cast<size_t>((placed.y + y) * stride + (placed.x - kPadding) * 4)];
     for (int x = -kPadding; x < placed.w + kPadding; ++x) {
       const int sx = std::clamp(x, 0, placed.w - 1);
       const unsigned char* texel = source + sy * rgba->pitch + sx * 4;
@@ -155,7 +152,8 @@ SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
-  Upload(page, placed.x - kPadding, placed.y - kPadding, placed.w + 2 * kPadding, placed.h + 2 * kPadding);
+  Upload(*pages_[static_cast<size_t>(placed.page)], placed.x - kPadding, placed.y - kPadding, padded_w, padded_h,
+         block.data());
   return placed;
 }
 
@@ -172,52 +170,84 @@ SpriteAtlas::Placed SpriteAtlas::Allocate(int w, int h) {
         return Placed{index, point->x + kPadding, point->y + kPadding, w, h};
       }
       if (page.packer.Width() >= max_page_size_) break;
-      GrowPage(page, page.packer.Width() * 2);
+      const int size = page.packer.Width() * 2;
+      page.packer.Grow(size, size);
+      if (page.texture_height > 0) ResizeTexture(page, size, page.texture_height);
+      page.texture_width = size;
     }
   }
 }
 
-int SpriteAtlas::NewPage() {
-  auto page = std::make_unique<Page>();
-  page->pixels.assign(static_cast<size_t>(kFirstPageSize) * kFirstPageSize * 4, 0);
-  glGenTextures(1, &page->texture);
-  glBindTexture(GL_TEXTURE_2D, page->texture);
+namespace {
+
+// A texture name for a page, sampled linearly and clamped; no storage yet.
+GLuint NewPageTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kFirstPageSize, kFirstPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               page->pixels.data());
+  return texture;
+}
+
+}  // namespace
+
+int SpriteAtlas::NewPage() {
+  auto page = std::make_unique<Page>();
+  page->texture_width = kFirstPageSize;
+  page->texture = NewPageTexture();
   pages_.push_back(std::move(page));
   return static_cast<int>(pages_.size()) - 1;
 }
 
-void SpriteAtlas::GrowPage(Page& page, int size) {
-  const int old_w = page.packer.Width();
-  const int old_h = page.packer.Height();
-  std::vector<unsigned char> grown(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
-  for (int y = 0; y < old_h; ++y) {
-    std::memcpy(&grown[static_cast<size_t>(y * size * 4)], &page.pixels[static_cast<size_t>(y * old_w * 4)],
-                static_cast<size_t>(old_w * 4));
+void SpriteAtlas::ResizeTexture(Page& page, int width, int height) {
+  // A new texture, the texels kept copied into it on the GPU through a framebuffer of our own,
+  // then the old one deleted: no copy of the page is held in memory, and only while it grows
+  // are there two. Whatever the frame had bound is put back.
+  GLint draw_framebuffer = 0;
+  GLint read_framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_framebuffer);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_framebuffer);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  const GLuint grown = NewPageTexture();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, grown, 0);
+  constexpr GLfloat kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  glClearBufferfv(GL_COLOR, 0, kClear);
+  const int keep_w = std::min(page.texture_width, width);
+  const int keep_h = std::min({page.texture_height, height, page.packer.UsedHeight()});
+  if (keep_w > 0 && keep_h > 0) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, keep_w, keep_h);
   }
-  page.pixels = std::move(grown);
-  page.packer.Grow(size, size);
-  glBindTexture(GL_TEXTURE_2D, page.texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_framebuffer));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_framebuffer));
+  if (scissor == GL_TRUE) glEnable(GL_SCISSOR_TEST);
+  glDeleteTextures(1, &page.texture);
+  page.texture = grown;
+  page.texture_width = width;
+  page.texture_height = height;
+  ++layout_;
 }
 
-void SpriteAtlas::Upload(const Page& page, int x, int y, int w, int h) const {
+void SpriteAtlas::Upload(Page& page, int x, int y, int w, int h, const unsigned char* rgba) {
+  if (y + h > page.texture_height) {
+    // A power of two as the coordinates' divisor keeps every one exact as the texture grows.
+    int rows = kMinTextureRows;
+    while (rows < y + h) rows *= 2;
+    ResizeTexture(page, page.texture_width, std::min(rows, page.packer.Height()));
+  }
   glBindTexture(GL_TEXTURE_2D, page.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, page.packer.Width());
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, x);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, y);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, page.pixels.data());
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 }  // namespace lagoon

@@ -1,9 +1,12 @@
 // SpriteAtlas: every sprite (UI images and world sprites) packed into a few large textures
 // ("pages"), so that a whole screen of sprites draws in one call. Sprites are loaded the first
-// time they are asked for; a page grows (doubling) before a new one is opened. Needs a
+// time they are asked for; a page grows (doubling) before a new one is opened. The texels live
+// on the GPU alone, and a page's texture is only as tall as its shelves need (a power of two,
+// so texture coordinates stay exact as it grows); a grown page is a new texture. Needs a
 // current GL context.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +45,8 @@ class AtlasPacker {
   void Grow(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // The rows that hold shelves, from the top.
+  int UsedHeight() const { return top_; }
 
  private:
   struct Shelf {
@@ -65,6 +70,7 @@ class SpriteAtlas {
  public:
   static constexpr int kFirstPageSize = 512;
   static constexpr int kPadding = 2;  // texels around each sprite, its edges repeated
+  static constexpr int kMinTextureRows = 64;
 
   SpriteAtlas() = default;
   SpriteAtlas(const SpriteAtlas&) = delete;
@@ -77,12 +83,19 @@ class SpriteAtlas {
   SpriteRef Find(std::string_view name);
   SpriteRef White() const;
   int PageCount() const { return static_cast<int>(pages_.size()); }
+  // Changes whenever a page's texture is replaced by a larger one, which moves the texture
+  // coordinates of every sprite on it: a SpriteRef found before a change is stale after it.
+  uint64_t Layout() const { return layout_; }
+  // The texels of page `index`'s texture across and down.
+  int PageTextureWidth(int index) const { return pages_[static_cast<size_t>(index)]->texture_width; }
+  int PageTextureHeight(int index) const { return pages_[static_cast<size_t>(index)]->texture_height; }
 
  private:
   struct Page {
     unsigned int texture = 0;
     AtlasPacker packer{kFirstPageSize, kFirstPageSize};
-    std::vector<unsigned char> pixels;  // RGBA, premultiplied, first row at the top
+    int texture_width = 0;   // the packer's width
+    int texture_height = 0;  // at most the packer's height; none until the first upload
   };
   struct Placed {
     int page = -1;  // -1: not loadable, drawn plain
@@ -97,8 +110,11 @@ class SpriteAtlas {
   // A region of w x h texels plus padding; the page and corner, or page -1 when it cannot fit.
   Placed Allocate(int w, int h);
   int NewPage();
-  void GrowPage(Page& page, int size);
-  void Upload(const Page& page, int x, int y, int w, int h) const;
+  // Replaces the page's texture by one of `width` x `height` texels holding what it held.
+  void ResizeTexture(Page& page, int width, int height);
+  // Puts a w x h block of RGBA texels (premultiplied, first row at the top) at x, y of the
+  // page, growing its texture down to cover it.
+  void Upload(Page& page, int x, int y, int w, int h, const unsigned char* rgba);
   SpriteRef RefOf(const Placed& placed) const;
 
   std::filesystem::path assets_dir_;
@@ -107,6 +123,7 @@ class SpriteAtlas {
   std::vector<std::unique_ptr<Page>> pages_;
   std::unordered_map<std::string, Placed, NameHash, std::equal_to<>> sprites_;
   Placed white_;
+  uint64_t layout_ = 0;
 };
 
 }  // namespace lagoon

@@ -2,10 +2,12 @@
 #include "engine/render/gl/text_cache.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 #include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "engine/base/file_read.h"
@@ -62,6 +64,62 @@ void MaxInto(std::vector<uint8_t>& mask, int width, const Layer& layer, int orig
   SDL_UnlockSurface(surface);
 }
 
+// A font's view of the open file: FreeType reads its tables and glyphs where they are, so a
+// font of tens of megabytes costs only what is looked up. Each view has its own position.
+struct FontFileView {
+  int fd = -1;
+  Sint64 size = 0;
+  Sint64 at = 0;
+};
+
+FontFileView& ViewOf(SDL_RWops* stream) { return *static_cast<FontFileView*>(stream->hidden.unknown.data1); }
+
+Sint64 ViewSize(SDL_RWops* stream) { return ViewOf(stream).size; }
+
+Sint64 ViewSeek(SDL_RWops* stream, Sint64 offset, int whence) {
+  FontFileView& view = ViewOf(stream);
+  const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? view.at : view.size;
+  if (offset < -from || offset > view.size - from) return SDL_SetError("seek outside the font file");
+  view.at = from + offset;
+  return view.at;
+}
+
+size_t ViewRead(SDL_RWops* stream, void* out, size_t size, size_t count) {
+  FontFileView& view = ViewOf(stream);
+  if (size == 0 || count == 0) return 0;
+  const size_t want = size * count;
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::pread(view.fd, static_cast<char*>(out) + got, want - got, static_cast<off_t>(view.at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // an error, or a file cut short since it was opened: the glyph fails
+    got += static_cast<size_t>(n);
+    view.at += n;
+  }
+  return got / size;
+}
+
+size_t ViewWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int ViewClose(SDL_RWops* stream) {
+  delete &ViewOf(stream);
+  SDL_FreeRW(stream);
+  return 0;
+}
+
+SDL_RWops* OpenView(int fd, uint64_t size) {
+  SDL_RWops* stream = SDL_AllocRW();
+  if (stream == nullptr) return nullptr;
+  stream->size = ViewSize;
+  stream->seek = ViewSeek;
+  stream->read = ViewRead;
+  stream->write = ViewWrite;
+  stream->close = ViewClose;
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->hidden.unknown.data1 = new FontFileView{fd, static_cast<Sint64>(size), 0};
+  return stream;
+}
+
 }  // namespace
 
 TextCache::~TextCache() {
@@ -77,17 +135,20 @@ void TextCache::CloseFonts() {
     if (face->fill != nullptr) TTF_CloseFont(face->fill);
     if (face->outline != nullptr) TTF_CloseFont(face->outline);
     face->fill = face->outline = nullptr;
+    if (face->fd >= 0) ::close(face->fd);
+    face->fd = -1;
   }
 }
 
 Status TextCache::OpenFace(Face& face, const std::filesystem::path& file) {
-  // Read whole and checked first: a pipe or a device in the font's place must not stall the start.
-  Result<std::vector<uint8_t>> bytes = ReadRegularFile(file, kMaxUiFontBytes);
-  if (!bytes) return Fail("UI text: could not open the font " + bytes.Error());
-  face.bytes = std::move(*bytes);
+  // Checked first: a pipe or a device in the font's place must not stall the start.
+  Result<OpenedFile> opened = OpenRegularFile(file, kMaxUiFontBytes);
+  if (!opened) return Fail("UI text: could not open the font " + opened.Error());
+  face.fd = opened->fd;
+  face.size_bytes = opened->size;
   auto open = [&] {
-    SDL_RWops* stream = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-    return TTF_OpenFontRW(stream, 1, font_size_);
+    SDL_RWops* stream = OpenView(face.fd, face.size_bytes);
+    return stream != nullptr ? TTF_OpenFontRW(stream, 1, font_size_) : nullptr;
   };
   face.fill = open();
   face.outline = open();

@@ -43,8 +43,9 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Reads each font file whole (a regular file within kMaxUiFontBytes, font.h) and opens it;
-  // needs a current GL context for what follows.
+  // Opens each font file (a regular file within kMaxUiFontBytes, font.h), which is then read
+  // where the font's tables and glyphs are, never held whole; needs a current GL context for
+  // what follows.
   Status Init(const UiFonts& fonts);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
@@ -63,7 +64,8 @@ class TextCache {
   };
   // One file's bytes and the two fonts (fill, outline) that read from them while open.
   struct Face {
-    std::vector<uint8_t> bytes;
+    int fd = -1;  // the checked file both its fonts read from, as long as they are open
+    uint64_t size_bytes = 0;
     TTF_Font* fill = nullptr;
     TTF_Font* outline = nullptr;
   };

@@ -265,8 +265,15 @@ const TextLines& UiPass::Layout(const std::string& text, float width, float heig
 
 void UiPass::Draw(Scene& scene, int width, int height, int& draw_calls) {
   if (!ready_ || width <= 0 || height <= 0) return;
-  batch_.Clear();
-  for (GameObject* root : scene.Roots()) Collect(*root, false, std::nullopt);
+  // A sprite loaded on the way may resize its atlas page, which moves the texture coordinates
+  // of those collected before it: collected again then (the second time loads nothing new).
+  constexpr int kMostCollects = 4;
+  for (int collect = 0; collect < kMostCollects; ++collect) {
+    const uint64_t layout = atlas_.Layout();
+    batch_.Clear();
+    for (GameObject* root : scene.Roots()) Collect(*root, false, std::nullopt);
+    if (atlas_.Layout() == layout) break;
+  }
   DrawBatch(batch_, width, height, draw_calls);
 }
 
