@@ -630,7 +630,7 @@ def draw_tutorial_arrow():
 SETTING_LOOKS = {
     # look: (face top, face bottom, rim). White labels sit on every face, so each face stays
     # dark enough for 4.5:1 against them.
-    "": (hex_rgb("bb4f15"), hex_rgb("9e3f0e"), WHITE + (0.95,)),          # chosen
+    "": (hex_rgb("a8440f"), hex_rgb("8f390b"), WHITE + (0.95,)),          # chosen
     "_pressed": (hex_rgb("8f380c"), hex_rgb("74300a"), WHITE + (0.7,)),   # held down
     "_off": (hex_rgb("3b5878"), hex_rgb("30496a"), hex_rgb("9fc3e8") + (0.7,)),  # not chosen
 }
