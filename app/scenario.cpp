@@ -133,6 +133,8 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "check-cutouts") {
     if (!a.empty()) return "check-cutouts takes nothing";
+  } else if (c.verb == "check-overlaps") {
+    if (!a.empty()) return "check-overlaps takes nothing";
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
@@ -317,6 +319,13 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
         for (const std::string& path : under) names += (names.empty() ? "" : ", ") + path;
         return fail("UI under a cut-out or a rounded corner of the screen, or within half a millimetre of one: " +
                     names);
+      }
+    } else if (c.verb == "check-overlaps") {
+      const std::vector<std::string> pairs = session.OverlappingControls();
+      if (!pairs.empty()) {
+        std::string names;
+        for (const std::string& pair : pairs) names += (names.empty() ? "" : "; ") + pair;
+        return fail("shown controls lie over each other: " + names);
       }
     } else if (c.verb == "throw-water") {
       double x = 0;

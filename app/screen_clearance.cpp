@@ -1,4 +1,5 @@
-// Screen clearance: rectangles and circles against the screen's rounded outline and cut-outs.
+// Screen clearance: rectangles and circles against the screen's rounded outline and cut-outs,
+// and rectangles against each other.
 #include "app/screen_clearance.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ namespace {
 
 // Half a millimetre: a glow that close to the bezel already looks cut by it.
 constexpr float kMarginMillimetres = 0.5f;
+// Less than this shared, in pixels on either axis, is a touch, not an overlap.
+constexpr float kOverlapSliver = 0.5f;
 
 // Signed distance from `p` to a rectangle with rounded corners: negative inside.
 float RoundedBoxDistance(Vec2 p, const PixelRect& rect, float radius) {
@@ -66,6 +69,32 @@ bool ClearOfScreenShape(const UiFootprint& footprint, const PlatformInfo& platfo
     }
   }
   return true;
+}
+
+PixelRect FootprintBounds(const UiFootprint& footprint) {
+  Vec2 lo = footprint.corners[0];
+  Vec2 hi = footprint.corners[0];
+  for (const Vec2& c : footprint.corners) {
+    if (!Finite(c)) return PixelRect{};
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  return PixelRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+PixelRect ClipRect(const PixelRect& rect, const PixelRect& clip) {
+  const float x0 = std::max(rect.x, clip.x);
+  const float y0 = std::max(rect.y, clip.y);
+  const float x1 = std::min(rect.x + rect.width, clip.x + clip.width);
+  const float y1 = std::min(rect.y + rect.height, clip.y + clip.height);
+  if (!(x1 > x0 && y1 > y0)) return PixelRect{};
+  return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RectsOverlap(const PixelRect& a, const PixelRect& b) {
+  const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float up = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return across > kOverlapSliver && up > kOverlapSliver;
 }
 
 }  // namespace lagoon

@@ -1,5 +1,6 @@
 // Screen clearance: whether a piece of shown UI keeps clear of a phone screen's cut-outs and
-// rounded corners, with the small margin that keeps a glow off the screen's edge.
+// rounded corners, with the small margin that keeps a glow off the screen's edge, and whether
+// two shown controls keep clear of each other.
 #pragma once
 
 #include <array>
@@ -24,5 +25,14 @@ float ClearanceMargin(const PlatformInfo& platform);
 // True when the footprint lies, margin included, inside the screen's rounded outline and
 // outside every cut-out. A screen without rounded corners has no outline to keep from.
 bool ClearOfScreenShape(const UiFootprint& footprint, const PlatformInfo& platform);
+
+// The footprint's bounds on the screen, cut to `clip` (a scroll view's viewport); empty when
+// nothing of it is left.
+PixelRect FootprintBounds(const UiFootprint& footprint);
+PixelRect ClipRect(const PixelRect& rect, const PixelRect& clip);
+
+// True when the two rectangles share more than a sliver: edges that touch, or a pixel's
+// rounding, do not count.
+bool RectsOverlap(const PixelRect& a, const PixelRect& b);
 
 }  // namespace lagoon

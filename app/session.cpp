@@ -13,8 +13,11 @@
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hide_behind_panels.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "game/core/ManagerScript.h"
 #include "game/game_components.h"
@@ -172,7 +175,9 @@ std::vector<std::string> Session::UiUnderCutouts() const {
   std::vector<std::string> under;
   for (const GameObject* object : scene_->AllObjects()) {
     const auto* rect = object->GetComponent<RectTransform>();
-    if (rect == nullptr || !object->ActiveInHierarchy() || !ShowsSomething(*object)) continue;
+    if (rect == nullptr || !object->ActiveInHierarchy() || !ShowsSomething(*object) || HiddenBehindPanel(*object)) {
+      continue;
+    }
     const auto corners = rect->WorldCorners();
     UiFootprint footprint;
     for (size_t i = 0; i < corners.size(); ++i) footprint.corners[i] = Vec2(corners[i]);
@@ -180,6 +185,67 @@ std::vector<std::string> Session::UiUnderCutouts() const {
     if (!ClearOfScreenShape(footprint, platform)) under.push_back(object->Path());
   }
   return under;
+}
+
+namespace {
+
+// A control: a button that is drawn, or a text that says something.
+bool IsControl(const GameObject& object) {
+  const auto* button = object.GetComponent<Button>();
+  if (button != nullptr && button->Enabled() && ShowsSomething(object)) return true;
+  const auto* text = object.GetComponent<Text>();
+  return text != nullptr && text->Enabled() && !text->text.empty();
+}
+
+PixelRect BoundsOf(const RectTransform& rect) {
+  UiFootprint footprint;
+  const auto corners = rect.WorldCorners();
+  for (size_t i = 0; i < corners.size(); ++i) footprint.corners[i] = Vec2(corners[i]);
+  return FootprintBounds(footprint);
+}
+
+// What of the object shows: its bounds cut to every scroll view's viewport above it.
+PixelRect ShownBounds(const GameObject& object, const RectTransform& rect) {
+  PixelRect shown = BoundsOf(rect);
+  for (const GameObject* at = object.Parent(); at != nullptr; at = at->Parent()) {
+    const auto* scroll = at->GetComponent<ScrollView>();
+    const RectTransform* port = scroll != nullptr && scroll->Enabled() ? scroll->Viewport() : nullptr;
+    if (port != nullptr) shown = ClipRect(shown, BoundsOf(*port));
+  }
+  return shown;
+}
+
+bool IsAncestor(const GameObject& ancestor, const GameObject& object) {
+  for (const GameObject* at = object.Parent(); at != nullptr; at = at->Parent()) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> Session::OverlappingControls() const {
+  struct Shown {
+    const GameObject* object;
+    PixelRect bounds;
+  };
+  std::vector<Shown> controls;
+  for (const GameObject* object : scene_->AllObjects()) {
+    const auto* rect = object->GetComponent<RectTransform>();
+    if (rect == nullptr || !object->ActiveInHierarchy() || !IsControl(*object) || HiddenBehindPanel(*object)) continue;
+    const PixelRect bounds = ShownBounds(*object, *rect);
+    if (bounds.width > 0.0f && bounds.height > 0.0f) controls.push_back({object, bounds});
+  }
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const GameObject& a = *controls[i].object;
+      const GameObject& b = *controls[j].object;
+      if (IsAncestor(a, b) || IsAncestor(b, a) || !RectsOverlap(controls[i].bounds, controls[j].bounds)) continue;
+      pairs.push_back(a.Path() + " and " + b.Path());
+    }
+  }
+  return pairs;
 }
 
 bool Session::ShowFps(bool shown) {

@@ -122,6 +122,9 @@ class Session {
   // The paths of the UI objects shown on screen that reach under a cut-out of the screen
   // or past its rounded corners; empty when the fit is right.
   std::vector<std::string> UiUnderCutouts() const;
+  // Each pair of shown controls (buttons, and texts a player reads) that lie over each other,
+  // as "PATH and PATH"; a label inside its own button is no overlap.
+  std::vector<std::string> OverlappingControls() const;
 
   Scene& GetScene() { return *scene_; }
   const Scene& GetScene() const { return *scene_; }

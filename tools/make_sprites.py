@@ -628,23 +628,83 @@ def draw_tutorial_arrow():
 
 
 SETTING_LOOKS = {
-    # look: (face top, face bottom, rim)
-    "": (hex_rgb("6fb4ff"), hex_rgb("3a82e0"), WHITE + (0.9,)),          # chosen
-    "_pressed": (hex_rgb("3a82e0"), hex_rgb("2a62b0"), WHITE + (0.7,)),  # held down
-    "_off": (hex_rgb("b9c7da"), hex_rgb("93a5bf"), WHITE + (0.6,)),      # not chosen
+    # look: (face top, face bottom, rim). White labels sit on every face, so each face stays
+    # dark enough for 4.5:1 against them.
+    "": (hex_rgb("a8440f"), hex_rgb("8f390b"), WHITE + (0.95,)),          # chosen
+    "_pressed": (hex_rgb("8f380c"), hex_rgb("74300a"), WHITE + (0.7,)),   # held down
+    "_off": (hex_rgb("3b5878"), hex_rgb("30496a"), hex_rgb("9fc3e8") + (0.7,)),  # not chosen
+}
+
+LINK_LOOKS = {
+    # A panel's plain action (the more-apps link): the header's navy, a light rim.
+    "": (hex_rgb("15406a"), hex_rgb("103556"), WHITE + (0.85,)),
+    "_pressed": (hex_rgb("0c2a45"), hex_rgb("0a2238"), WHITE + (0.6,)),
 }
 
 
-def draw_setting_choice(look, width=340, height=130):
-    """One button of a settings pair: a rounded tile, blue when chosen, pale when not. The
-    label is the scene's text, drawn over it."""
-    top, bottom, rim = SETTING_LOOKS[look]
+def draw_setting_choice(look, width=340, height=130, looks=SETTING_LOOKS):
+    """One rounded panel button: a settings choice (warm when chosen, slate when not), the
+    refill offer's watch button, the more-apps link. The label is the scene's text."""
+    top, bottom, rim = looks[look]
     cv = Canvas(width, height)
     cx, cy = width / 2, height / 2
     shape = rounded_box(cx, cy, cx - 8, cy - 10, 40)
-    cv.fill(lambda x, y: shape(x, y - 5), (0.0, 0.0, 0.0, 0.2), soft=5.0)
+    cv.fill(lambda x, y: shape(x, y - 5), (0.0, 0.0, 0.0, 0.25), soft=5.0)
     cv.fill(shape, lambda _x, y: mix(top, bottom, clamp01(y / height)))
+    cv.fill(ellipse(cx, cy - height * 0.22, cx - 30, height * 0.16), WHITE + (0.1,), soft=4.0)
     cv.fill(stroke(lambda x, y: shape(x, y) + 4, 4), rim)
+    return cv
+
+
+# ---------------------------------------------------------------- panels
+# Every panel (settings, the book, the refill offer) is built of three pieces, drawn at half
+# the layout's size for a panel 960 wide: a header of fixed height with the title, a body
+# strip that stretches to any height without bending a corner, and a foot. White texts sit on
+# both header and body, so both stay dark enough for 4.5:1.
+
+PANEL_W = 480                     # 960 layout units
+PANEL_HEADER_H = 85               # 170
+PANEL_FOOT_H = 40                 # 80
+PANEL_RADIUS = 22
+PANEL_RIM = hex_rgb("dff0ff") + (0.95,)
+HEADER_TOP, HEADER_BOTTOM = hex_rgb("1a5a94"), hex_rgb("134a7d")
+PANEL_BODY = hex_rgb("1f6aa8")
+
+
+def panel_rim(cv, shape, box=None):
+    cv.fill(stroke(lambda x, y: shape(x, y) + 2.5, 5), PANEL_RIM, box)
+
+
+def draw_panel_header():
+    """The panel's header: navy, rounded at the top, a light seam where the body starts."""
+    w, h = PANEL_W, PANEL_HEADER_H
+    cv = Canvas(w, h)
+    shape = rounded_box(w / 2, h, w / 2, h, PANEL_RADIUS)  # its lower half lies below the sprite
+    cv.fill(shape, lambda _x, y: mix(HEADER_TOP, HEADER_BOTTOM, clamp01(y / h)))
+    cv.fill(intersect(shape, lambda _x, y: y - h * 0.45), WHITE + (0.06,))
+    cv.fill(intersect(shape, lambda _x, y: abs(y - (h - 2.5)) - 1.5), hex_rgb("8fd0f5") + (0.9,))
+    panel_rim(cv, shape)
+    return cv
+
+
+def draw_panel_body():
+    """A strip of the panel's body: the same on every row, so stretching it bends nothing."""
+    w, h = PANEL_W, 8
+    cv = Canvas(w, h)
+    shape = lambda x, _y: abs(x - w / 2) - w / 2
+    cv.fill(shape, PANEL_BODY)
+    panel_rim(cv, shape)
+    return cv
+
+
+def draw_panel_foot():
+    """The panel's foot: the body rounded off at the bottom, with a soft shadow under it."""
+    w, h = PANEL_W, PANEL_FOOT_H
+    cv = Canvas(w, h)
+    shape = rounded_box(w / 2, 0, w / 2, h - 6, PANEL_RADIUS)  # its upper half lies above the sprite
+    cv.fill(lambda x, y: shape(x, y - 4), (0.0, 0.0, 0.0, 0.3), soft=5.0)
+    cv.fill(shape, PANEL_BODY)
+    panel_rim(cv, shape)
     return cv
 
 
@@ -1179,7 +1239,13 @@ def draw(name):
         "lock_badge": draw_lock_badge,
         "tutorial_panel": draw_tutorial_panel,
         "tutorial_arrow": draw_tutorial_arrow,
-        "setting_link": lambda: draw_setting_choice("", 600, 130),
+        "setting_link": lambda: draw_setting_choice("", 600, 130, LINK_LOOKS),
+        "setting_link_pressed": lambda: draw_setting_choice("_pressed", 600, 130, LINK_LOOKS),
+        "panel_watch": lambda: draw_setting_choice("", 440, 150),
+        "panel_watch_pressed": lambda: draw_setting_choice("_pressed", 440, 150),
+        "panel_header": draw_panel_header,
+        "panel_body": draw_panel_body,
+        "panel_foot": draw_panel_foot,
         "throw_fish": lambda: draw_throw(lambda cv, c: icon_fish(cv, c, c, 0.6, hex_rgb("ff9a3c"))),
         "throw_ball": lambda: draw_throw(lambda cv, c: icon_ball(cv, c, c, 34)),
         "throw_swim_ring": lambda: draw_throw(lambda cv, c: icon_swim_ring(cv, c, c, 28, 16)),

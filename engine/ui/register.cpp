@@ -4,6 +4,7 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hide_behind_panels.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<Button>();
   registry.Register<ScrollView>();
   registry.Register<ShrinkToFit>();
+  registry.Register<HideBehindPanels>();
 }
 
 void RectTransform::DescribeFields(FieldVisitor& fields) {
@@ -35,6 +37,8 @@ void RectTransform::DescribeFields(FieldVisitor& fields) {
   }
   fields.Vector2("size_delta", size_delta_, FieldKind::Setting);
 }
+
+void HideBehindPanels::DescribeFields(FieldVisitor& fields) { ReferenceListField(fields, "panels", panels); }
 
 void Text::DescribeFields(FieldVisitor& fields) { fields.String("text", text, FieldKind::Setting); }
 

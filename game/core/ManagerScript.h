@@ -183,8 +183,10 @@ class ManagerScript : public Component {
   std::vector<std::string> ButtonSettingL;
   std::vector<std::string> ButtonSettingR;
   std::string MoreAppsUrl;  // the maker's site, https://; the page's path is added to it
+  Handle<GameObject> MoreAppsOpening;  // says the page is opening, on the link, for a moment
 
  private:
+  int32_t more_apps_pushes_ = 0;  // the note hides only after the latest push's moment
   friend struct ManagerTestAccess;  // tests place a throw target exactly, as no finger can
 
   // One value of the save: its preference key and the member that holds it. The flag arrays

@@ -18,6 +18,8 @@ namespace {
 // The page of the maker's other apps; English readers get it in English.
 constexpr std::string_view kMoreAppsPage = "app.php?g=59";
 constexpr std::string_view kMoreAppsEnglish = "&lang=en";
+// Long enough to read "Opening…" while the browser comes up in front.
+constexpr double kMoreAppsOpeningSeconds = 1.5;
 
 enum SettingLook : size_t { kChosen = 0, kPressed = 1, kNotChosen = 2 };
 
@@ -91,7 +93,16 @@ void ManagerScript::ButtonMoreAppsPush() {
     GetScene().GetLog().Write("More apps: no browser to open " + address);
     return;
   }
-  if (Status opened = urls->Open(address); !opened) GetScene().GetLog().Write("More apps: not opened: " + opened.Error());
+  if (Status opened = urls->Open(address); !opened) {
+    GetScene().GetLog().Write("More apps: not opened: " + opened.Error());
+    return;
+  }
+  if (!MoreAppsOpening) return;
+  MoreAppsOpening->SetActive(true);
+  const int32_t push = ++more_apps_pushes_;
+  GetScene().Timers().Timer(kMoreAppsOpeningSeconds, [this, push] {
+    if (push == more_apps_pushes_ && MoreAppsOpening) MoreAppsOpening->SetActive(false);
+  }).AddTo(*this);
 }
 
 }  // namespace lagoon

@@ -53,6 +53,7 @@ void ManagerScript::DescribeFields(FieldVisitor& fields) {
   StringListField(fields, "ButtonSettingL", ButtonSettingL);
   StringListField(fields, "ButtonSettingR", ButtonSettingR);
   fields.String("MoreAppsUrl", MoreAppsUrl, FieldKind::Setting);
+  ReferenceField(fields, "MoreAppsOpening", MoreAppsOpening);
 }
 
 void RegisterGameCoreComponents(ComponentRegistry& registry) {

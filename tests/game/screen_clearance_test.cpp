@@ -1,5 +1,6 @@
 // Screen clearance: rectangles and turning circles against a notched phone's rounded corners
-// and notch, with the half-millimetre margin, and a plain screen that has no outline to keep.
+// and notch, with the half-millimetre margin, and a plain screen that has no outline to keep;
+// two controls' rectangles against each other, and a scroll view's cut.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +92,42 @@ TEST(ClearanceTest, CornersThatAreNotNumbersAreNeverClearOfAShapedScreen) {
   footprint.corners = {Vec2(std::numeric_limits<float>::quiet_NaN()), Vec2(0.0f), Vec2(10.0f), Vec2(0.0f, 10.0f)};
   EXPECT_FALSE(ClearOfScreenShape(footprint, ScreenOf(Screen::Notch)));
   EXPECT_TRUE(ClearOfScreenShape(footprint, ScreenOf(Screen::Plain)));
+}
+
+struct OverlapCase {
+  const char* label;
+  PixelRect other;  // against a 100 x 100 square at the origin
+  bool overlap;
+};
+
+class OverlapTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlapTest, SharesMoreThanASliver) {
+  const PixelRect square{0.0f, 0.0f, 100.0f, 100.0f};
+  EXPECT_EQ(RectsOverlap(square, GetParam().other), GetParam().overlap);
+  EXPECT_EQ(RectsOverlap(GetParam().other, square), GetParam().overlap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, OverlapTest,
+    ::testing::Values(OverlapCase{"a corner over the corner", {90.0f, 90.0f, 50.0f, 50.0f}, true},
+                      OverlapCase{"inside", {40.0f, 40.0f, 10.0f, 10.0f}, true},
+                      OverlapCase{"touching the right edge", {100.0f, 0.0f, 50.0f, 100.0f}, false},
+                      OverlapCase{"a rounding's sliver", {99.6f, 0.0f, 50.0f, 100.0f}, false},
+                      OverlapCase{"a pixel over the top", {0.0f, 99.0f, 100.0f, 50.0f}, true},
+                      OverlapCase{"beside, level with it", {150.0f, 0.0f, 50.0f, 100.0f}, false},
+                      OverlapCase{"above, across it", {-50.0f, 120.0f, 200.0f, 10.0f}, false},
+                      OverlapCase{"nothing left of it", {50.0f, 50.0f, 0.0f, 0.0f}, false}),
+    testing_support::LabelName{});
+
+TEST(OverlapTest, AViewportCutsWhatItShows) {
+  const PixelRect viewport{0.0f, 0.0f, 100.0f, 100.0f};
+  EXPECT_EQ(ClipRect(PixelRect{50.0f, 80.0f, 100.0f, 100.0f}, viewport), (PixelRect{50.0f, 80.0f, 50.0f, 20.0f}));
+  EXPECT_EQ(ClipRect(PixelRect{0.0f, 150.0f, 100.0f, 100.0f}, viewport), PixelRect{});
+  UiFootprint turned{{Vec2(50.0f, 0.0f), Vec2(0.0f, 50.0f), Vec2(50.0f, 100.0f), Vec2(100.0f, 50.0f)}};
+  EXPECT_EQ(FootprintBounds(turned), (PixelRect{0.0f, 0.0f, 100.0f, 100.0f}));
+  turned.corners[2].x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(FootprintBounds(turned), PixelRect{});
 }
 
 }  // namespace

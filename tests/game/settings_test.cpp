@@ -232,6 +232,30 @@ TEST_F(SettingsTest, TheHostComesFromTheCommandLineAndAnAddressThatIsNotHttpsIsR
   EXPECT_TRUE(Logged("More apps: not opened: \"http://other.example/app.php?g=59\" is not an https:// address"));
 }
 
+// The link answers at once on the button itself, for a moment; a second push keeps the note
+// up its own full moment, and a refused address shows none.
+TEST_F(SettingsTest, MoreAppsSaysOpeningForAMomentOnlyWhenTheAddressOpens) {
+  LaunchAndStart("en");
+  Manager().PushSettingButton();
+  GameObject& note = At("Canvas/SettingObj/ButtonMoreApps/Label/Opening");
+  ASSERT_FALSE(note.ActiveSelf());
+  Manager().ButtonMoreAppsPush();
+  EXPECT_TRUE(note.ActiveInHierarchy());
+  EXPECT_EQ(TextAt("Canvas/SettingObj/ButtonMoreApps/Label/Opening/Label"), "Opening…");
+  Game().Wait(1.0);
+  Manager().ButtonMoreAppsPush();
+  Game().Wait(1.0);
+  EXPECT_TRUE(note.ActiveSelf()) << "the first push's moment must not end the second's";
+  Game().Wait(0.6);
+  EXPECT_FALSE(note.ActiveSelf());
+
+  Manager().MoreAppsUrl = "http://other.example/";
+  Manager().ButtonMoreAppsPush();
+  EXPECT_FALSE(note.ActiveSelf());
+  Manager().PushLanguageButton(0);
+  EXPECT_EQ(TextAt("Canvas/SettingObj/ButtonMoreApps/Label/Opening/Label"), "ひらいています…");
+}
+
 // [Device language] ---------------------------------------------------------------------
 
 TEST_F(SettingsTest, TheDeviceLanguageCanChangeWhileTheGameRuns) {

@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/hide_behind_panels.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
@@ -204,6 +205,7 @@ std::optional<UiClip> ClipFor(const GameObject& object, std::optional<UiClip> ou
 
 void UiPass::Collect(GameObject& object, bool under_canvas, std::optional<UiClip> clip) {
   if (!object.ActiveSelf()) return;
+  if (const auto* hide = object.GetComponent<HideBehindPanels>(); hide != nullptr && hide->Hides()) return;
   batch_.SetClip(clip);
   bool under = under_canvas;
   if (!under) {
