@@ -3,12 +3,15 @@
 #include "game/ui/TutorialScript.h"
 
 #include <array>
+#include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/ManagerScript.h"
+#include "game/dolphin/DolphinScript.h"
 #include "game/ui/CommandScript.h"
 #include "game/util/IndexCheck.h"
 
@@ -24,6 +27,10 @@ constexpr float kBobSeconds = 0.5f;
 constexpr int32_t kRingPanel = 5;         // "throw through the ring": its arrow follows the ring
 constexpr float kRingArrowRaise = 128.0f;
 constexpr float kRingArrowBob = 64.0f;
+constexpr int32_t kWaterPanel = 1;        // "now tap the water": the water before the mouth
+constexpr int32_t kDolphinPanel = 3;      // "stroke the dolphin"
+constexpr int32_t kToyPanel = 4;          // the toy button, then the first toy once they show
+constexpr float kDolphinArrowRaise = 0.15f;  // on its back, where a stroke starts
 
 // Where each panel's arrow bobs between, in its parent's units; panel 5 follows the ring.
 struct ArrowBob {
@@ -51,6 +58,11 @@ constexpr std::array<int32_t, 3> kResumeSteps{2, 4, 6};
 TutorialScript::TutorialScript() : Tutorial(kPanelCount) {}
 
 void TutorialScript::Start() {
+  for (int32_t panel = 0; panel < kPanelCount; ++panel) {
+    if (GameObject* arrow = Arrow(panel)) {
+      if (auto* rect = arrow->GetComponent<RectTransform>()) scene_anchors_[static_cast<size_t>(panel)] = rect->AnchorMin();
+    }
+  }
   if (ms->GetTutorialFlag(kDoneFlag)) {
     TutorialParent->SetActive(false);
     TutorialStep = kLastStep;
@@ -122,6 +134,77 @@ void TutorialScript::SetTutorialArrowAnimation() {
     if (!bob.animated) continue;
     if (GameObject* arrow = Arrow(panel)) Bob(*arrow, bob.from_y, bob.to_y);
   }
+}
+
+void TutorialScript::LateUpdate() {
+  if (TutorialStep == kLastStep) return;
+  const Camera* camera = Camera::Main(GetScene());
+  if (camera == nullptr || !ms || !ms->dolphin) return;
+  const GameObject& dolphin = ms->dolphin->Owner();
+  if (PanelShows(kWaterPanel)) {
+    const GameObject* mouth = dolphin.FindChild("MouthPos");
+    const GameObject* water = GetScene().FindByName("WaterSurface");
+    const Vec3 at = mouth != nullptr ? mouth->Position() : dolphin.Position();
+    Vec3 towards = camera->Owner().Position() - at;
+    towards.y = 0.0f;
+    if (glm::length(towards) > 1e-4f) towards = glm::normalize(towards);
+    Vec3 before = at + towards * kWaterBeforeMouth;
+    if (water != nullptr) before.y = water->Position().y;
+    AimArrow(kWaterPanel, Vec2(camera->WorldToScreenPoint(before)));
+  }
+  if (PanelShows(kDolphinPanel)) {
+    AimArrow(kDolphinPanel, Vec2(camera->WorldToScreenPoint(dolphin.Position() + Vec3(0.0f, kDolphinArrowRaise, 0.0f))));
+  }
+  if (PanelShows(kToyPanel) && commandsc && !commandsc->ButtonToySub.empty() && commandsc->ButtonToySub[0]) {
+    GameObject& first_toy = commandsc->ButtonToySub[0]->Owner();
+    const RectTransform* toy_rect = first_toy.GetComponent<RectTransform>();
+    if (first_toy.ActiveInHierarchy() && toy_rect != nullptr) {
+      const std::array<Vec3, 4> corners = toy_rect->WorldCorners();
+      AimArrow(kToyPanel, Vec2(corners[0] + corners[2]) * 0.5f);
+    } else {
+      UnaimArrow(kToyPanel);
+    }
+  }
+}
+
+void TutorialScript::AimArrow(int32_t panel, Vec2 screen_target) {
+  GameObject* arrow = Arrow(panel);
+  RectTransform* rect = arrow != nullptr ? arrow->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* parent = arrow != nullptr && arrow->Parent() != nullptr
+                                    ? arrow->Parent()->GetComponent<RectTransform>()
+                                    : nullptr;
+  if (rect == nullptr || parent == nullptr) return;
+  const ArrowBob& bob = kArrowBobs[static_cast<size_t>(panel)];
+  const std::array<Vec3, 4> corners = rect->WorldCorners();
+  const std::array<Vec3, 4> area = parent->WorldCorners();
+  const Vec2 area_size = Vec2(area[2] - area[0]);
+  if (!(area_size.x > 0.0f) || !(area_size.y > 0.0f)) return;
+  const Vec2 bottom = Vec2(corners[0] + corners[3]) * 0.5f;
+  const Vec2 top = Vec2(corners[1] + corners[2]) * 0.5f;
+  // The bob moves the arrow up its parent; the parent's world height over its own gives the
+  // world length of one of its units.
+  const float unit = area_size.y / parent->Rect().size.y;
+  const float to_midway = (bob.from_y + bob.to_y) * 0.5f - rect->AnchoredPosition().y;
+  const Vec2 tip_midway = bottom + (top - bottom) * kArrowTip + Vec2(0.0f, to_midway * unit);
+  const Vec2 shift = (screen_target - tip_midway) / area_size;
+  if (!std::isfinite(shift.x) || !std::isfinite(shift.y)) return;
+  if (glm::length(shift) < 1e-6f) return;  // already there
+  rect->SetAnchorMin(rect->AnchorMin() + shift);
+  rect->SetAnchorMax(rect->AnchorMax() + shift);
+}
+
+void TutorialScript::UnaimArrow(int32_t panel) {
+  GameObject* arrow = Arrow(panel);
+  RectTransform* rect = arrow != nullptr ? arrow->GetComponent<RectTransform>() : nullptr;
+  const Vec2 anchor = scene_anchors_[static_cast<size_t>(panel)];
+  if (rect == nullptr || rect->AnchorMin() == anchor) return;
+  rect->SetAnchorMin(anchor);
+  rect->SetAnchorMax(anchor);
+}
+
+bool TutorialScript::PanelShows(int32_t panel) const {
+  const Handle<GameObject>& owner = Tutorial[static_cast<size_t>(panel)];
+  return owner && owner->ActiveInHierarchy();
 }
 
 void TutorialScript::HideAllPanels() {
