@@ -1,7 +1,7 @@
-import subprocess, sys, zlib, struct
 # Cuts a piece out of a screenshot and enlarges it, pixel for pixel, to show edges up close:
 #   python3 docs/screen/edges_crop.py SHOT.png OUT.png X Y WIDTH HEIGHT ZOOM
 # (reads the PNG through `convert FILE.png ppm:-`).
+import subprocess, sys, zlib, struct
 def load(p):
     d=subprocess.run(['convert',p,'ppm:-'],capture_output=True).stdout
     parts=d.split(b'\n',3)  # P6, w h, max, data  (assume no comments)
