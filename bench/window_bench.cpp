@@ -1,9 +1,10 @@
 // Frames in the window: the game stepped, drawn by the GL renderer and presented, timed
 // whole (from one frame's start to the next, presenting included). The busy water by
 // default; --idle for the game as it starts, with nothing thrown. --screenshot keeps the
-// last frame, to hold the picture against another build's.
+// last frame, to hold the picture against another build's. --smoothing off draws the edges
+// unsmoothed; both alternates, in one run, and prints what the smoothing costs.
 //
-//   lagoon_window_bench [--window WxH] [--frames N] [--idle] [--screenshot FILE.png]
+//   lagoon_window_bench [--window WxH] [--frames N] [--idle] [--smoothing on|off|both] [--screenshot FILE.png]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ struct BenchOptions {
   int width = 540, height = 1170;
   int frames = 600;
   bool idle = false;
+  std::string smoothing = "on";  // on, off, or both: alternate frames, each timed apart
   std::string screenshot;
 };
 
@@ -42,6 +44,12 @@ bool Parse(int argc, char** argv, BenchOptions& out) {
         std::fprintf(stderr, "lagoon_window_bench: --window wants WxH, not \"%s\"\n", argv[i]);
         return false;
       }
+    } else if (arg == "--smoothing" && has_value) {
+      out.smoothing = argv[++i];
+      if (out.smoothing != "on" && out.smoothing != "off" && out.smoothing != "both") {
+        std::fprintf(stderr, "lagoon_window_bench: --smoothing wants on, off or both, not \"%s\"\n", argv[i]);
+        return false;
+      }
     } else if (arg == "--screenshot" && has_value) {
       out.screenshot = argv[++i];
     } else if (arg == "--frames" && has_value) {
@@ -51,7 +59,7 @@ bool Parse(int argc, char** argv, BenchOptions& out) {
         return false;
       }
     } else {
-      std::fprintf(stderr, "usage: lagoon_window_bench [--window WxH] [--frames N] [--idle] [--screenshot FILE.png]\n");
+      std::fprintf(stderr, "usage: lagoon_window_bench [--window WxH] [--frames N] [--idle] [--smoothing on|off|both] [--screenshot FILE.png]\n");
       return false;
     }
   }
@@ -89,6 +97,9 @@ int Run(const BenchOptions& options) {
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> frame_ms;
+  std::vector<double> unsmoothed_ms;  // with --smoothing both: the frames drawn without it
+  const bool both = options.smoothing == "both";
+  renderer.SetEdgeSmoothing(options.smoothing != "off");
   int max_draw_calls = 0;
   int64_t max_triangles = 0;
   Clock::time_point start = Clock::now();
@@ -96,11 +107,14 @@ int Run(const BenchOptions& options) {
     while (window.PollEvent()) {
     }
     session->Step();
+    const bool smoothed = !both || i % 2 == 0;
+    if (both) renderer.SetEdgeSmoothing(smoothed);
     renderer.Render(session->GetScene());
     window.Present();
     const Clock::time_point end = Clock::now();
     if (i >= kWarmUpFrames) {
-      frame_ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      // Timed from this frame's own start: with both, neighbouring frames differ in kind.
+      (smoothed ? frame_ms : unsmoothed_ms).push_back(std::chrono::duration<double, std::milli>(end - start).count());
       max_draw_calls = std::max(max_draw_calls, renderer.DrawCalls());
       max_triangles = std::max(max_triangles, renderer.Triangles());
     }
@@ -110,6 +124,11 @@ int Run(const BenchOptions& options) {
               options.idle ? "idle" : "stress", metrics.drawable_width, metrics.drawable_height, options.frames,
               Percentile(frame_ms, 50.0), Percentile(frame_ms, 99.0), max_draw_calls,
               static_cast<long long>(max_triangles));
+  if (both) {
+    const double on = Percentile(frame_ms, 50.0);
+    const double off = Percentile(unsmoothed_ms, 50.0);
+    std::printf("edge smoothing: median %.2f ms with, %.2f ms without: %.2f ms a frame\n", on, off, on - off);
+  }
   if (!options.screenshot.empty()) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;

@@ -10,6 +10,9 @@ namespace {
 constexpr float kDpPerInch = 160.0f;
 constexpr float kCloseDp = 48.0f;        // a finger's width
 constexpr float kCloseMarginDp = 12.0f;
+constexpr float kMostCloseWidth = 0.12f;  // of the screen's width: on a small screen it stays a corner's
+constexpr float kFingerMm = 7.0f;         // the least a press can be aimed at
+constexpr float kMmPerInch = 25.4f;
 
 }  // namespace
 
@@ -77,11 +80,22 @@ AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen) {
 }
 
 AdRect CloseControl(const AdScreen& screen) {
-  const float side = std::min(kCloseDp * screen.density, std::min(screen.size.x, screen.size.y) * 0.25f);
+  const float side = std::min(kCloseDp * screen.density, screen.size.x * kMostCloseWidth);
   const float margin = kCloseMarginDp * screen.density;
   const AdRect safe = SafeRect(screen);
   const Vec2 max(safe.max.x - margin, safe.max.y - margin);
   return AdRect{max - Vec2(side), max};
+}
+
+AdRect CloseTarget(const AdScreen& screen) {
+  const AdRect drawn = CloseControl(screen);
+  const float finger = kFingerMm / kMmPerInch * kDpPerInch * screen.density;
+  const Vec2 half = glm::max(drawn.max - drawn.min, Vec2(finger)) * 0.5f;
+  const Vec2 centre = (drawn.min + drawn.max) * 0.5f;
+  // Moved in, not cut, where it would reach past the screen's edge.
+  const Vec2 side = glm::min(half * 2.0f, screen.size);
+  const Vec2 min = glm::clamp(centre - half, Vec2(0.0f), screen.size - side);
+  return AdRect{min, min + side};
 }
 
 }  // namespace lagoon

@@ -1,6 +1,6 @@
 // Where ads go on the screen: a banner's rectangle from its size and position, and the
 // full-screen ad's close control. One layout serves the drawing and the pointer, so a press
-// lands on exactly what is drawn.
+// lands on what is drawn (or just around it, where it is drawn smaller than a finger).
 #pragma once
 
 #include "engine/ads/ad_types.h"
@@ -17,7 +17,11 @@ int32_t SmartBannerHeightDp(float screen_height_dp);
 // The banner's rectangle in pixels; a banner wider than the screen is scaled down to fit.
 AdRect BannerFrame(AdSize size, AdPosition position, const AdScreen& screen);
 
-// The close control of a full-screen ad: a square in its top-right corner.
+// The close control of a full-screen ad as drawn: a square in its top-right corner, a finger
+// wide but never more than an eighth of the screen's width.
 AdRect CloseControl(const AdScreen& screen);
+// Where a press closes it: the drawn square, grown about its centre to at least 7 mm a side
+// on the screen's density where the square is smaller.
+AdRect CloseTarget(const AdScreen& screen);
 
 }  // namespace lagoon

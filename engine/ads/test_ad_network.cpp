@@ -205,14 +205,14 @@ bool TestAdNetwork::TakePointer(AdPointer kind, Vec2 screen_point, const AdScree
       // Only a full-screen ad covers the game; a test banner is a picture, and the game's
       // presses on that strip stay the game's.
       pointer_taken_ = FindShowing() != nullptr;
-      pressed_on_close_ = pointer_taken_ && CloseControl(screen).Contains(screen_point);
+      pressed_on_close_ = pointer_taken_ && CloseTarget(screen).Contains(screen_point);
       return pointer_taken_;
     }
     case AdPointer::Move: return pointer_taken_;
     case AdPointer::Up: {
       if (!pointer_taken_) return false;
       pointer_taken_ = false;
-      if (pressed_on_close_ && CloseControl(screen).Contains(screen_point)) CloseShowing();
+      if (pressed_on_close_ && CloseTarget(screen).Contains(screen_point)) CloseShowing();
       return true;
     }
     case AdPointer::Cancel: {

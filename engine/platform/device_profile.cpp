@@ -77,7 +77,9 @@ void ApplyScreenShape(const ScreenShape& shape, Vec2 screen_size, PlatformInfo& 
     const DeviceProfile& p = *shape.profile;
     const Vec2 scale = screen_size / p.screen_size;
     const float radius_scale = std::min(scale.x, scale.y);
-    platform.dpi = p.dpi * radius_scale;
+    // A screen cut down to a portrait column keeps the device's pixels at full height: the
+    // uncut side says how large a pixel is.
+    platform.dpi = p.dpi * std::max(scale.x, scale.y);
     platform.safe_area = Scaled(p.safe_area, scale);
     for (const ScreenCutout& cutout : p.cutouts) {
       platform.cutouts.push_back(ScreenCutout{Scaled(cutout.rect, scale), cutout.corner_radius * radius_scale});

@@ -25,12 +25,14 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   virtual void Resize(int width, int height) = 0;  // drawable size in pixels
-  // Where in the drawable the scene and its UI go; the rest shows a quiet border. An empty
-  // frame (the default) is the whole drawable.
+  // Where in the drawable the UI goes; the sea and the sky fill the whole drawable, seen
+  // wider beside the frame. An empty frame (the default) is the whole drawable.
   virtual void SetFrame(const PlayFrame& frame) { (void)frame; }
   // Samples a pixel for the scene's edges (0 or 1: none; negative: the renderer's own choice);
   // the driver may allow fewer.
   virtual void SetSamples(int samples) { (void)samples; }
+  // Whether edges drawn without multisampling are smoothed afterwards (on unless turned off).
+  virtual void SetEdgeSmoothing(bool on) { (void)on; }
   virtual void Render(Scene& scene) = 0;           // one frame, into the current target
   virtual int DrawCalls() const = 0;               // of the last frame
   virtual int64_t Triangles() const { return 0; }  // of the last frame's meshes, where counted

@@ -1,5 +1,6 @@
 // Rendering: the particle simulation and, when a GL context can be made, real frames read
-// back from the window (a whole one, and one in a portrait frame with smoothed edges). The
+// back from the window (a whole one, and one in a portrait frame, filled beside it, with
+// smoothed edges). The
 // meshes and their deformation have tests of their own.
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -197,10 +198,11 @@ TEST_F(GlFrameTest, CutOutsAndRoundedCornersAreBlackAndTheRestIsLeftAlone) {
   EXPECT_EQ(renderer->DrawCalls(), 1);
 }
 
-// In a frame narrower than the drawable the scene is drawn inside the frame only, the sides
-// are one quiet colour, and with multisampling asked for (where the driver offers it) the
-// models' edges are smoothed: a tilted red square shows pixels between red and the sky.
-TEST_F(GlFrameTest, DrawsInItsFrameWithAQuietBorderAndSmoothEdges) {
+// In a frame narrower than the drawable the sky and the sea go on beside the frame (the same
+// view, wider), the frame's middle is still the camera's, and with multisampling asked for
+// (where the driver offers it) the models' edges are smoothed: a tilted red square shows
+// pixels between red and the sky.
+TEST_F(GlFrameTest, FillsTheDrawableBesideItsFrameAndSmoothsEdges) {
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   if (max_samples < 2) LAGOON_SKIP_OR_FAIL("the driver offers no multisampling");
@@ -235,12 +237,17 @@ TEST_F(GlFrameTest, DrawsInItsFrameWithAQuietBorderAndSmoothEdges) {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
     return glm::ivec3(p[0], p[1], p[2]);
   };
-  const glm::ivec3 border = pixel(0, 0);
-  int busy_border = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x : {0, 10, frame.x - 1, frame.x + frame.width, kWidth - 1}) busy_border += pixel(x, y) != border ? 1 : 0;
+  // Beside the frame, on both sides, the sky as at the frame's edge: blue above, lighter
+  // towards the horizon, the same row for row.
+  int unlike_sky = 0;
+  for (int y = 0; y < kHeight; y += 4) {
+    const glm::ivec3 edge = pixel(frame.x, y);
+    for (int x : {0, 10, frame.x - 1, frame.x + frame.width, kWidth - 1}) {
+      const glm::ivec3 c = pixel(x, y);
+      unlike_sky += std::abs(c.x - edge.x) + std::abs(c.y - edge.y) + std::abs(c.z - edge.z) > 24 || c.z <= c.x ? 1 : 0;
+    }
   }
-  EXPECT_EQ(busy_border, 0) << "something was drawn beside the frame";
+  EXPECT_EQ(unlike_sky, 0) << "pixels beside the frame that are not the sky";
   const glm::ivec3 centre = pixel(frame.x + frame.width / 2, kHeight / 2);
   EXPECT_GT(centre.x, 240);  // the square, in the middle of the frame
   EXPECT_LT(centre.y, 20);

@@ -1,8 +1,8 @@
 // Checks a screenshot of the game's first scene by regions, not pixels: the size, that it is
 // not blank, water in the lower middle, something other than water at the centre (where the
 // camera keeps the dolphin) and the command menu along the bottom edge. A window wider than
-// a portrait shape is checked inside its centred play frame, and the border beside the frame
-// must be empty: every control lies inside.
+// a portrait shape is checked inside its centred play frame (every control lies inside), and
+// beside the frame the sea must go on.
 //   lagoon_window_check FILE.png WIDTH HEIGHT [BLACK | --no-ui]
 // With --no-ui (a photo) the bottom edge must show water instead: the menu is left out.
 // BLACK "X0,Y0,X1,Y1" (fractions of the picture from its top-left) must show a black cut-out.
@@ -213,14 +213,14 @@ int main(int argc, char** argv) {
   }
 
   if (frame.width < picture.width) {
-    // Nothing is drawn beside the frame: each side is one quiet colour from top to bottom.
+    // Beside the frame the sea goes on: each side's lower half is water, with its waves.
     const double side = static_cast<double>(frame.x) / picture.width;
-    for (const Region& border : {Region{"left border", 0.0, 0.0, side, 1.0},
-                                 Region{"right border", 1.0 - side, 0.0, 1.0, 1.0}}) {
-      const double busy = ShareUnlike(picture, border, Mean(picture, border), 6.0);
-      std::snprintf(line, sizeof line, "%s is empty: %.2f%% of it unlike its mean (< 0.5%%)", border.name,
-                    busy * 100.0);
-      check(busy < 0.005, line);
+    for (const Region& beside : {Region{"left side", 0.0, 0.5, side, 1.0}, Region{"right side", 1.0 - side, 0.5, 1.0, 1.0}}) {
+      const Rgb c = Mean(picture, beside);
+      const double waves = ShareUnlike(picture, beside, c, 6.0);
+      std::snprintf(line, sizeof line, "%s shows the sea: mean rgb %.0f %.0f %.0f (blue > red + 20), %.0f%% unlike it (> 5%%)",
+                    beside.name, c.r, c.g, c.b, waves * 100.0);
+      check(c.b > c.r + 20.0 && waves > 0.05, line);
     }
   }
   return failures == 0 ? 0 : 1;

@@ -19,6 +19,7 @@ void main() {
 // Distances to rounded rectangles: negative inside.
 constexpr const char* kFragment = R"(
 uniform vec2 u_screen;
+uniform vec2 u_origin;  // the frame's bottom-left pixel, where the cut-outs are measured from
 uniform float u_corner;
 uniform int u_count;
 uniform vec4 u_rects[4];
@@ -31,8 +32,8 @@ float RoundedBox(vec2 p, vec2 lo, vec2 size, float radius) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
-  vec2 p = gl_FragCoord.xy;
-  bool hidden = u_corner > 0.0 && RoundedBox(p, vec2(0.0), u_screen, u_corner) > 0.0;
+  vec2 p = gl_FragCoord.xy - u_origin;
+  bool hidden = u_corner > 0.0 && RoundedBox(gl_FragCoord.xy, vec2(0.0), u_screen, u_corner) > 0.0;
   for (int i = 0; i < 4; ++i) {
     if (i < u_count && RoundedBox(p, u_rects[i].xy, u_rects[i].zw, u_radii[i]) <= 0.0) hidden = true;
   }
@@ -52,6 +53,7 @@ Status CutoutPass::Init() {
     return built;
   }
   screen_ = program_.Uniform("u_screen");
+  origin_ = program_.Uniform("u_origin");
   corner_ = program_.Uniform("u_corner");
   count_ = program_.Uniform("u_count");
   rects_ = program_.Uniform("u_rects");
@@ -60,7 +62,7 @@ Status CutoutPass::Init() {
   return {};
 }
 
-void CutoutPass::Draw(const PlatformInfo& platform, int width, int height, int& draw_calls) {
+void CutoutPass::Draw(const PlatformInfo& platform, const PlayFrame& frame, int width, int height, int& draw_calls) {
   const int count = static_cast<int>(std::min<size_t>(platform.cutouts.size(), kMaxCutouts));
   const float corner = std::isfinite(platform.screen_corner_radius) ? platform.screen_corner_radius : 0.0f;
   if (count == 0 && !(corner > 0.0f)) return;
@@ -79,6 +81,7 @@ void CutoutPass::Draw(const PlatformInfo& platform, int width, int height, int& 
   glDisable(GL_DEPTH_TEST);
   glUseProgram(program_.Id());
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(origin_, static_cast<float>(frame.x), static_cast<float>(frame.y));
   glUniform1f(corner_, corner);
   glUniform1i(count_, count);
   glUniform4fv(rects_, kMaxCutouts, rects);

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/base/platform_info.h"
+#include "engine/base/play_frame.h"
 #include "engine/base/result.h"
 #include "engine/render/gl/gl_program.h"
 
@@ -21,12 +22,14 @@ class CutoutPass {
   ~CutoutPass();
 
   Status Init();
-  // Into the current framebuffer, `width` x `height` pixels; nothing on a plain screen.
-  void Draw(const PlatformInfo& platform, int width, int height, int& draw_calls);
+  // Into the current framebuffer of `width` x `height` pixels, whose corners are the screen's
+  // rounded ones; the notch and holes are placed in `frame`, where the game's screen is.
+  // Nothing on a plain screen.
+  void Draw(const PlatformInfo& platform, const PlayFrame& frame, int width, int height, int& draw_calls);
 
  private:
   GlProgram program_;
-  GLint screen_ = -1, corner_ = -1, count_ = -1, rects_ = -1, radii_ = -1;
+  GLint screen_ = -1, origin_ = -1, corner_ = -1, count_ = -1, rects_ = -1, radii_ = -1;
   GLuint vao_ = 0;
 };
 

@@ -42,8 +42,6 @@ static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, pos
 constexpr int kDefaultSamples = 4;  // smooth edges on the models on a GPU; more costs more than it shows
 const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
 const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
-// Beside a portrait frame in a wide window: a deep, quiet sea blue that does not pull the eye.
-const Vec3 kBorder(0.06f, 0.15f, 0.22f);
 
 }  // namespace
 
@@ -90,6 +88,7 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
     return built;
   }
   if (Status built = cutouts_.Init(); !built) return built;
+  if (Status built = edges_.Init(); !built) return built;
   if (Status built = copy_.Build("copy", {header, kFullScreenVertex}, {header, kCopyFragment}); !built) return built;
   copy_origin_ = copy_.Uniform("u_origin");
   water_model_ = water_.Uniform("u_model");
@@ -175,8 +174,11 @@ bool GlRenderer::EnsureTarget(int width, int height) {
   }
   glBindTexture(GL_TEXTURE_2D, color_texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Linear: the edge smoothing reads between pixels; the plain copy reads whole ones.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, depth_texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                nullptr);
@@ -368,19 +370,14 @@ void GlRenderer::Render(Scene& scene) {
   std::erase_if(tracks_, [this](const ParticleTrack& t) { return t.seen_frame != frame_; });
 
   const PlayFrame frame = ActiveFrame();
-  const bool framed = frame.width != width_ || frame.height != height_;
   glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  if (framed) {
-    glClearColor(kBorder.x, kBorder.y, kBorder.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  // The scene and the UI are drawn at the frame's size offscreen, then copied into place.
-  const bool offscreen = EnsureTarget(frame.width, frame.height);
-  if (offscreen) glViewport(0, 0, frame.width, frame.height);
+  // The scene fills the whole output offscreen and is copied over it; the UI goes on top in
+  // the frame.
+  const bool offscreen = EnsureTarget(width_, height_);
   if (camera == nullptr || !offscreen) {
     if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
     glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1.0f);
@@ -388,7 +385,12 @@ void GlRenderer::Render(Scene& scene) {
   } else {
     FrameBlock block;
     block.view = camera->ViewMatrix();
-    block.view_proj = camera->ProjectionMatrix() * block.view;
+    // The camera is fitted to the frame; beside it the same view goes on wider at the same
+    // scale, so the frame's part of the picture is exactly the camera's.
+    Mat4 projection = camera->ProjectionMatrix();
+    projection[0][0] *= static_cast<float>(frame.width) / static_cast<float>(width_);
+    projection[1][1] *= static_cast<float>(frame.height) / static_cast<float>(height_);
+    block.view_proj = projection * block.view;
     block.inv_view_proj = glm::inverse(block.view_proj);
     block.light_dir = Vec4(glm::normalize(Vec3(0.35f, 0.85f, -0.4f)), 0.0f);
     block.light_color = Vec4(0.85f, 0.82f, 0.76f, 1.0f);
@@ -397,7 +399,7 @@ void GlRenderer::Render(Scene& scene) {
     block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera->near_clip, 1e-6f),
                         std::max(camera->far_clip, std::max(camera->near_clip, 1e-6f) * 2.0f),
                         water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y);
-    block.viewport = Vec4(static_cast<float>(frame.width), static_cast<float>(frame.height), 0.0f, 0.0f);
+    block.viewport = Vec4(static_cast<float>(width_), static_cast<float>(height_), 0.0f, 0.0f);
     block.sky_top = Vec4(kSkyTop, 1.0f);
     block.sky_horizon = Vec4(kSkyHorizon, 1.0f);
     glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
@@ -417,7 +419,7 @@ void GlRenderer::Render(Scene& scene) {
     if (samples_ > 0) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-      glBlitFramebuffer(0, 0, frame.width, frame.height, 0, 0, frame.width, frame.height,
+      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
                         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     }
 
@@ -449,38 +451,39 @@ void GlRenderer::Render(Scene& scene) {
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
-    glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  const int ui_width = offscreen ? frame.width : width_;
-  const int ui_height = offscreen ? frame.height : height_;
-  if (draw_ui_) {
-    int ui_draw_calls = 0;
-    ui_.Draw(scene, ui_width, ui_height, ui_draw_calls);
-    ad_views_.Draw(scene, ui_, ui_width, ui_height, ui_draw_calls);  // ads lie over everything
-    draw_calls_ += ui_draw_calls;
-    cutouts_.Draw(scene.GetServices().platform, ui_width, ui_height, draw_calls_);
-  }
   if (offscreen) {
-    // Into place on the output. Like a blit, this presents the frame and is no draw of the
-    // scene, so it is not counted.
+    // Onto the output, smoothed where nothing multisampled it. Like a blit, this presents the
+    // picture and is no draw of the scene, so it is not counted.
     glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
-    glViewport(frame.x, frame.y, frame.width, frame.height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(copy_.Id());
-    glUniform2i(copy_origin_, frame.x, frame.y);
-    glBindTexture(GL_TEXTURE_2D, color_texture_);
-    glBindVertexArray(empty_vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
     glViewport(0, 0, width_, height_);
+    if (SmoothsEdges()) {
+      edges_.Draw(color_texture_, width_, height_);
+    } else {
+      glUseProgram(copy_.Id());
+      glUniform2i(copy_origin_, 0, 0);
+      glBindTexture(GL_TEXTURE_2D, color_texture_);
+      glBindVertexArray(empty_vao_);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindTexture(GL_TEXTURE_2D, 0);
+      glBindVertexArray(0);
+      glUseProgram(0);
+    }
   }
+  if (draw_ui_) {
+    // Drawn after the smoothing, so text and icons stay sharp.
+    int ui_draw_calls = 0;
+    ui_.SetOrigin(frame.x, frame.y);
+    ui_.Draw(scene, frame.width, frame.height, ui_draw_calls);
+    ad_views_.Draw(scene, ui_, frame.width, frame.height, ui_draw_calls);  // ads lie over everything
+    draw_calls_ += ui_draw_calls;
+    cutouts_.Draw(scene.GetServices().platform, frame, width_, height_, draw_calls_);
+  }
+  glViewport(0, 0, width_, height_);
   if (active_ == RenderTargetId::Window) has_frame_ = true;
 }
 

@@ -2,7 +2,8 @@
 // per mesh and level of detail, see GlMeshStore) into an offscreen target whose depth is a
 // texture; then the water and the particles on top, both shaded by
 // how much scene lies behind them; the world sprites over those, depth-tested against the
-// opaque meshes; the picture is copied to the window; then the UI.
+// opaque meshes; the picture is copied to the window (its edges smoothed there when nothing
+// multisamples them); then the UI, in the play frame.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/base/vec.h"
 #include "engine/render/gl/ad_view_pass.h"
 #include "engine/render/gl/cutout_pass.h"
+#include "engine/render/gl/edge_smooth_pass.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_store.h"
 #include "engine/render/gl/particle_sim.h"
@@ -45,6 +47,9 @@ class GlRenderer final : public Renderer {
   void Resize(int width, int height) override;
   void SetFrame(const PlayFrame& frame) override { play_frame_ = frame; }
   void SetSamples(int samples) override;
+  void SetEdgeSmoothing(bool on) override { smoothing_allowed_ = on; }
+  // Whether the next frame's edges are smoothed after drawing (no multisampling to do it).
+  bool SmoothsEdges() const { return WantsEdgeSmoothing(samples_, smoothing_allowed_); }
   void Render(Scene& scene) override;
   int DrawCalls() const override { return draw_calls_; }
   int64_t Triangles() const override { return triangles_; }
@@ -94,6 +99,8 @@ class GlRenderer final : public Renderer {
   UiPass ui_;
   AdViewPass ad_views_;
   CutoutPass cutouts_;
+  EdgeSmoothPass edges_;
+  bool smoothing_allowed_ = true;
   WorldSpritePass world_sprites_;
   int width_ = 0, height_ = 0;
   PlayFrame play_frame_;

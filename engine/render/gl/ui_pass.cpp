@@ -283,7 +283,7 @@ void UiPass::DrawBatch(const UiBatch& batch, int width, int height, int& draw_ca
   const std::vector<UiVertex>& vertices = batch.Vertices();
   if (!ready_ || width <= 0 || height <= 0 || vertices.empty()) return;
 
-  glViewport(0, 0, width, height);
+  glViewport(origin_x_, origin_y_, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -297,7 +297,7 @@ void UiPass::DrawBatch(const UiBatch& batch, int width, int height, int& draw_ca
   for (const UiDrawRun& run : batch.Runs()) {
     if (run.clip) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(run.clip->x, run.clip->y, run.clip->width, run.clip->height);
+      glScissor(run.clip->x + origin_x_, run.clip->y + origin_y_, run.clip->width, run.clip->height);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }

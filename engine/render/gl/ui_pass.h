@@ -86,6 +86,11 @@ class UiPass {
   void Draw(Scene& scene, int width, int height, int& draw_calls);
   // Draws `batch` the same way: for others who lay out quads over the picture.
   void DrawBatch(const UiBatch& batch, int width, int height, int& draw_calls);
+  // Where in the framebuffer the UI's bottom-left pixel goes (the play frame's corner).
+  void SetOrigin(int x, int y) {
+    origin_x_ = x;
+    origin_y_ = y;
+  }
   // The sprites' textures, shared with whoever else draws sprites, so each loads once.
   SpriteAtlas& Atlas() { return atlas_; }
   // The rendered strings, shared the same way.
@@ -114,6 +119,7 @@ class UiPass {
   unsigned int vbo_ = 0;
   int screen_uniform_ = -1;
   size_t vbo_capacity_ = 0;  // bytes
+  int origin_x_ = 0, origin_y_ = 0;
   bool ready_ = false;
 };
 
