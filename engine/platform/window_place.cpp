@@ -64,7 +64,7 @@ WindowRect ChooseWindowPlace(int wanted_width, int wanted_height, const std::opt
 }
 
 std::string FormatWindowPlace(const WindowRect& place) {
-  const nlohmann::json json = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height}};
+  const nlohmann::ordered_json json = {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height}};
   return json.dump(2) + "\n";
 }
 
