@@ -211,6 +211,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return false;
     }
   }
+  out.window_given = window_given;
   return true;
 }
 

@@ -16,6 +16,7 @@ struct Options {
   // The window (ignored with --headless).
   int window_width = 540;
   int window_height = 1170;
+  bool window_given = false;  // --window: that size exactly, not fitted to the display
   bool fullscreen = false;
   bool fixed_step = false;  // one game step per presented frame, for repeatable pictures
   bool stats = false;       // print frame figures on exit
@@ -33,7 +34,8 @@ inline constexpr const char* kUsage =
     "       lagoon prefs [--data-dir DIR] list | get KEY | set KEY VALUE --int|--float|--string | delete KEY\n"
     "\n"
     "  --headless            run without window or sound, in fixed 1/60 s steps\n"
-    "  --window WxH          window size (default 540x1170; F11 toggles fullscreen)\n"
+    "  --window WxH          window size (default 540x1170 fitted to the display, or as last left;\n"
+    "                        F11 toggles fullscreen, Esc closes what is open)\n"
     "  --fullscreen          start fullscreen\n"
     "  --fixed-step          one 1/60 s game step per presented frame (repeatable pictures)\n"
     "  --stats               print frame times, draw calls and start-up time on exit\n"

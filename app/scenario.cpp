@@ -63,6 +63,15 @@ bool ParseCount(const std::string& text, int64_t& out) {
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
+// True when `name` is one of the back key's outcomes.
+bool ParseBackClosed(const std::string& name) {
+  for (BackClosed closed : {BackClosed::Nothing, BackClosed::ToySub, BackClosed::WhistleSub, BackClosed::Book,
+                            BackClosed::Settings, BackClosed::Offer}) {
+    if (name == BackClosedName(closed)) return true;
+  }
+  return false;
+}
+
 // Checks one command; returns the reason it is wrong, or "".
 std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
   const auto& a = c.args;
@@ -149,6 +158,10 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "ad") {
     if (a.size() != 1 || (a[0] != "watch" && a[0] != "close")) return "ad takes watch or close";
+  } else if (c.verb == "back") {
+    if (a.size() > 1 || (a.size() == 1 && !ParseBackClosed(a[0]))) {
+      return "back takes nothing, or what it must close: toy-sub, whistle-sub, book, settings, offer or nothing";
+    }
   } else if (c.verb == "lang") {
     if (a.size() != 1 || LanguageCodeOfLocale(a[0]).empty()) return "lang takes a language code such as ja, en or ja_JP.UTF-8";
   } else {
@@ -275,6 +288,12 @@ ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
           !problem.empty()) {
         return fail(problem);
       }
+    } else if (c.verb == "back") {
+      const BackClosed closed = session.Back();
+      if (!c.args.empty() && c.args[0] != BackClosedName(closed)) {
+        return fail(std::string("back closed ") + BackClosedName(closed) + ", not " + c.args[0]);
+      }
+      session.Step();
     } else if (c.verb == "lang") {
       session.SetDeviceLanguage(c.args[0]);
     } else if (c.verb == "dump") {

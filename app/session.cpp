@@ -382,6 +382,8 @@ void Session::Frames(int64_t count) {
 
 void Session::Wait(double seconds) { Frames(static_cast<int64_t>(std::llround(seconds / kFrameSeconds))); }
 
+BackClosed Session::Back() { return CloseInnermost(*scene_); }
+
 std::string Session::Call(std::string_view component_type, std::string_view operation,
                           std::span<const std::string> args) {
   const ComponentType* type = registry_.Find(component_type);

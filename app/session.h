@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene.h"
+#include "game/ui/BackKey.h"
 
 namespace lagoon {
 
@@ -89,6 +90,8 @@ class Session {
   // Presses and releases on the centre of the first active UI object named `name`, one frame
   // each; "" or the reason it could not (no such object).
   std::string Click(std::string_view name);
+  // The back key: closes the innermost panel or sub-menu open, now; what it closed.
+  BackClosed Back();
   // Presses and releases on the screen point of the first active object named `name` (its
   // world position), one frame each; "" or the reason it could not (no such object).
   std::string Tap(std::string_view name);

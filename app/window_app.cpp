@@ -10,6 +10,7 @@
 #include "engine/platform/sdl_locale.h"
 #include "engine/platform/sdl_url_opener.h"
 #include "engine/platform/sdl_window.h"
+#include "engine/platform/window_place.h"
 #include "engine/render/sdl_image_codec.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
@@ -29,6 +30,15 @@ std::optional<int> RunWindowed(const Options& options) {
   settings.width = options.window_width;
   settings.height = options.window_height;
   settings.fullscreen = options.fullscreen;
+  // The player's own window comes back as they left it; a phone's shape (--device) or a
+  // size asked for (--window) is what it says, and is not remembered.
+  const bool remember = !options.window_given && options.session.device == nullptr;
+  settings.fit_to_display = !options.window_given;
+  if (remember) {
+    std::string problem;
+    settings.remembered = LoadWindowPlace(options.session.data_dir, problem);
+    if (!problem.empty()) std::fprintf(stderr, "lagoon: %s; the window opens at its usual size\n", problem.c_str());
+  }
   SdlWindowOpening opening = OpenSdlWindow(settings);
   if (!opening.window) {
     if (opening.failure == WindowFailure::NoDisplay) {
@@ -59,7 +69,15 @@ std::optional<int> RunWindowed(const Options& options) {
 #endif
   SdlUrlOpener urls;
   backends.urls = &urls;
-  return RunWindowLoop(options, *opening.window, backends);
+  const int code = RunWindowLoop(options, *opening.window, backends);
+  if (remember) {
+    if (const std::optional<WindowRect> place = opening.window->Place()) {
+      if (Status saved = SaveWindowPlace(options.session.data_dir, *place); !saved) {
+        std::fprintf(stderr, "lagoon: cannot remember the window's place: %s\n", saved.Error().c_str());
+      }
+    }
+  }
+  return code;
 }
 
 }  // namespace lagoon

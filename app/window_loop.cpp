@@ -243,6 +243,9 @@ void WindowApp::Apply(const AppEvent& event, bool scripted) {
     case AppEventKind::PauseChanged:
       session_->GetScene().NotifyPause(event.value);
       break;
+    case AppEventKind::Back:
+      (void)session_->Back();
+      break;
     case AppEventKind::TakePhoto:
       if (std::string problem = session_->TakePhoto(); !problem.empty()) session_->GetLog().Write(problem);
       break;

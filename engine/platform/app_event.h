@@ -1,6 +1,6 @@
 // What the platform tells the game between frames: the first touch in bottom-left screen
 // pixels, focus and pause changes, quit, a new drawable size, the fullscreen, frame-rate and
-// photo keys and the mouse wheel.
+// photo keys, the back key and the mouse wheel.
 #pragma once
 
 #include "engine/base/vec.h"
@@ -20,6 +20,7 @@ enum class AppEventKind {
   ToggleFps,         // the frame-rate key
   Wheel,             // `position`: the pointer; `notches`: the turn
   TakePhoto,         // the photo key
+  Back,              // Esc, or a phone's back key: close what is open
 };
 
 struct AppEvent {

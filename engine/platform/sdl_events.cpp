@@ -87,6 +87,10 @@ std::optional<AppEvent> SdlEventTranslator::Translate(const SDL_Event& event, co
       if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFullscreen, false);
       if (event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) return Flag(AppEventKind::ToggleFps, false);
       if (event.key.keysym.sym == SDLK_p && event.key.repeat == 0) return Flag(AppEventKind::TakePhoto, false);
+      // A held key closes one thing, not all of them.
+      if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && event.key.repeat == 0) {
+        return Flag(AppEventKind::Back, false);
+      }
       return std::nullopt;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;

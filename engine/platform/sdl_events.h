@@ -1,5 +1,5 @@
 // SDL events into what the game reacts to: the first touch in bottom-left screen pixels,
-// focus changes (only real changes), pause, quit, resize and the fullscreen key. Pure: it
+// focus changes (only real changes), pause, quit, resize, the fullscreen and back keys. Pure: it
 // reads the event and the window's sizes, and never calls SDL, so it can be tested.
 #pragma once
 

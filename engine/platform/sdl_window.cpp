@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/sdl_display.h"
 #include "engine/platform/sdl_events.h"
 
 namespace lagoon {
@@ -30,6 +31,7 @@ class SdlWindow final : public Window {
   void Present() override { SDL_GL_SwapWindow(window_); }
   bool CancelPointer() override { return translator_.CancelPointer(); }
   std::string WritePng(const std::string& file, int width, int height, std::span<const uint8_t> rgba) override;
+  std::optional<WindowRect> Place() const override;
 
  private:
   SDL_Window* window_ = nullptr;
@@ -59,8 +61,13 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                             settings.height, flags);
+  WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height};
+  if (settings.fit_to_display) {
+    const std::vector<WindowRect> displays = SdlUsableAreas();
+    place = ChooseWindowPlace(settings.width, settings.height, settings.remembered, displays);
+    if (displays.empty()) place.x = place.y = SDL_WINDOWPOS_CENTERED;
+  }
+  window_ = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -97,6 +104,16 @@ WindowMetrics SdlWindow::Metrics() const {
   SDL_GetWindowSize(window_, &metrics.window_width, &metrics.window_height);
   SDL_GL_GetDrawableSize(window_, &metrics.drawable_width, &metrics.drawable_height);
   return metrics;
+}
+
+std::optional<WindowRect> SdlWindow::Place() const {
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    return std::nullopt;
+  }
+  WindowRect place;
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.width, &place.height);
+  return place;
 }
 
 void SdlWindow::ToggleFullscreen() {

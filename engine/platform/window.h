@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/app_event.h"
+#include "engine/platform/window_place.h"
 
 namespace lagoon {
 
@@ -28,6 +29,10 @@ struct WindowSettings {
   int width = 540;    // window coordinates
   int height = 1170;
   bool fullscreen = false;
+  // Size and place from the display: `width` x `height` fitted to its usable area, or
+  // `remembered` when it lies on a display.
+  bool fit_to_display = false;
+  std::optional<WindowRect> remembered;
 };
 
 // True when `rgba` holds a whole picture of that size (at least one pixel, four bytes each).
@@ -51,6 +56,9 @@ class Window {
   virtual bool CancelPointer() = 0;
   // Writes RGBA rows, top row first, as a PNG file; "" or the reason it could not.
   virtual std::string WritePng(const std::string& file, int width, int height, std::span<const uint8_t> rgba) = 0;
+  // Where the window is on the desktop, to open there next time; nothing while fullscreen,
+  // minimised, or where there is no desktop.
+  virtual std::optional<WindowRect> Place() const { return std::nullopt; }
 };
 
 // No window: a fixed drawable size, presents that only count, images that are only

@@ -197,5 +197,22 @@ TEST(SdlEventTranslator, LifecycleQuitResizeAndFullscreenKey) {
   EXPECT_FALSE(translator.Translate(held, kPlain)) << "a held key toggles once";
 }
 
+TEST(SdlEventTranslator, EscAndThePhonesBackKeyAreTheBackKeyOncePerPress) {
+  SdlEventTranslator translator;
+  for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event press = Plain(SDL_KEYDOWN);
+    press.key.keysym.sym = key;
+    const std::optional<AppEvent> event = translator.Translate(press, kPlain);
+    ASSERT_TRUE(event) << key;
+    EXPECT_EQ(event->kind, AppEventKind::Back) << key;
+    SDL_Event held = press;
+    held.key.repeat = 1;
+    EXPECT_FALSE(translator.Translate(held, kPlain)) << "a held key closes one thing, not all: " << key;
+    SDL_Event lifted = Plain(SDL_KEYUP);
+    lifted.key.keysym.sym = key;
+    EXPECT_FALSE(translator.Translate(lifted, kPlain)) << key;
+  }
+}
+
 }  // namespace
 }  // namespace lagoon

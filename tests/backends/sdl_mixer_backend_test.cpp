@@ -112,6 +112,26 @@ TEST_F(SdlMixerBackendTest, PlaysLoopsAndOneShotsAndStopsPerSource) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
+// A hidden window pauses the device's sound: the looping music as well as the effects, and
+// both go on from where they were when it shows again.
+TEST_F(SdlMixerBackendTest, PausingHoldsTheMusicAndTheEffectsAndResumingBringsThemBack) {
+  music->Play();
+  effects->PlayOneShot("sounds/tone.wav");
+  ASSERT_EQ(PlayingVolumes().size(), 2u);
+  // SDL_mixer marks a pause with SDL's tick count, and a count of 0 reads as not paused: the
+  // game is never paused in its first millisecond, and neither is this test.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  backend->SetPaused(true);
+  int paused = 0;
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) paused += Mix_Paused(channel) != 0 ? 1 : 0;
+  EXPECT_EQ(paused, 2) << "every playing channel, the music's too, is held";
+  backend->SetPaused(false);
+  for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+    EXPECT_EQ(Mix_Paused(channel), 0) << "channel " << channel;
+  }
+  EXPECT_EQ(PlayingVolumes().size(), 2u) << "nothing was stopped by the pause";
+}
+
 TEST_F(SdlMixerBackendTest, MissingClipIsReportedOnceAndPlaysNothing) {
   effects->PlayOneShot("sounds/missing.wav");
   effects->PlayOneShot("sounds/missing.wav");
