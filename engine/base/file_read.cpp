@@ -11,30 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/file_descriptor.h"
+
 namespace lagoon {
 
 namespace {
-
-// Closes the descriptor however the read ends.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  // Hands the descriptor on, no longer closed here.
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/file_descriptor.h"
+
 namespace lagoon {
 namespace {
 
@@ -28,21 +30,6 @@ std::filesystem::path WithoutTrailingSlash(const std::filesystem::path& path) {
   if (!path.has_filename() && path.has_parent_path() && path.parent_path() != path) return path.parent_path();
   return path;
 }
-
-// Closes the descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // Why the folder `dir` did not open, said of a file in it: what lstat sees, else `error`'s text.
 std::string NotAFolderReason(const std::filesystem::path& dir, bool refuse_link, int error) {
