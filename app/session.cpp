@@ -421,10 +421,17 @@ std::filesystem::path DefaultAssetsDir(const char* argv0) {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec && argv0 != nullptr) exe = std::filesystem::absolute(argv0, ec);
   if (!ec) {
-    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
+    // Next to a copied binary, beside the build folder, or an installed tree moved elsewhere.
+    const std::filesystem::path bin = exe.parent_path();
+    for (const auto& candidate : {bin / "assets", bin.parent_path() / "assets", bin.parent_path() / "share" / "lagoon"}) {
       if (std::filesystem::exists(candidate / "scenes" / "main.json", ec)) return candidate;
     }
   }
+#ifdef LAGOON_INSTALLED_ASSETS
+  if (std::filesystem::exists(std::filesystem::path(LAGOON_INSTALLED_ASSETS) / "scenes" / "main.json", ec)) {
+    return LAGOON_INSTALLED_ASSETS;
+  }
+#endif
 #ifdef LAGOON_SOURCE_ASSETS
   return LAGOON_SOURCE_ASSETS;
 #else

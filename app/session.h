@@ -169,7 +169,8 @@ class Session {
 // $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon; an error without an absolute home folder.
 Result<std::filesystem::path> DefaultDataDir();
 
-// The assets folder: LAGOON_ASSETS, next to the executable, or the source tree's.
+// The assets folder: LAGOON_ASSETS, next to the executable, ../share/lagoon from it, the
+// install prefix's, or the source tree's.
 std::filesystem::path DefaultAssetsDir(const char* argv0);
 
 }  // namespace lagoon

@@ -25,12 +25,14 @@ play_packages=(
 )
 # Testing: GoogleTest and Benchmark, Python for the art checks, a virtual X server for the
 # window tests, the time zone database for the clock-change tests, clang's fuzzer, the JDK for
-# the device bridge's tests.
+# the device bridge's tests; what checks the installed game's files and its package.
 test_packages=(
   python3 xvfb xauth tzdata
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   openjdk-17-jdk-headless
+  # The desktop files' validators; dpkg-shlibdeps and lintian for the .deb (`cpack -G DEB`).
+  desktop-file-utils appstream dpkg-dev lintian
   # `make cross-arm64`: the cross compiler, qemu-user to run what it builds, and the arm64
   # libraries of the headless build (glm and nlohmann-json are the same on every architecture).
   g++-aarch64-linux-gnu qemu-user
