@@ -53,6 +53,8 @@ new_root() {
   mount -t devpts devpts "$root/dev/pts" -o newinstance,ptmxmode=0666
   mount -t tmpfs tmpfs "$root/dev/shm"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The machine's name, as every installed system knows its own (sudo asks for it).
+  echo "127.0.1.1 $(hostname)" >> "$root/etc/hosts"
   # The machine's way to the package registry (a proxy, say), nothing else of its settings.
   find /etc/apt/apt.conf.d -name '*proxy*' -exec cp {} "$root/etc/apt/apt.conf.d/" \;
 
