@@ -26,7 +26,8 @@ fi
 for font in fonts-quicksand fonts-motoya-l-maruberi; do
   grep -q "$font" <<<"$depends" || fail "$deb does not depend on $font: $depends"
 done
-lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
+# Its findings go to the log; standard output carries only the package's path.
+lintian --fail-on error "$deb" >&2 || fail "lintian found errors in $deb"
 
 unpacked=$(mktemp -d /tmp/lagoon-deb.XXXXXX)
 trap 'rm -rf "$unpacked"' EXIT
