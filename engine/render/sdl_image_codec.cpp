@@ -108,8 +108,12 @@ Result<SDL_Surface*> DecodeSurface(std::span<const uint8_t> bytes) {
   if (header->format == ImageFormat::Png) {
     if (Status chunks = CheckPngChunks(bytes); !chunks) return Fail(std::string("not a PNG or JPEG image: ") + chunks.Error());
   }
+  // The decoder of the format the header names, never SDL_image's guess: its guessing tries
+  // every format it knows on bytes that are not a picture (its SVG reader leaks on them).
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* loaded = IMG_Load_RW(stream, 1);
+  if (stream == nullptr) return Fail(std::string("not a PNG or JPEG image: ") + SDL_GetError());
+  SDL_Surface* loaded = header->format == ImageFormat::Png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream);
+  SDL_RWclose(stream);
   if (loaded == nullptr) return Fail(std::string("not a PNG or JPEG image: ") + IMG_GetError());
   return loaded;
 }
