@@ -18,6 +18,7 @@
 #include "engine/ads/test_ad_network.h"
 #include "engine/register.h"
 #include "game/game_components.h"
+#include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/fuzz_temp_dir.h"
 
 namespace {
@@ -95,17 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lagoon::Scenario scenario;
   std::string error;
   if (!lagoon::ParseScenario(text, "fuzz.scenario", Registry(), scenario, error)) return 0;
-  const std::filesystem::path folder = lagoon::fuzz::TempDir();
-  Bound(scenario, folder / "dump.json");
+  Bound(scenario, lagoon::fuzz::TempDir() / "dump.json");
 
-  std::error_code ec;
-  std::filesystem::remove_all(folder / "data", ec);
-  lagoon::SessionOptions options;
-  options.assets_dir = LAGOON_FUZZ_ASSETS;
-  options.data_dir = folder / "data";
-  options.clock = lagoon::LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);
-  options.language_code = "en";
-  auto session = lagoon::Session::Create(options);
+  auto session = lagoon::fuzz::FreshSession(LAGOON_FUZZ_ASSETS);
   // The game's own scene always loads.
   if (!session) std::abort();
   const lagoon::ScenarioOutcome outcome = lagoon::RunScenario(**session, scenario);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/session.h"
+#include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/fuzz_temp_dir.h"
 #include "tests/fuzz/scene_files.h"
 
@@ -14,15 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path assets = lagoon::fuzz::TempDir() / "assets";
   lagoon::fuzz::WriteSceneFiles(assets, std::string_view(reinterpret_cast<const char*>(data), size));
 
-  // A fresh store each time, so one input always runs the same way.
-  std::error_code ec;
-  std::filesystem::remove_all(lagoon::fuzz::TempDir() / "data", ec);
-  lagoon::SessionOptions options;
-  options.assets_dir = assets;
-  options.data_dir = lagoon::fuzz::TempDir() / "data";
-  options.clock = lagoon::LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);
-  options.language_code = "en";
-  auto session = lagoon::Session::Create(options);
+  auto session = lagoon::fuzz::FreshSession(assets);
   // A refused scene names the file it came from.
   if (!session && session.Error().find(".json") == std::string::npos) std::abort();
   return 0;

@@ -11,6 +11,7 @@
 
 #include "app/session.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/fuzz_temp_dir.h"
 #include "tests/fuzz/scene_files.h"
 
@@ -63,14 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path assets = lagoon::fuzz::TempDir() / "assets";
   lagoon::fuzz::WriteSceneFiles(assets, std::string_view(reinterpret_cast<const char*>(data), size));
 
-  std::error_code ec;
-  std::filesystem::remove_all(lagoon::fuzz::TempDir() / "data", ec);
-  lagoon::SessionOptions options;
-  options.assets_dir = assets;
-  options.data_dir = lagoon::fuzz::TempDir() / "data";
-  options.clock = lagoon::LocalDateTime::FromCivil(2026, 1, 1, 12, 0, 0);
-  options.language_code = "en";
-  auto session = lagoon::Session::Create(options);
+  auto session = lagoon::fuzz::FreshSession(assets);
   if (!session) return 0;
   const int played = Play(**session);
   (*session)->Frames(kFrames - played);
