@@ -3,16 +3,15 @@
 // expand further (other variables, commands) is not a folder we can name, and is skipped.
 #include "engine/platform/user_dirs.h"
 
-#include "engine/platform/home_folder.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "engine/base/posix_files.h"
+#include "engine/platform/home_folder.h"
 
 namespace lagoon {
 namespace {
@@ -75,11 +74,11 @@ std::optional<std::string> ValueOfLine(std::string_view line, std::string_view k
 // empty for anything else (a folder, a pipe, a device, an unreadable or missing file).
 std::string ReadTextHead(const std::filesystem::path& file, size_t limit) {
   // Non-blocking, so a named pipe in the file's place cannot stall the game.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenToRead(file);
   if (fd < 0) return {};
   std::string text;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  FileStatus status;
+  if (StatusOf(fd, status) && status.kind == FileKind::kRegular) {
     text.resize(limit + 1);
     size_t got = 0;
     while (got < text.size()) {
