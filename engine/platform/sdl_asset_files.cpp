@@ -59,6 +59,12 @@ Result<std::vector<uint8_t>> SdlAssetFiles::Read(const std::filesystem::path& pa
   SDL_RWops* stream = OpenStream(path, max_bytes, why, error);
   if (fault != nullptr) *fault = why;
   if (stream == nullptr) return Fail(error);
+  return ReadAssetStream(stream, path, max_bytes, fault);
+}
+
+Result<std::vector<uint8_t>> ReadAssetStream(SDL_RWops* stream, const std::filesystem::path& path,
+                                             std::uintmax_t max_bytes, FileFault* fault) {
+  if (fault != nullptr) *fault = FileFault::kNone;
   auto fail = [&](FileFault reason, const std::string& text) -> Result<std::vector<uint8_t>> {
     SDL_RWclose(stream);
     if (fault != nullptr) *fault = reason;
@@ -79,9 +85,8 @@ Result<std::vector<uint8_t>> SdlAssetFiles::Read(const std::filesystem::path& pa
     const size_t got = SDL_RWread(stream, chunk, 1, want);
     if (got == 0) {
       // SDL says end of file and a failed read alike with a 0; only a failure leaves an error.
-      if (const char* text = SDL_GetError(); text != nullptr && *text != '\0') {
-        return fail(FileFault::kUnreadable, std::string("cannot read: ") + text);
-      }
+      const char* error = SDL_GetError();
+      if (error != nullptr && *error != '\0') return fail(FileFault::kUnreadable, std::string("cannot read: ") + error);
       break;
     }
     bytes.insert(bytes.end(), chunk, chunk + got);

@@ -4,6 +4,8 @@
 
 #include "engine/base/asset_files.h"
 
+struct SDL_RWops;
+
 namespace lagoon {
 
 // On a desktop the file is opened and checked as ReadRegularFile does (a pipe, a device or a
@@ -14,5 +16,10 @@ class SdlAssetFiles final : public AssetFiles {
   Result<std::vector<uint8_t>> Read(const std::filesystem::path& path, std::uintmax_t max_bytes,
                                     FileFault* fault = nullptr) override;
 };
+
+// The whole of an open stream, closed after, with Read's failures for `path`: larger than
+// `max_bytes` by SDL's size or, when that is unknown or wrong, by what is read.
+Result<std::vector<uint8_t>> ReadAssetStream(SDL_RWops* stream, const std::filesystem::path& path,
+                                             std::uintmax_t max_bytes, FileFault* fault = nullptr);
 
 }  // namespace lagoon
