@@ -120,6 +120,7 @@ std::filesystem::path UserDirFromText(std::string_view text, std::string_view na
 }
 
 std::filesystem::path UserDir(std::string_view name) {
+  if (!XdgApplies()) return {};
   const std::string variable = "XDG_" + std::string(name) + "_DIR";
   if (const char* exported = std::getenv(variable.c_str()); exported != nullptr && exported[0] == '/') {
     return exported;
@@ -130,6 +131,33 @@ std::filesystem::path UserDir(std::string_view name) {
   const std::filesystem::path file = UserDirsFile(std::getenv("XDG_CONFIG_HOME"), home_folder ? home.c_str() : nullptr);
   if (file.empty()) return {};
   return UserDirFromText(ReadTextHead(file, kUserDirsReadLimit), name, home);
+}
+
+bool XdgApplies() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__) && !defined(__APPLE__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+Result<std::filesystem::path> DataFolderFrom(const DataFolderFacts& facts) {
+  if (facts.xdg_applies) {
+    if (facts.xdg_data_home) return *facts.xdg_data_home / "lagoon";
+    return Fail("no folder for the save: HOME is not an absolute path and XDG_DATA_HOME is unset");
+  }
+  if (facts.platform_folder) {
+    if (std::optional<std::filesystem::path> folder = facts.platform_folder(); folder && !folder->empty()) {
+      return *folder;
+    }
+  }
+  return Fail("no folder for the save: the platform names no folder for the game's data");
+}
+
+Result<std::filesystem::path> DataFolder(
+    const std::function<std::optional<std::filesystem::path>()>& platform_folder) {
+  const bool xdg = XdgApplies();
+  return DataFolderFrom({xdg, xdg ? XdgBaseFolder("XDG_DATA_HOME", ".local/share") : std::nullopt, platform_folder});
 }
 
 }  // namespace lagoon
