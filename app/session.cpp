@@ -9,7 +9,6 @@
 #include "engine/ads/ad_layout.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
-#include "engine/platform/home_folder.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
