@@ -5,6 +5,7 @@
 
 #include "app/window_loop.h"
 #include "engine/audio/sdl_mixer_backend.h"
+#include "engine/platform/sdl_asset_files.h"
 #include "engine/platform/sdl_display.h"
 #include "engine/platform/sdl_open_url.h"
 #include "engine/platform/sdl_locale.h"
@@ -25,6 +26,9 @@ constexpr int kExitFailure = 1;
 }  // namespace
 
 std::optional<int> RunWindowed(const Options& options) {
+  // Assets through SDL's I/O while the window plays, as on a phone; a headless fallback reads files.
+  SdlAssetFiles sdl_assets;
+  const ScopedAssetFiles reading_through_sdl(sdl_assets);
   WindowSettings settings;
   settings.title = "Lagoon";
   settings.width = options.window_width;

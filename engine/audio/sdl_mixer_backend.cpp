@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/file_read.h"
+#include "engine/base/asset_files.h"
 #include "engine/scene/game_object.h"
 
 namespace lagoon {
@@ -145,7 +145,7 @@ class SdlMixerBackend final : public AudioBackend {
     const std::filesystem::path path = assets_dir_ / clip;
     // Read whole and checked first: a pipe or a device in a clip's place must not stall the
     // game. The chunk holds its own decoded samples, so the bytes can go once it is loaded.
-    const Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxSoundFileBytes);
+    const Result<std::vector<uint8_t>> bytes = Assets().Read(path, kMaxSoundFileBytes);
     Mix_Chunk* chunk = nullptr;
     if (!bytes) {
       log_.Write("audio: cannot load \"" + clip + "\" (" + bytes.Error() + "); it stays silent");

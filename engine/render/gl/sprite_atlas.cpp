@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/file_read.h"
+#include "engine/base/asset_files.h"
 #include "engine/base/log.h"
 #include "engine/render/image_files.h"
 #include "engine/render/sdl_image_codec.h"
@@ -91,7 +91,7 @@ SpriteRef SpriteAtlas::RefOf(const Placed& placed) const {
 SpriteAtlas::Placed SpriteAtlas::Load(std::string_view name) {
   const std::filesystem::path path = assets_dir_ / std::filesystem::path(std::string(name));
   // Read whole and checked first: a pipe or a device among the sprites must not stall the game.
-  const Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxImageFileBytes);
+  const Result<std::vector<uint8_t>> bytes = Assets().Read(path, kMaxImageFileBytes);
   if (!bytes) {
     log_->Write("sprite " + bytes.Error() + "; drawn plain");
     return Placed{};
