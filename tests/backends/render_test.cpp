@@ -13,7 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/base/play_frame.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/particle_sim.h"
+#include "engine/backends/gl/particle_sim.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/meshes.h"

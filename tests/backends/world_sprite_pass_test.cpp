@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
-#include "engine/render/gl/world_sprite_pass.h"
+#include "engine/backends/gl/world_sprite_pass.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
-#include "engine/platform/jni_device_bridge.h"
+#include "engine/backends/jni/jni_device_bridge.h"
 #include "engine/platform/platform.h"
 #include "game/util/Device.h"
 #include "tests/jni/jvm_harness.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/file_read.h"
-#include "engine/render/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hide_behind_panels.h"
 #include "engine/ui/image.h"

@@ -1,5 +1,5 @@
 // Particle simulation: each particle's path is a closed-form function of its birth index.
-#include "engine/render/gl/particle_sim.h"
+#include "engine/backends/gl/particle_sim.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The GPU meshes: upload, levels of detail made after the first frame, instanced draws.
-#include "engine/render/gl/mesh_store.h"
+#include "engine/backends/gl/mesh_store.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/stream_buffer.h"
+#include "engine/backends/gl/stream_buffer.h"
 #include "engine/render/level_of_detail.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_order.h"

@@ -1,6 +1,6 @@
 // The OpenGL renderer: set-up, the frame's passes, particle upload. Render targets and
 // reading pixels back are in gl_render_targets.cpp.
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/backends/gl/gl_renderer.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/shader_sources.h"
+#include "engine/backends/gl/shader_sources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/sprite_renderer.h"

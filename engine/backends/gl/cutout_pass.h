@@ -8,7 +8,7 @@
 #include "engine/base/platform_info.h"
 #include "engine/base/play_frame.h"
 #include "engine/base/result.h"
-#include "engine/render/gl/gl_program.h"
+#include "engine/backends/gl/gl_program.h"
 
 namespace lagoon {
 

@@ -1,6 +1,6 @@
 // Fontconfig lookup: a listing filtered on family and style, not a match, since a match
 // always answers with something.
-#include "engine/render/fontconfig_lookup.h"
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 

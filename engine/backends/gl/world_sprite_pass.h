@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/base/vec.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/sprite_atlas.h"
+#include "engine/backends/gl/gl_program.h"
+#include "engine/backends/gl/sprite_atlas.h"
 
 namespace lagoon {
 

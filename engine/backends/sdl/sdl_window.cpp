@@ -1,5 +1,5 @@
 // The SDL2 window and its OpenGL context: opening, events, presenting, fullscreen, PNGs.
-#include "engine/platform/sdl_window.h"
+#include "engine/backends/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/sdl_display.h"
-#include "engine/platform/sdl_events.h"
+#include "engine/backends/sdl/sdl_display.h"
+#include "engine/backends/sdl/sdl_events.h"
 
 namespace lagoon {
 

@@ -6,7 +6,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/base/result.h"
-#include "engine/render/gl/gl_program.h"
+#include "engine/backends/gl/gl_program.h"
 
 namespace lagoon {
 

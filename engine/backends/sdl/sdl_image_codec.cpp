@@ -1,5 +1,5 @@
 // SdlImageCodec: textures to and from PNG and JPEG bytes with SDL2_image, in memory.
-#include "engine/render/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -15,14 +15,14 @@
 #include <epoxy/gl.h>
 
 #include "engine/base/vec.h"
-#include "engine/render/gl/ad_view_pass.h"
-#include "engine/render/gl/cutout_pass.h"
-#include "engine/render/gl/edge_smooth_pass.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/mesh_store.h"
-#include "engine/render/gl/particle_sim.h"
-#include "engine/render/gl/ui_pass.h"
-#include "engine/render/gl/world_sprite_pass.h"
+#include "engine/backends/gl/ad_view_pass.h"
+#include "engine/backends/gl/cutout_pass.h"
+#include "engine/backends/gl/edge_smooth_pass.h"
+#include "engine/backends/gl/gl_program.h"
+#include "engine/backends/gl/mesh_store.h"
+#include "engine/backends/gl/particle_sim.h"
+#include "engine/backends/gl/ui_pass.h"
+#include "engine/backends/gl/world_sprite_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/handle.h"
 

@@ -1,5 +1,5 @@
 // Text cache: rendering UI strings with the outline, face by face, and keeping the recent ones.
-#include "engine/render/gl/text_cache.h"
+#include "engine/backends/gl/text_cache.h"
 
 #include <SDL2/SDL.h>
 #include <unistd.h>

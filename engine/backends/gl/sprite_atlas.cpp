@@ -1,5 +1,5 @@
 // Sprite atlas: loading, packing, growing and uploading the UI and world sprites.
-#include "engine/render/gl/sprite_atlas.h"
+#include "engine/backends/gl/sprite_atlas.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -10,7 +10,7 @@
 #include "engine/base/file_read.h"
 #include "engine/base/log.h"
 #include "engine/render/image_files.h"
-#include "engine/render/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
 
 namespace lagoon {
 

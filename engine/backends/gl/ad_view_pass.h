@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ads/ad_types.h"
-#include "engine/render/gl/ui_pass.h"
+#include "engine/backends/gl/ui_pass.h"
 
 namespace lagoon {
 

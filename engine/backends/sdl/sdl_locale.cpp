@@ -1,5 +1,5 @@
 // SdlPreferredLanguageCode: SDL_GetPreferredLocales, first entry.
-#include "engine/platform/sdl_locale.h"
+#include "engine/backends/sdl/sdl_locale.h"
 
 #include <SDL.h>
 

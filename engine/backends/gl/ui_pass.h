@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/base/vec.h"
-#include "engine/render/gl/gl_program.h"
-#include "engine/render/gl/sprite_atlas.h"
-#include "engine/render/gl/text_cache.h"
+#include "engine/backends/gl/gl_program.h"
+#include "engine/backends/gl/sprite_atlas.h"
+#include "engine/backends/gl/text_cache.h"
 #include "engine/ui/text_layout.h"
 
 namespace lagoon {

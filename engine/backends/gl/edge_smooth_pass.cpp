@@ -1,8 +1,8 @@
 // The edge-smoothing pass: from the brightness of a pixel's neighbours, whether it lies on an edge
 // and which way the edge runs; then a blend of reads along the edge, short or long.
-#include "engine/render/gl/edge_smooth_pass.h"
+#include "engine/backends/gl/edge_smooth_pass.h"
 
-#include "engine/render/gl/shader_sources.h"
+#include "engine/backends/gl/shader_sources.h"
 
 namespace lagoon {
 

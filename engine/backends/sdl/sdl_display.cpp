@@ -1,5 +1,5 @@
 // SdlDisplayDpi: SDL_GetDisplayDPI of display 0; SdlUsableAreas: SDL_GetDisplayUsableBounds of each.
-#include "engine/platform/sdl_display.h"
+#include "engine/backends/sdl/sdl_display.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // sources' own clips (one per source, so Play restarts it and a loop keeps its channel),
 // the rest take one-shots on whichever is free. Which source owns a channel is tracked
 // here on the main thread, so nothing ever calls back from the audio thread.
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/backends/sdl/sdl_mixer_backend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

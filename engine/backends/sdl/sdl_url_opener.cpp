@@ -1,5 +1,5 @@
 // SdlUrlOpener: the checked address to SDL_OpenURL.
-#include "engine/platform/sdl_url_opener.h"
+#include "engine/backends/sdl/sdl_url_opener.h"
 
 #include <SDL.h>
 

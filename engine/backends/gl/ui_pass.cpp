@@ -1,5 +1,5 @@
 // UI pass: walks the canvases, builds the batched quads, and streams and draws them.
-#include "engine/render/gl/ui_pass.h"
+#include "engine/backends/gl/ui_pass.h"
 
 #include <epoxy/gl.h>
 
@@ -10,8 +10,8 @@
 
 #include "engine/base/log.h"
 #include "engine/render/font.h"
-#include "engine/render/fontconfig_lookup.h"
-#include "engine/render/gl/stream_buffer.h"
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
+#include "engine/backends/gl/stream_buffer.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"

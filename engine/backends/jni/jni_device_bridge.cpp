@@ -1,6 +1,6 @@
 // JniDeviceBridge: the activity's folders, the share intent and the build's version, step
 // by step over JNI.
-#include "engine/platform/jni_device_bridge.h"
+#include "engine/backends/jni/jni_device_bridge.h"
 
 #include <optional>
 #include <vector>

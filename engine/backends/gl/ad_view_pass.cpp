@@ -1,5 +1,5 @@
 // Ad view pass: the test ads' quads and labels, batched and drawn through the UI pass.
-#include "engine/render/gl/ad_view_pass.h"
+#include "engine/backends/gl/ad_view_pass.h"
 
 #include <algorithm>
 

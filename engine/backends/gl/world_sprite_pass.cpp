@@ -1,5 +1,5 @@
 // World sprite pass: orders the SpriteRenderers back to front, and streams and draws them.
-#include "engine/render/gl/world_sprite_pass.h"
+#include "engine/backends/gl/world_sprite_pass.h"
 
 #include <epoxy/gl.h>
 
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/render/gl/shader_sources.h"
-#include "engine/render/gl/stream_buffer.h"
+#include "engine/backends/gl/shader_sources.h"
+#include "engine/backends/gl/stream_buffer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/game_object.h"
 

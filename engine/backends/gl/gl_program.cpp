@@ -1,5 +1,5 @@
 // Shader program building, with the driver's log in the error when it fails.
-#include "engine/render/gl/gl_program.h"
+#include "engine/backends/gl/gl_program.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/render/gl/gl_renderer.h"
+#include "engine/backends/gl/gl_renderer.h"
 
 namespace lagoon {
 

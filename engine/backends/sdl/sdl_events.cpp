@@ -1,5 +1,5 @@
 // SDL events turned into the engine's application events (pointer, lifecycle, keys).
-#include "engine/platform/sdl_events.h"
+#include "engine/backends/sdl/sdl_events.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // SdlOpenUrl: SDL_OpenURL with its error as a failure.
-#include "engine/platform/sdl_open_url.h"
+#include "engine/backends/sdl/sdl_open_url.h"
 
 #include <SDL.h>
 

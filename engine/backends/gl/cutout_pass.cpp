@@ -1,6 +1,6 @@
 // CutoutPass: one full-screen triangle whose fragments are black inside a cut-out or
 // outside the screen's rounded corners, and left alone elsewhere.
-#include "engine/render/gl/cutout_pass.h"
+#include "engine/backends/gl/cutout_pass.h"
 
 #include <algorithm>
 #include <cmath>
