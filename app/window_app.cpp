@@ -12,7 +12,7 @@
 #include "engine/backends/sdl/sdl_window.h"
 #include "engine/platform/window_place.h"
 #include "engine/backends/sdl/sdl_image_codec.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/renderer.h"
 #include "game/game_meshes.h"
 

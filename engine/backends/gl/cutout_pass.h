@@ -5,10 +5,10 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/backends/gl/gl_program.h"
 #include "engine/base/platform_info.h"
 #include "engine/base/play_frame.h"
 #include "engine/base/result.h"
-#include "engine/backends/gl/gl_program.h"
 
 namespace lagoon {
 

@@ -5,8 +5,8 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/base/result.h"
 #include "engine/backends/gl/gl_program.h"
+#include "engine/base/result.h"
 
 namespace lagoon {
 

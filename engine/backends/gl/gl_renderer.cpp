@@ -13,7 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/backends/gl/shader_sources.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 

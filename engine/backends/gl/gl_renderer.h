@@ -14,7 +14,6 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/base/vec.h"
 #include "engine/backends/gl/ad_view_pass.h"
 #include "engine/backends/gl/cutout_pass.h"
 #include "engine/backends/gl/edge_smooth_pass.h"
@@ -23,6 +22,7 @@
 #include "engine/backends/gl/particle_sim.h"
 #include "engine/backends/gl/ui_pass.h"
 #include "engine/backends/gl/world_sprite_pass.h"
+#include "engine/base/vec.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/handle.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/backends/gl/stream_buffer.h"
-#include "engine/render/level_of_detail.h"
-#include "engine/render/mesh_library.h"
-#include "engine/render/mesh_order.h"
-#include "engine/render/mesh_winding.h"
+#include "engine/mesh/level_of_detail.h"
+#include "engine/mesh/mesh_library.h"
+#include "engine/mesh/mesh_order.h"
+#include "engine/mesh/mesh_winding.h"
 
 namespace lagoon {
 

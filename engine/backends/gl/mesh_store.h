@@ -18,9 +18,9 @@
 
 #include "engine/base/result.h"
 #include "engine/base/vec.h"
-#include "engine/render/mesh_chunks.h"
-#include "engine/render/mesh_library.h"
-#include "engine/render/meshes.h"
+#include "engine/mesh/mesh_chunks.h"
+#include "engine/mesh/mesh_library.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

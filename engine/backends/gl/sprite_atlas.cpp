@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/backends/sdl/sdl_image_codec.h"
 #include "engine/base/file_read.h"
 #include "engine/base/log.h"
 #include "engine/render/image_files.h"
-#include "engine/backends/sdl/sdl_image_codec.h"
 
 namespace lagoon {
 

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <limits>
 
-#include "engine/base/log.h"
-#include "engine/render/font.h"
 #include "engine/backends/fontconfig/fontconfig_lookup.h"
 #include "engine/backends/gl/stream_buffer.h"
+#include "engine/base/log.h"
+#include "engine/render/font.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/vec.h"
 #include "engine/backends/gl/gl_program.h"
 #include "engine/backends/gl/sprite_atlas.h"
 #include "engine/backends/gl/text_cache.h"
+#include "engine/base/vec.h"
 #include "engine/ui/text_layout.h"
 
 namespace lagoon {

@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/base/vec.h"
 #include "engine/backends/gl/gl_program.h"
 #include "engine/backends/gl/sprite_atlas.h"
+#include "engine/base/vec.h"
 
 namespace lagoon {
 

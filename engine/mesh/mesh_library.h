@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

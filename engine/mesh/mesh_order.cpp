@@ -1,5 +1,5 @@
 // Draw order for meshes: meshoptimizer's vertex cache ordering, and vertices by first use.
-#include "engine/render/mesh_order.h"
+#include "engine/mesh/mesh_order.h"
 
 #include <meshoptimizer.h>
 

@@ -1,6 +1,6 @@
 // Mesh chunks: splitting a big mesh's triangles into runs with bounds, and picking the runs
 // a camera may see.
-#include "engine/render/mesh_chunks.h"
+#include "engine/mesh/mesh_chunks.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Edge-collapse simplification over the quadric simplifier of meshoptimizer: the input made
 // safe for it, the pattern's edges held, the output compacted to the vertices it uses.
-#include "engine/render/mesh_simplify.h"
+#include "engine/mesh/mesh_simplify.h"
 
 #include <meshoptimizer.h>
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

@@ -1,11 +1,11 @@
 // Levels of detail: building a mesh's simplified versions and picking one by on-screen size.
-#include "engine/render/level_of_detail.h"
+#include "engine/mesh/level_of_detail.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/render/mesh_simplify.h"
+#include "engine/mesh/mesh_simplify.h"
 
 namespace lagoon {
 

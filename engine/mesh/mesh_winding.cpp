@@ -1,6 +1,6 @@
 // One-sided winding: corners welded by position, the parts the edges join, each part closed
 // when every directed edge meets its reverse once, and the sign of each closed part's volume.
-#include "engine/render/mesh_winding.h"
+#include "engine/mesh/mesh_winding.h"
 
 #include <algorithm>
 #include <array>

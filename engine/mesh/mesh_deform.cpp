@@ -1,5 +1,5 @@
 // The mesh deformation on the CPU, step for step as the lit vertex shader does it.
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 
 #include <algorithm>
 #include <cmath>

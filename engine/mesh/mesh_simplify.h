@@ -4,7 +4,7 @@
 // small to see.
 #pragma once
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

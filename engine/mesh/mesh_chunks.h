@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/vec.h"
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

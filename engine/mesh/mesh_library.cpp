@@ -1,5 +1,5 @@
 // MeshLibrary: named mesh builders, and the engine's generic shapes.
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 
 #include <algorithm>
 #include <utility>

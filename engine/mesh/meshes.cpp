@@ -1,5 +1,5 @@
 // Procedural mesh building blocks: surfaces, thin plates, profiles, lathes, spheres, grids, cubes.
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 
