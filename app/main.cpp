@@ -12,7 +12,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/window_app.h"
-#include "engine/platform/sdl_pref_path.h"
+#include "engine/backends/sdl/sdl_pref_path.h"
 #include "game/core/ManagerScript.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl_asset_files.h"
+#include "engine/backends/sdl/sdl_asset_files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/file_kind_cases.h"
 #include "tests/support/scoped_temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/platform/sdl_pref_path.h"
+#include "engine/backends/sdl/sdl_pref_path.h"
 #include "tests/backends/scoped_env.h"
 #include "tests/support/scoped_temp_dir.h"
 
