@@ -38,7 +38,9 @@ class Id {
 
 }  // namespace lagoon
 
+namespace std {
 template <class Tag>
-struct std::hash<lagoon::Id<Tag>> {
-  size_t operator()(lagoon::Id<Tag> id) const { return std::hash<uint64_t>{}(id.Key()); }
+struct hash<lagoon::Id<Tag>> {
+  size_t operator()(lagoon::Id<Tag> id) const { return hash<uint64_t>{}(id.Key()); }
 };
+}  // namespace std
