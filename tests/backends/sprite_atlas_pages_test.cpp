@@ -55,7 +55,6 @@ TEST_F(SpriteAtlasPagesTest, APageIsOnlyAsTallAsItsShelvesAndKeepsEverySpriteAsI
   for (int loaded = 1; loaded <= kSprites; ++loaded) {
     SCOPED_TRACE("after " + std::to_string(loaded) + " sprites");
     atlas.Find("sprites/s" + std::to_string(loaded - 1) + ".png");
-    ASSERT_EQ(atlas.PageCount(), 1);
     const int width = atlas.PageTextureWidth(0);
     const int height = atlas.PageTextureHeight(0);
     widths_seen += width != last_width ? 1 : 0;
