@@ -20,8 +20,11 @@
 #include "engine/render/gl/edge_smooth_pass.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/mesh_store.h"
+#include "engine/render/gl/opaque_pass.h"
 #include "engine/render/gl/particle_sim.h"
+#include "engine/render/gl/sky_pass.h"
 #include "engine/render/gl/ui_pass.h"
+#include "engine/render/gl/water_pass.h"
 #include "engine/render/gl/world_sprite_pass.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/handle.h"
@@ -33,6 +36,7 @@ class MeshLibrary;
 class MeshRenderer;
 class ParticleLook;
 class SpriteRenderer;
+struct FrameBlock;
 
 class GlRenderer final : public Renderer {
  public:
@@ -62,12 +66,6 @@ class GlRenderer final : public Renderer {
   Result<Texture> ReadActiveTarget(PixelFormat format) override;
 
  private:
-  struct DrawItem {
-    const MeshRenderer* renderer = nullptr;
-    int mesh = -1;       // in meshes_
-    uint32_t level = 0;  // of detail, 0 full
-    Mat4 model{1.0f};
-  };
   struct ParticleTrack {
     ObjectId id;
     double started = 0.0;
@@ -91,8 +89,8 @@ class GlRenderer final : public Renderer {
   PlayFrame ActiveFrame() const;  // the frame set, or all of the drawable
   bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
-  void DrawOpaque(const Mat4& view_proj);
-  void DrawSky();
+  void DrawScene(const FrameBlock& block);  // the scene's passes into the offscreen target
+  void PresentScene();                      // the offscreen picture onto the output
   void DrawParticles();
 
   Log* log_ = nullptr;
@@ -111,9 +109,11 @@ class GlRenderer final : public Renderer {
   bool has_frame_ = false;
   uint64_t frame_ = 0;
 
-  GlProgram lit_, water_, sky_, particles_, copy_;
+  OpaquePass opaque_;
+  SkyPass sky_;
+  WaterPass water_;
+  GlProgram particles_, copy_;
   GLint copy_origin_ = -1;
-  GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;
   GLuint empty_vao_ = 0;  // for the generated full-screen triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
@@ -126,8 +126,7 @@ class GlRenderer final : public Renderer {
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
   GlMeshStore meshes_;
-  std::vector<DrawItem> opaque_, water_items_;
-  std::vector<MeshInstance> mesh_instances_;  // the opaque items' attributes, in draw order
+  std::vector<DrawItem> opaque_items_, water_items_;
   Mat4 view_{1.0f};                           // this frame's camera, for picking levels
   float fov_degrees_ = 60.0f;
   std::vector<ParticleItem> particle_items_;
