@@ -62,6 +62,7 @@ GlRenderer::~GlRenderer() {
 Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log) {
   log_ = &log;
   const bool desktop = epoxy_is_desktop_gl();
+  desktop_gl_ = desktop;
   const int version = epoxy_gl_version();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     return Fail("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +

@@ -1,7 +1,7 @@
-// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes (one instanced call
-// per mesh and level of detail, see GlMeshStore) into an offscreen target whose depth is a
-// texture; then the water and the particles on top, both shaded by
-// how much scene lies behind them; the world sprites over those, depth-tested against the
+// GlRenderer: the OpenGL backend, on a 3.3 core or an ES 3.0 context. A frame: sky and
+// opaque meshes (one instanced call per mesh and level of detail, see GlMeshStore) into an
+// offscreen target whose depth is a texture; then the water and the particles on top, both
+// shaded by how much scene lies behind them; the world sprites over those, depth-tested against the
 // opaque meshes; the picture is copied to the window (its edges smoothed there when nothing
 // multisamples them); then the UI, in the play frame.
 #pragma once
@@ -122,6 +122,7 @@ class GlRenderer final : public Renderer {
   int samples_ = 0;
   int max_samples_ = 0;       // what the driver offers
   bool software_gl_ = false;  // a CPU rasteriser, where multisampling triples a frame's cost
+  bool desktop_gl_ = true;    // false on an ES context
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
@@ -135,6 +136,7 @@ class GlRenderer final : public Renderer {
   std::vector<ParticleInstance> instances_;
   std::vector<std::string> warned_meshes_;  // unknown mesh names already logged
   std::vector<uint8_t> row_;                // scratch for flipping read-back rows
+  std::vector<uint8_t> read_rgba_;          // scratch for reading RGB pixels where GL reads only RGBA
   std::vector<OffscreenTarget> targets_;
   RenderTargetId active_ = RenderTargetId::Window;
   uint32_t next_target_ = 1;
