@@ -180,6 +180,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         return false;
       }
       out.msaa = v[0] - '0';
+    } else if (arg == "--gl") {
+      if (!value(v)) return false;
+      if (v != "desktop" && v != "es") {
+        error = "--gl: \"" + v + "\" is not desktop or es";
+        return false;
+      }
+      out.gl = v == "es" ? GlFlavour::Es : GlFlavour::Desktop;
     } else if (arg == "--script") {
       if (!value(v)) return false;
       out.script = v;
