@@ -12,6 +12,8 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/window_app.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "engine/base/file_read.h"
 #include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
+#include "game/ui/BackKey.h"
 
 namespace lagoon {
 
