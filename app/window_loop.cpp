@@ -14,6 +14,7 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
+#include "engine/scene/scene.h"
 
 namespace lagoon {
 
