@@ -3,15 +3,19 @@
 # scenario writes in its working folder or its docs/ folder), each channel within MAX and the
 # picture's mean within MEAN. ARGS are more options for both runs.
 file(REMOVE_RECURSE "${WORK}")
+# Both runs at once (software GL draws on one core each), each in its own folder.
+set(runs)
 foreach(gl desktop es)
   file(MAKE_DIRECTORY "${WORK}/${gl}/data" "${WORK}/${gl}/docs")
-  execute_process(COMMAND ${XVFB_RUN} -a -f "${WORK}/${gl}/Xauthority" -s "-screen 0 1920x2400x24" ${LAGOON}
-                          --window 540x1170 --fixed-step --gl ${gl} ${ARGS} --script ${SCENARIO}
-                          --data-dir ${WORK}/${gl}/data
-                  WORKING_DIRECTORY "${WORK}/${gl}" RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT code STREQUAL "0")
-    message(FATAL_ERROR "lagoon --gl ${gl} exited with ${code}\n${out}${err}")
-  endif()
+  list(APPEND runs COMMAND ${CMAKE_COMMAND} -E chdir "${WORK}/${gl}" ${XVFB_RUN} -a -f "${WORK}/${gl}/Xauthority"
+       -s "-screen 0 1920x2400x24" ${LAGOON} --window 540x1170 --fixed-step --gl ${gl} ${ARGS} --script ${SCENARIO}
+       --data-dir ${WORK}/${gl}/data)
+endforeach()
+execute_process(${runs} RESULTS_VARIABLE codes OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT codes STREQUAL "0;0")
+  message(FATAL_ERROR "lagoon --gl desktop, es exited with ${codes}\n${out}${err}")
+endif()
+foreach(gl desktop es)
   # The photos in data/ are named by the wall clock, so only the scenario's own pictures pair.
   file(GLOB shots_${gl} RELATIVE "${WORK}/${gl}" "${WORK}/${gl}/*.png" "${WORK}/${gl}/docs/*.png")
   list(SORT shots_${gl})
