@@ -28,6 +28,8 @@ play_packages=(
 # the device bridge's tests; what checks the installed game's files and its package.
 test_packages=(
   python3 xvfb xauth tzdata
+  # The locale sources the number tests make a German (comma decimal point) locale from.
+  locales
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   openjdk-17-jdk-headless
