@@ -82,8 +82,11 @@ cross-arm64-libcxx: deps
 	@cmake --build $(CROSS_LIBCXX_BUILD) -j $(JOBS)
 	@aarch64-linux-gnu-readelf -h $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'AArch64' \
 	  || { echo "cross-arm64-libcxx: the tests were not built for arm64" >&2; exit 1; }
-	@aarch64-linux-gnu-readelf -d $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'NEEDED.*libgtest' \
-	  && { echo "cross-arm64-libcxx: the tests link the installed GoogleTest, built for libstdc++" >&2; exit 1; } || true
+	@# libc++'s names are std::__1::...; std::__cxx11:: is libstdc++'s (the installed GoogleTest's).
+	@aarch64-linux-gnu-nm -C $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'std::__1::' \
+	  || { echo "cross-arm64-libcxx: the tests were not built with libc++" >&2; exit 1; }
+	@! aarch64-linux-gnu-nm -C $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'std::__cxx11::' \
+	  || { echo "cross-arm64-libcxx: the tests hold code built for libstdc++" >&2; exit 1; }
 	ctest --test-dir $(CROSS_LIBCXX_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
 
 clean:
