@@ -24,7 +24,11 @@ CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.Eve
 # set): a tree it configures first builds no tests; one configured for the tests keeps them.
 PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
 
-.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 clean
+# `make cross-arm64-libcxx`: the same built with clang and libc++, the phones' C++ library,
+# with GoogleTest built from its sources in the tree; the same tests left out.
+CROSS_LIBCXX_BUILD ?= build-arm64-libcxx
+
+.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 cross-arm64-libcxx clean
 
 all: build
 
@@ -72,5 +76,18 @@ cross-arm64: deps
 	  || { echo "cross-arm64: the tests were not built for arm64" >&2; exit 1; }
 	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
 
+cross-arm64-libcxx: deps
+	@cmake -S . -B $(CROSS_LIBCXX_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu-clang-libcxx.cmake -DLAGOON_HEADLESS_ONLY=ON -DLAGOON_BENCH=OFF >/dev/null
+	@cmake --build $(CROSS_LIBCXX_BUILD) -j $(JOBS)
+	@aarch64-linux-gnu-readelf -h $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'AArch64' \
+	  || { echo "cross-arm64-libcxx: the tests were not built for arm64" >&2; exit 1; }
+	@# libc++'s names are std::__1::...; std::__cxx11:: is libstdc++'s (the installed GoogleTest's).
+	@aarch64-linux-gnu-nm -C $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'std::__1::' \
+	  || { echo "cross-arm64-libcxx: the tests were not built with libc++" >&2; exit 1; }
+	@! aarch64-linux-gnu-nm -C $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'std::__cxx11::' \
+	  || { echo "cross-arm64-libcxx: the tests hold code built for libstdc++" >&2; exit 1; }
+	ctest --test-dir $(CROSS_LIBCXX_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(CROSS_LIBCXX_BUILD)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <cmath>
 
+#include "engine/base/decimal.h"
 #include "engine/platform/platform.h"
 
 namespace lagoon {
@@ -240,9 +241,7 @@ Parsed ParseAdOption(const std::string& arg, ArgReader& in, SessionOptions& out,
   } else if (arg == "--ad-latency") {
     if (!in.Value(arg, v, error)) return Parsed::kFailed;
     double seconds = 0.0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-    if (ec != std::errc() || end != v.data() + v.size() || !(seconds >= 0.0) ||
-        seconds > TestAdNetwork::kMaxLatencySeconds) {
+    if (!ParseDecimal(v, seconds) || seconds < 0.0 || seconds > TestAdNetwork::kMaxLatencySeconds) {
       error = "--ad-latency: \"" + v + "\" is not a number of seconds from 0 to 3600";
       return Parsed::kFailed;
     }
