@@ -71,10 +71,12 @@ struct LockCase {
   size_t open;  // how many tricks, from the first, are usable
 };
 
+// Names start with a letter: ctest takes a name of digits for an index and shows the row's
+// bytes instead, which change from build to build.
 const LockCase kLocks[] = {
-    {"none", 0, 0},           {"99", 99, 0},        {"exactly 100", 100, 1}, {"150", 150, 1},
-    {"199", 199, 1},          {"exactly 200", 200, 2}, {"799", 799, 3},      {"exactly 800", 800, 4},
-    {"3199", 3199, 5},        {"exactly 3200", 3200, 6}, {"far beyond", 1000000, 6},
+    {"none", 0, 0},          {"just under 100", 99, 0},   {"exactly 100", 100, 1}, {"150 points", 150, 1},
+    {"just under 200", 199, 1}, {"exactly 200", 200, 2},  {"just under 800", 799, 3}, {"exactly 800", 800, 4},
+    {"just under 3200", 3199, 5}, {"exactly 3200", 3200, 6}, {"far beyond", 1000000, 6},
 };
 
 class Locks : public WhistleTest, public ::testing::WithParamInterface<LockCase> {};
