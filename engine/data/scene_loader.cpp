@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/asset_files.h"
 #include "engine/data/json_reader.h"
 #include "engine/scene/field_copy.h"
 #include "engine/scene/fields.h"
@@ -487,14 +488,13 @@ JsonTemplateLibrary::JsonTemplateLibrary(const ComponentRegistry& registry)
 JsonTemplateLibrary::~JsonTemplateLibrary() = default;
 
 Status JsonTemplateLibrary::LoadFolder(const std::filesystem::path& folder) {
-  std::error_code ec;
-  if (!std::filesystem::exists(folder, ec)) return {};
+  // Through the asset reader: a package lists its folders by their index, not a directory.
+  const Result<std::vector<std::string>> names = Assets().List(folder);
+  if (!names) return Fail(names.Error());
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  for (const std::string& name : *names) {
+    if (std::filesystem::path(name).extension() == ".json") files.push_back(folder / name);
   }
-  if (ec) return Fail(folder.string() + ": cannot list the folder: " + ec.message());
-  std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     const Result<std::string> text = ReadSceneFile(file);
     if (!text) return Fail(text.Error());

@@ -92,6 +92,16 @@ inline void ExpectFileKindRead(const FileKindCase& c, const std::filesystem::pat
   }
 }
 
+// An asset reader's Has for one row in `folder`: true for exactly the files Read would open,
+// whatever their size, and at once for a pipe.
+inline void ExpectFileKindHas(const FileKindCase& c, const std::filesystem::path& folder,
+                              const std::function<bool(const std::filesystem::path&)>& has) {
+  const std::filesystem::path path = c.make(folder);
+  bool found = false;
+  ASSERT_TRUE(FinishesWithin(5.0, path, [&] { found = has(path); })) << path << " was still being opened after 5 s";
+  EXPECT_EQ(found, c.fault == FileFault::kNone || c.fault == FileFault::kTooLarge) << path;
+}
+
 // A terabyte file (sparse, costing no disk) in `folder` is refused by its size, unread.
 inline void ExpectHugeFileRefused(const std::filesystem::path& folder, const WholeFileReader& read) {
   const std::filesystem::path path = WriteTextFile(folder / "huge", "x");

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "engine/base/asset_files.h"
 #include "engine/base/file_read.h"
 
 namespace lagoon {
@@ -137,17 +138,27 @@ void TextCache::CloseFonts() {
     face->fill = face->outline = nullptr;
     if (face->fd >= 0) ::close(face->fd);
     face->fd = -1;
+    face->bytes = std::vector<uint8_t>();  // its memory back, not just emptied
   }
 }
 
-Status TextCache::OpenFace(Face& face, const std::filesystem::path& file) {
-  // Checked first: a pipe or a device in the font's place must not stall the start.
-  Result<OpenedFile> opened = OpenRegularFile(file, kMaxUiFontBytes);
-  if (!opened) return Fail("UI text: could not open the font " + opened.Error());
-  face.fd = opened->fd;
-  face.size_bytes = opened->size;
+Status TextCache::OpenFace(Face& face, const std::filesystem::path& file, bool shipped) {
+  if (shipped) {
+    Result<std::vector<uint8_t>> read = Assets().Read(file, kMaxUiFontBytes);
+    if (!read) return Fail("UI text: could not open the font " + read.Error());
+    face.bytes = std::move(*read);
+    face.size_bytes = face.bytes.size();
+  } else {
+    // Checked first: a pipe or a device in the font's place must not stall the start.
+    Result<OpenedFile> opened = OpenRegularFile(file, kMaxUiFontBytes);
+    if (!opened) return Fail("UI text: could not open the font " + opened.Error());
+    face.fd = opened->fd;
+    face.size_bytes = opened->size;
+  }
   auto open = [&] {
-    SDL_RWops* stream = OpenView(face.fd, face.size_bytes);
+    // Each font its own stream: each keeps its own position in the same bytes.
+    SDL_RWops* stream = shipped ? SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()))
+                                : OpenView(face.fd, face.size_bytes);
     return stream != nullptr ? TTF_OpenFontRW(stream, 1, font_size_) : nullptr;
   };
   face.fill = open();
@@ -170,11 +181,11 @@ Status TextCache::Init(const UiFonts& fonts) {
   }
   CloseFonts();
   font_size_ = 32;
-  if (Status opened = OpenFace(latin_, fonts.latin); !opened) {
+  if (Status opened = OpenFace(latin_, fonts.latin, fonts.latin_shipped); !opened) {
     CloseFonts();
     return opened;
   }
-  if (Status opened = OpenFace(japanese_, fonts.japanese); !opened) {
+  if (Status opened = OpenFace(japanese_, fonts.japanese, fonts.japanese_shipped); !opened) {
     CloseFonts();
     return opened;
   }

@@ -43,9 +43,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  // Opens each font file (a regular file within kMaxUiFontBytes, font.h), which is then read
-  // where the font's tables and glyphs are, never held whole; needs a current GL context for
-  // what follows.
+  // Opens each font within kMaxUiFontBytes (font.h): a system's font file (a regular file) is
+  // then read where the font's tables and glyphs are, never held whole; a shipped copy is read
+  // whole through Assets() once and held while its fonts are open (a package has no files to
+  // read from piece by piece). Needs a current GL context for what follows.
   Status Init(const UiFonts& fonts);
   // `text` at `pixel_size`, rendered on a miss; nullptr when there is nothing to draw.
   const TextTexture* Get(std::string_view text, int pixel_size);
@@ -66,10 +67,11 @@ class TextCache {
   struct Face {
     int fd = -1;  // the checked file both its fonts read from, as long as they are open
     uint64_t size_bytes = 0;
+    std::vector<uint8_t> bytes;  // or, for a shipped copy, the whole face they read from
     TTF_Font* fill = nullptr;
     TTF_Font* outline = nullptr;
   };
-  Status OpenFace(Face& face, const std::filesystem::path& file);
+  Status OpenFace(Face& face, const std::filesystem::path& file, bool shipped);
   bool Render(Entry& entry);
   void UseSize(int pixel_size);
   void CloseFonts();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -60,6 +61,24 @@ Result<std::vector<uint8_t>> SdlAssetFiles::Read(const std::filesystem::path& pa
   if (fault != nullptr) *fault = why;
   if (stream == nullptr) return Fail(error);
   return ReadAssetStream(stream, path, max_bytes, fault);
+}
+
+bool SdlAssetFiles::Has(const std::filesystem::path& path) {
+  FileFault why = FileFault::kNone;
+  std::string error;
+  // Opening is the only question a package answers; nothing is read.
+  SDL_RWops* stream = OpenStream(path, UINTMAX_MAX, why, error);
+  if (stream == nullptr) return false;
+  SDL_RWclose(stream);
+  return true;
+}
+
+Result<std::vector<std::string>> SdlAssetFiles::List(const std::filesystem::path& folder) {
+#ifdef __ANDROID__
+  return ReadFolderIndex(*this, folder);
+#else
+  return ListFolderFiles(folder);
+#endif
 }
 
 Result<std::vector<uint8_t>> ReadAssetStream(SDL_RWops* stream, const std::filesystem::path& path,

@@ -10,11 +10,14 @@ namespace lagoon {
 
 // On a desktop the file is opened and checked as ReadRegularFile does (a pipe, a device or a
 // folder fails at once) and handed to SDL; on Android SDL reads the path from the package.
-// Either way the limit is checked against SDL's size and again while reading.
+// Either way the limit is checked against SDL's size and again while reading. A folder is
+// listed by the file system on a desktop and by its index in a package, which SDL cannot list.
 class SdlAssetFiles final : public AssetFiles {
  public:
   Result<std::vector<uint8_t>> Read(const std::filesystem::path& path, std::uintmax_t max_bytes,
                                     FileFault* fault = nullptr) override;
+  bool Has(const std::filesystem::path& path) override;
+  Result<std::vector<std::string>> List(const std::filesystem::path& folder) override;
 };
 
 // The whole of an open stream, closed after, with Read's failures for `path`: larger than

@@ -1,8 +1,10 @@
-// The asset seam: scenes with their includes and images are read through the reader
-// installed, from paths no file system holds (as in a phone's package), and the reader before
-// comes back when the installed one goes.
+// The asset seam: scenes with their includes, templates and images are read through the reader
+// installed, from paths no file system holds (as in a phone's package, whose folders are listed
+// by their index), and the reader before comes back when the installed one goes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,30 +14,12 @@
 #include "engine/register.h"
 #include "engine/render/image_files.h"
 #include "engine/ui/text.h"
+#include "tests/support/case_name.h"
+#include "tests/support/package_assets.h"
+#include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {
 namespace {
-
-// A package in memory: its files by path, and every path asked for.
-class PackageAssets final : public AssetFiles {
- public:
-  explicit PackageAssets(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  Result<std::vector<uint8_t>> Read(const std::filesystem::path& path, std::uintmax_t max_bytes,
-                                    FileFault* fault) override {
-    asked.push_back(path.string());
-    const auto found = files_.find(path.string());
-    if (found == files_.end() || found->second.size() > max_bytes) {
-      if (fault != nullptr) *fault = found == files_.end() ? FileFault::kMissing : FileFault::kTooLarge;
-      return Fail(path.string() + ": not in the package");
-    }
-    if (fault != nullptr) *fault = FileFault::kNone;
-    return std::vector<uint8_t>(found->second.begin(), found->second.end());
-  }
-  std::vector<std::string> asked;
-
- private:
-  std::map<std::string, std::string> files_;
-};
 
 class AssetFilesTest : public ::testing::Test {
  protected:
@@ -84,6 +68,89 @@ TEST_F(AssetFilesTest, AnImageComesFromTheInstalledReader) {
   ASSERT_TRUE(missing) << missing.Error();
   EXPECT_EQ(*missing, nullptr);
   EXPECT_EQ(package_.asked, (std::vector<std::string>{"package/sprites/shell.png", "package/sprites/none.png"}));
+}
+
+TEST_F(AssetFilesTest, TemplatesAreTheOnesTheFoldersIndexLists) {
+  PackageAssets package({
+      {"package/templates/index.txt", "Crate.json\r\n\nnotes.md\nBarrel.json\n"},
+      {"package/templates/Crate.json", R"({"name": "Crate", "children": [{"name": "Lid"}]})"},
+      {"package/templates/Barrel.json", R"({"name": "Barrel"})"},
+      {"package/templates/notes.md", "not a template"},
+      {"package/templates/Unlisted.json", R"({"name": "Unlisted"})"},
+  });
+  const ScopedAssetFiles installed(package);
+  JsonTemplateLibrary library(registry_);
+  const Status loaded = library.LoadFolder("package/templates");
+  ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+  EXPECT_TRUE(library.Has("Crate"));
+  EXPECT_TRUE(library.Has("Barrel"));
+  EXPECT_FALSE(library.Has("Unlisted"));  // the index is the listing: what it leaves out is not there
+  EXPECT_EQ(package.asked, (std::vector<std::string>{"package/templates/index.txt", "package/templates/Barrel.json",
+                                                      "package/templates/Crate.json"}));
+  GameObject* copy = library.Instantiate(scene_, "Crate", nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->FindChild("Lid"), nullptr);
+}
+
+struct IndexCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  const char* error;  // what the load failure says
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+
+class BrokenIndexTest : public AssetFilesTest, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(BrokenIndexTest, FailsTheLoadNamingTheFile) {
+  PackageAssets package(GetParam().files);
+  const ScopedAssetFiles installed(package);
+  JsonTemplateLibrary library(registry_);
+  const Status loaded = library.LoadFolder("package/templates");
+  ASSERT_FALSE(loaded.Ok());
+  EXPECT_NE(loaded.Error().find(GetParam().error), std::string::npos) << loaded.Error();
+}
+
+const std::string kCrate = R"({"name": "Crate"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenIndexTest,
+    ::testing::Values(
+        IndexCase{"no index", {{"package/templates/Crate.json", kCrate}},
+                  "package/templates/index.txt: not in the package (the list of package/templates's files)"},
+        IndexCase{"a stale name",
+                  {{"package/templates/index.txt", "Crate.json\nGone.json\n"}, {"package/templates/Crate.json", kCrate}},
+                  "package/templates/Gone.json: not in the package"},
+        IndexCase{"a path, not a name",
+                  {{"package/templates/index.txt", "Crate.json\n../scenes/main.json\n"},
+                   {"package/templates/Crate.json", kCrate}},
+                  "package/templates/index.txt:2: \"../scenes/main.json\" is not the name of a file in the folder"},
+        IndexCase{"a blank in the name",
+                  {{"package/templates/index.txt", "Crate.json \n"}, {"package/templates/Crate.json", kCrate}},
+                  "package/templates/index.txt:1: \"Crate.json \" is not the name of a file in the folder"},
+        IndexCase{"listed twice",
+                  {{"package/templates/index.txt", "Crate.json\n\nCrate.json\n"}, {"package/templates/Crate.json", kCrate}},
+                  "package/templates/index.txt:3: \"Crate.json\" is listed twice"}),
+    testing_support::LabelName{});
+
+TEST(ListFolderFilesTest, NamesWhatIsInTheFolderSortedWithoutItsIndex) {
+  const ScopedTempDir dir("lagoon_list_folder");
+  for (const char* name : {"b.json", "index.txt", "a.json", "notes.md"}) std::ofstream(dir.Path() / name) << "{}";
+  std::filesystem::create_directory(dir.Path() / "sub");
+  const std::vector<std::string> expected{"a.json", "b.json", "notes.md", "sub"};
+  PosixAssetFiles files;
+  for (const Result<std::vector<std::string>>& listed : {ListFolderFiles(dir.Path()), files.List(dir.Path())}) {
+    ASSERT_TRUE(listed) << listed.Error();
+    EXPECT_EQ(*listed, expected);
+  }
+  // No folder holds nothing; a file in the folder's place cannot be listed.
+  const Result<std::vector<std::string>> none = files.List(dir.Path() / "none");
+  ASSERT_TRUE(none) << none.Error();
+  EXPECT_TRUE(none->empty());
+  const Result<std::vector<std::string>> a_file = files.List(dir.Path() / "a.json");
+  ASSERT_FALSE(a_file);
+  EXPECT_NE(a_file.Error().find((dir.Path() / "a.json").string() + ": cannot list the folder: "), std::string::npos)
+      << a_file.Error();
 }
 
 }  // namespace

@@ -33,6 +33,13 @@ TEST_P(ReadRegularFileTest, ThePosixAssetReaderReadsTheSame) {
   testing_support::ExpectFileKindRead(GetParam(), dir_.Path(), ReadPosixAsset);
 }
 
+TEST_P(ReadRegularFileTest, ThePosixAssetReaderHasWhatItReads) {
+  PosixAssetFiles files;
+  testing_support::ExpectFileKindHas(GetParam(), dir_.Path(), [&](const std::filesystem::path& path) {
+    return files.Has(path);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ReadRegularFileTest, ::testing::ValuesIn(testing_support::FileKindCases()),
                          testing_support::LabelName());
 

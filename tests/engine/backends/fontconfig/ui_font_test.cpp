@@ -1,10 +1,13 @@
-// The UI's faces: where each is found (its variable, the font configuration, the shipped copy),
-// fontconfig's answers, and which face each character of a string is drawn in.
+// The UI's faces: where each is found (its variable, the font configuration, the shipped copy,
+// which may be in a package with no files), fontconfig's answers, and which face each
+// character of a string is drawn in.
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/render/font.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/case_name.h"
+#include "tests/support/package_assets.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {
@@ -154,6 +158,68 @@ TEST(FontconfigTest, WithoutConfiguredFontsTheShippedCopiesAreUsed) {
   ASSERT_TRUE(opened) << opened.Error();
   EXPECT_GT(cache.Measure("Lagoon", 32), 32.0f);
   EXPECT_GT(cache.Measure("\xE8\xA8\xAD\xE5\xAE\x9A", 32), 32.0f);  // "settings" in Japanese
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ShippedFontTest, BothFacesComeThroughTheInstalledReaderFromNoFile) {
+  const std::string latin_bytes = FileText(kShippedAssets / "fonts" / LatinUiFace().shipped);
+  const std::string japanese_bytes = FileText(kShippedAssets / "fonts" / JapaneseUiFace().shipped);
+  ASSERT_GT(japanese_bytes.size(), size_t{1} << 20) << "the shipped Japanese face is missing or cut";
+  PackageAssets package({{"package/fonts/Quicksand-Bold.ttf", latin_bytes}, {"package/fonts/MTLmr3m.ttf", japanese_bytes}});
+  ScopedEnv latin("LAGOON_LATIN_FONT", "");
+  ScopedEnv japanese("LAGOON_FONT", "");
+  const FindFontFile nothing_configured = [](std::string_view, std::string_view) { return std::optional<fs::path>(); };
+  const char* settings = "\xE8\xA8\xAD\xE5\xAE\x9A";  // "settings" in Japanese
+  const std::string mixed = std::string("Lagoon ") + settings;
+
+  // The same faces opened from their files, to measure against.
+  TextCache from_files;
+  const Status opened_files = from_files.Init(UiFonts{kShippedAssets / "fonts" / LatinUiFace().shipped,
+                                                      kShippedAssets / "fonts" / JapaneseUiFace().shipped});
+  ASSERT_TRUE(opened_files) << opened_files.Error();
+
+  const ScopedAssetFiles installed(package);
+  const Result<UiFonts> fonts = FindUiFonts(nothing_configured, "package");
+  ASSERT_TRUE(fonts) << fonts.Error();
+  EXPECT_EQ(fonts->latin, fs::path("package/fonts/Quicksand-Bold.ttf"));
+  EXPECT_EQ(fonts->japanese, fs::path("package/fonts/MTLmr3m.ttf"));
+  TextCache cache;
+  const Status opened = cache.Init(*fonts);
+  ASSERT_TRUE(opened) << opened.Error();
+  // Each face read whole once, and the faces are the package's: the same widths as from the files.
+  EXPECT_EQ(package.asked, (std::vector<std::string>{"package/fonts/Quicksand-Bold.ttf", "package/fonts/MTLmr3m.ttf"}));
+  EXPECT_EQ(cache.FaceRuns(mixed), (std::vector<FaceRun>{{UiFaceId::kLatin, 0, 7}, {UiFaceId::kJapanese, 7, 6}}));
+  for (const std::string& text : {std::string("Lagoon"), std::string(settings), mixed}) {
+    EXPECT_GT(cache.Measure(text, 32), 32.0f) << text;
+    EXPECT_EQ(cache.Measure(text, 32), from_files.Measure(text, 32)) << text;
+    EXPECT_EQ(cache.Measure(text, 20), from_files.Measure(text, 20)) << text;
+  }
+}
+
+TEST(ShippedFontTest, AFaceThePackageLacksIsNamedAndABrokenOneFailsToOpen) {
+  ScopedEnv latin("LAGOON_LATIN_FONT", "");
+  ScopedEnv japanese("LAGOON_FONT", "");
+  PackageAssets without_japanese({{"package/fonts/Quicksand-Bold.ttf", FileText(kShippedAssets / "fonts" / LatinUiFace().shipped)}});
+  {
+    const ScopedAssetFiles installed(without_japanese);
+    const Result<UiFonts> fonts = FindUiFonts(nullptr, "package");
+    ASSERT_FALSE(fonts);
+    EXPECT_NE(fonts.Error().find("package/fonts/MTLmr3m.ttf is not a file"), std::string::npos) << fonts.Error();
+  }
+  PackageAssets broken({{"package/fonts/Quicksand-Bold.ttf", "not a font"}, {"package/fonts/MTLmr3m.ttf", ""}});
+  const ScopedAssetFiles installed(broken);
+  const Result<UiFonts> fonts = FindUiFonts(nullptr, "package");
+  ASSERT_TRUE(fonts) << fonts.Error();
+  TextCache cache;
+  const Status opened = cache.Init(*fonts);
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.Error().rfind("UI text: could not open the font package/fonts/Quicksand-Bold.ttf: ", 0), 0u)
+      << opened.Error();
+  EXPECT_EQ(cache.Measure("Lagoon", 32), 0.0f);
 }
 
 struct RunsCase {

@@ -35,6 +35,13 @@ TEST_P(SdlAssetFilesTest, ReadsOnlyARegularFileWithinTheLimit) {
   testing_support::ExpectFileKindRead(GetParam(), dir_.Path(), ReadThroughSdl);
 }
 
+TEST_P(SdlAssetFilesTest, HasWhatItReads) {
+  SdlAssetFiles files;
+  testing_support::ExpectFileKindHas(GetParam(), dir_.Path(), [&](const std::filesystem::path& path) {
+    return files.Has(path);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, SdlAssetFilesTest, ::testing::ValuesIn(testing_support::FileKindCases()),
                          testing_support::LabelName());
 
