@@ -29,6 +29,9 @@ constexpr int kExitUsage = 2;
 
 // A display server, or an SDL video driver asked for by name (such as "offscreen").
 bool HasDisplay() {
+#ifdef __ANDROID__
+  return true;  // a phone always has its screen, and sets none of these
+#endif
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return true;

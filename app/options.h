@@ -10,6 +10,13 @@
 
 namespace lagoon {
 
+// Phones and browsers offer only OpenGL ES (WebGL 2 is ES 3.0); desktops their own GL.
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+inline constexpr GlFlavour kDefaultGl = GlFlavour::Es;
+#else
+inline constexpr GlFlavour kDefaultGl = GlFlavour::Desktop;
+#endif
+
 struct Options {
   bool headless = false;
   bool help = false;
@@ -25,7 +32,7 @@ struct Options {
   bool stay = false;        // keep the window open when the script ends
   bool list_devices = false;
   int msaa = -1;            // samples per pixel for the scene's edges; 0 none, -1 the renderer's choice
-  GlFlavour gl = GlFlavour::Desktop;  // the kind of GL context the window asks for
+  GlFlavour gl = kDefaultGl;  // the kind of GL context the window asks for
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
