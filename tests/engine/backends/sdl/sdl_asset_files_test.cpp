@@ -21,9 +21,13 @@ namespace {
 
 using testing_support::FileKindCase;
 
+// The table reads on a thread of its own (a pipe must not hang the test); SDL keeps its error
+// text per thread and frees it only for threads it made, so this one hands it back itself.
 Result<std::vector<uint8_t>> ReadThroughSdl(const std::filesystem::path& path, std::uintmax_t limit, FileFault* fault) {
   SdlAssetFiles files;
-  return files.Read(path, limit, fault);
+  Result<std::vector<uint8_t>> read = files.Read(path, limit, fault);
+  SDL_TLSCleanup();
+  return read;
 }
 
 class SdlAssetFilesTest : public ::testing::TestWithParam<FileKindCase> {
