@@ -10,7 +10,6 @@
 // the picture, top-left origin) holds text: light strokes with dark outlines around them.
 //   lagoon_window_check FILE.png WIDTH HEIGHT --text LEFT TOP RIGHT BOTTOM
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/base/play_frame.h"
+#include "tests/app/window/rgba_picture.h"
 
 namespace {
 
@@ -92,17 +92,8 @@ double ShareUnlike(const Picture& picture, const Region& region, const Rgb& refe
 }
 
 bool Load(const char* file, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(file);
-  if (loaded == nullptr) {
-    std::fprintf(stderr, "cannot read \"%s\": %s\n", file, IMG_GetError());
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    std::fprintf(stderr, "cannot convert \"%s\": %s\n", file, SDL_GetError());
-    return false;
-  }
+  SDL_Surface* rgba = lagoon::testing_support::LoadRgbaPicture(file);
+  if (rgba == nullptr) return false;
   out.width = rgba->w;
   out.height = rgba->h;
   out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));

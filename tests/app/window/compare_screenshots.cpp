@@ -4,13 +4,14 @@
 // MAX bounds every red, green or blue difference (0-255); MEAN bounds their mean over the
 // picture. Alpha is left out: the window's is not shown. Prints each pair's figures.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "tests/app/window/rgba_picture.h"
 
 namespace {
 
@@ -21,17 +22,8 @@ struct Picture {
 };
 
 bool Load(const char* file, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(file);
-  if (loaded == nullptr) {
-    std::fprintf(stderr, "cannot read \"%s\": %s\n", file, IMG_GetError());
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    std::fprintf(stderr, "cannot convert \"%s\": %s\n", file, SDL_GetError());
-    return false;
-  }
+  SDL_Surface* rgba = lagoon::testing_support::LoadRgbaPicture(file);
+  if (rgba == nullptr) return false;
   out.width = rgba->w;
   out.height = rgba->h;
   out.rgb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 3);
