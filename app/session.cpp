@@ -375,12 +375,12 @@ std::string Session::Screenshot(const std::string& file) {
 }
 
 bool Session::Stirred() {
-  const uint64_t timers = scene_->Timers().MadeCount();
+  const uint64_t timers = scene_->System<Scheduler>().MadeCount();
   const uint64_t ad_events = ads_.DeliveredCount();
   const bool news = timers != timers_seen_ || ad_events != ad_events_seen_;
   timers_seen_ = timers;
   ad_events_seen_ = ad_events;
-  return news || scene_->LiveCopies() > 0 || scene_->Tweens().EndingCount() > 0 || ads_.ShowingAd().has_value();
+  return news || scene_->LiveCopies() > 0 || scene_->System<TweenSystem>().EndingCount() > 0 || ads_.ShowingAd().has_value();
 }
 
 void Session::Frames(int64_t count) {

@@ -26,7 +26,7 @@ void BM_TweenStartAllocations(benchmark::State& state) {
   Log log;
   Scene scene(log);
   GameObject& target = scene.CreateObject("target");
-  TweenSystem& tweens = scene.Tweens();
+  TweenSystem& tweens = scene.System<TweenSystem>();
   auto cycle = [&] {
     int done = 0;
     tweens.Move(target, Vec3(1, 2, 3), 0.1f).OnComplete([&done] { ++done; });

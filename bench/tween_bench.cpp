@@ -30,7 +30,7 @@ Vec3 Goal(int i) { return Vec3(static_cast<float>(i % 100), 1.0f, static_cast<fl
 
 void BM_MoveTweens_Lagoon(benchmark::State& state) {
   Objects world;
-  TweenSystem& tweens = world.scene.Tweens();
+  TweenSystem& tweens = world.scene.System<TweenSystem>();
   for (int i = 0; i < kTweens; ++i) {
     tweens.Move(*world.objects[static_cast<size_t>(i)], Goal(i), kDuration).SetEase(Ease::OutQuad).SetLoops(-1, LoopType::Yoyo);
   }

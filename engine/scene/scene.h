@@ -25,9 +25,6 @@
 
 namespace lagoon {
 
-class Scheduler;
-class TweenSystem;
-
 // Builds objects from templates by name (the data module provides one).
 class TemplateLibrary {
  public:
@@ -90,22 +87,19 @@ class Scene {
   Random& Rng() { return random_; }
   Services& GetServices() { return services_; }
 
-  // [Systems] Each is made on first use, in the slot its module owns. A caller includes
-  // engine/time/scheduler.h for Timers(), engine/tween/tween_system.h for Tweens(): these are
-  // templates only so that they compile where that type is complete, so the scene core
-  // defines them and still links to neither module.
-  template <class S = Scheduler>
-  S& Timers() {
-    static_assert(std::is_same_v<S, Scheduler>, "the timer slot holds the Scheduler");
-    return SystemAt<S>(SystemSlot::Timers, Clock());
+  // [Systems] The systems of the modules above the scene (the timers' Scheduler, the tweens'
+  // TweenSystem), each made on first use in the slot its type names (`S::kSlot`), with the
+  // game clock when it takes one. The scene core names none of their types.
+  template <class S>
+  S& System() {
+    if constexpr (std::is_constructible_v<S, const GameClock&>) {
+      return SystemAt<S>(S::kSlot, Clock());
+    } else {
+      return SystemAt<S>(S::kSlot);
+    }
   }
-  template <class S = TweenSystem>
-  S& Tweens() {
-    static_assert(std::is_same_v<S, TweenSystem>, "the tween slot holds the TweenSystem");
-    return SystemAt<S>(SystemSlot::Tweens);
-  }
-  // The system in `slot`, made from `args` on first use. One type per slot: the slot's
-  // accessor above is the only caller.
+  // The system in `slot`, made from `args` on first use. One type per slot: System<S>() is
+  // the only caller outside the scene's own tests.
   template <class T, class... Args>
   T& SystemAt(SystemSlot slot, Args&&... args) {
     std::unique_ptr<SceneSystem>& system = systems_[static_cast<int>(slot)];

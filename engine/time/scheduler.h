@@ -42,9 +42,10 @@ class Subscription : public PoolHandle<Scheduler, TimerTag> {
   Subscription(Scheduler* scheduler, TimerId id) : PoolHandle(scheduler, id) {}
 };
 
-// The scene's timers (Scene::Timers()) tick in the timer slot of the frame.
+// The scene's timers (scene.System<Scheduler>()) tick in the timer slot of the frame.
 class Scheduler : public SceneSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::Timers;  // where the scene keeps it
   // Due times this close to `now` count as reached: frame deltas summed in floating point
   // land a hair short of round times (30 steps of 1/60 s sum to just under 0.5 s).
   static constexpr double kDueTolerance = 1e-6;

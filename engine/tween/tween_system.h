@@ -73,9 +73,10 @@ class Tween : public PoolHandle<TweenSystem, TweenTag> {
   tween_detail::HotRecord* OpenSequence() const;                // a live sequence still taking placements
 };
 
-// The scene's tweens (Scene::Tweens()) tick in the tween slot of the frame.
+// The scene's tweens (scene.System<TweenSystem>()) tick in the tween slot of the frame.
 class TweenSystem : public SceneSystem {
  public:
+  static constexpr SystemSlot kSlot = SystemSlot::Tweens;  // where the scene keeps it
   TweenSystem();
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;

@@ -127,7 +127,7 @@ void AdBanner::HandleOnAdFailedToLoad() { Reload(); }
 void AdBanner::Reload() {
   if (retry_.Active()) return;  // the waiting retry asks soon enough
   const float wait = RetryWait(GetScene().Rng());
-  retry_ = GetScene().Timers().Timer(wait, [this] { Request(); }).AddTo(*this);
+  retry_ = GetScene().System<Scheduler>().Timer(wait, [this] { Request(); }).AddTo(*this);
 }
 
 int32_t AdBanner::PendingRetries() const { return retry_.Active() ? 1 : 0; }

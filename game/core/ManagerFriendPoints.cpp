@@ -22,7 +22,7 @@ void ManagerScript::AddFriendPoint(Vec3 pos, int32_t point) {
   const int32_t old_point = friend_point;
   const int32_t new_point = static_cast<int32_t>(static_cast<uint32_t>(friend_point) + static_cast<uint32_t>(point));
   Scene& scene = GetScene();
-  scene.Timers()
+  scene.System<Scheduler>()
       .Timer(kCountUpDelay, [this, old_point, new_point] { AddFriendPointViewUpdate(old_point, new_point); })
       .AddTo(*this);
   friend_point = new_point;
@@ -31,7 +31,7 @@ void ManagerScript::AddFriendPoint(Vec3 pos, int32_t point) {
   const Vec3 icon = PointIconObj->Position();  // where the icon is now, not where it will be
   const size_t hearts = std::min<size_t>(MoveHeartObj.size(), static_cast<size_t>(std::max(point, 0)));
   heart_flights_.resize(MoveHeartObj.size());
-  TweenSystem& tweens = scene.Tweens();
+  TweenSystem& tweens = scene.System<TweenSystem>();
   for (size_t i = 0; i < hearts; ++i) {
     GameObject* heart = MoveHeartObj[i].Get();
     if (heart == nullptr) continue;
@@ -61,7 +61,7 @@ void ManagerScript::AddFriendPointViewUpdate(int32_t old_point, int32_t new_poin
   // Counted in 64 bits and not capped: the count runs on to the real total.
   auto count_up = [this, old_point](int64_t k) { ShowPointText(static_cast<int64_t>(old_point) + k + 1); };
   disposer = GetScene()
-                 .Timers()
+                 .System<Scheduler>()
                  .Periodic(0.0, kCountUpStep, static_cast<int>(std::min<int64_t>(ticks, INT32_MAX)), count_up)
                  .AddTo(*this);
 }

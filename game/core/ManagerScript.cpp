@@ -134,7 +134,7 @@ void ManagerScript::Start() {
   ThrowState = THROW_STATE::SELECT;
 
   GetScene()
-      .Timers()
+      .System<Scheduler>()
       .Interval(AddFoodMeterMilliseconds / 1000.0, [this](int64_t) { RefillFoodMeter(); })
       .AddTo(*this);
 

@@ -100,7 +100,7 @@ void ManagerScript::ButtonMoreAppsPush() {
   if (!MoreAppsOpening) return;
   MoreAppsOpening->SetActive(true);
   const int32_t push = ++more_apps_pushes_;
-  GetScene().Timers().Timer(kMoreAppsOpeningSeconds, [this, push] {
+  GetScene().System<Scheduler>().Timer(kMoreAppsOpeningSeconds, [this, push] {
     if (push == more_apps_pushes_ && MoreAppsOpening) MoreAppsOpening->SetActive(false);
   }).AddTo(*this);
 }

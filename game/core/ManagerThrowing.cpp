@@ -258,9 +258,9 @@ void ManagerScript::ThrowFish(Vec3 target) {
       // On its way into the mouth it touches nothing: it is not landing on the dolphin.
       if (auto* collider = fish->GetComponent<SphereCollider>()) collider->SetEnabled(false);
       look->CatchAt(GetScene().Clock().Time() + kEatSeconds);
-      jump = CatchFlight(GetScene().Tweens(), *fish, *look, static_cast<float>(kEatSeconds));
+      jump = CatchFlight(GetScene().System<TweenSystem>(), *fish, *look, static_cast<float>(kEatSeconds));
     } else {
-      jump = GetScene().Tweens().Jump(*fish, target, kJumpPower, 1, kJumpSeconds);
+      jump = GetScene().System<TweenSystem>().Jump(*fish, target, kJumpPower, 1, kJumpSeconds);
     }
     if (!eaten) {
       jump.OnComplete([self, fish_script] {
@@ -282,10 +282,10 @@ void ManagerScript::ThrowFish(Vec3 target) {
         // The hearts rise from over the head, clear of the face and of the water.
         AddFriendPoint(shown ? shown->ShownPoint(kAboveHead) : MouthPosition(), kFishPoints);
       };
-      GetScene().Timers().Timer(kEatSeconds, eat).AddTo(*this);
+      GetScene().System<Scheduler>().Timer(kEatSeconds, eat).AddTo(*this);
     } else {
       // Past its flight time the tween has done its work; the fish's own landing takes over.
-      GetScene().Timers().Timer(kJumpSeconds, [jump]() mutable { jump.Kill(false); });
+      GetScene().System<Scheduler>().Timer(kJumpSeconds, [jump]() mutable { jump.Kill(false); });
     }
   }
   (void)AdvanceTutorial(static_cast<int32_t>(TutorialScript::TUTORIAL_STEP::FOOD));  // a valid step
@@ -300,7 +300,7 @@ void ManagerScript::ThrowToy(Vec3 target) {
     Handle<ToyScript> toy_script(toy->GetComponent<ToyScript>());
     toy_script->setManagerScript(*this);
     Handle<ManagerScript> self(this);
-    GetScene().Tweens().Jump(*toy, target, kJumpPower, 1, kJumpSeconds).OnComplete([self, toy_script] {
+    GetScene().System<TweenSystem>().Jump(*toy, target, kJumpPower, 1, kJumpSeconds).OnComplete([self, toy_script] {
       if (self && toy_script) self->ToyWaterHit(toy_script->Owner());
     });
   }

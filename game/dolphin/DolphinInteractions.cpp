@@ -87,7 +87,7 @@ void DolphinScript::DolphinInit() {
   GameObject& pivot = *SwimCenter1;
   Owner().SetParent(&pivot, true);
   pivot.SetLocalRotation(pivot.LocalRotation() * glm::angleAxis(glm::radians(kSwimInDegrees), Vec3(0.0f, 1.0f, 0.0f)));
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.KillTarget(pivot);  // an entrance still under way gives way to this one
   tweens.Rotate(pivot, Vec3(0.0f), kSwimInSeconds, RotateMode::FullTurn).SetLink(pivot);
   dolphin_state = ACTION_TYPE::START;
@@ -95,7 +95,7 @@ void DolphinScript::DolphinInit() {
   commandsc->ButtonState(false);
   // Only this entrance's end: one still pending from an earlier entrance would cut it short.
   entrance_end_.Dispose();
-  entrance_end_ = GetScene().Timers().Timer(kSwimInSeconds, [this] { FinishEntrance(*this); });
+  entrance_end_ = GetScene().System<Scheduler>().Timer(kSwimInSeconds, [this] { FinishEntrance(*this); });
   entrance_end_.AddTo(*this);
 
   HandFlag = false;
@@ -124,7 +124,7 @@ void DolphinScript::GetCollection() {
   const Vec3 button = ButtonCollection->Position();
   const Camera& camera = *ms->MainCamera->GetComponent<Camera>();
   const Vec3 target = camera.ScreenToWorldPoint(Vec3(button.x, button.y, kRewardFlightDepth));
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.Move(effect, target, kRewardFlightSeconds).SetEase(Ease::InQuart).SetLink(effect);
   if (GameObject* picture = GetCollectionParticleItem.Get()) {
     picture->SetLocalScale(Vec3(1.0f));

@@ -160,7 +160,7 @@ void DolphinScript::StartTrick(const Trick& trick) {
   After(kMoveAt, [this, row] {
     GameObject* turned = row->circles ? SwimCenter0.Object() : &Owner();
     if (turned != nullptr) {
-      GetScene().Tweens().Rotate(*turned, Vec3(0.0f, row->yaw_to, 0.0f), row->turn_seconds, RotateMode::FullTurn);
+      GetScene().System<TweenSystem>().Rotate(*turned, Vec3(0.0f, row->yaw_to, 0.0f), row->turn_seconds, RotateMode::FullTurn);
     }
     SetAnimatorString(row->flag);
   });
@@ -193,7 +193,7 @@ void DolphinScript::StartTrick(const Trick& trick) {
 void DolphinScript::StartTreadWaterHeights() {
   // The dolphin rises one unit out of the water while its splash sinks one unit below it,
   // and both come back; the way back starts before the way up ends and overrides it.
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   GameObject& body = Owner();
   tweens.MoveY(body, 3.5f, 3.0f).SetDelay(1.0f);
   tweens.MoveY(body, 2.5f, 1.0f).SetDelay(3.5f);
@@ -265,7 +265,7 @@ void DolphinScript::JumpSE1() {
 // [Helpers] ----------------------------------------------------------------------------
 
 void DolphinScript::After(double seconds, Callback step) {
-  GetScene().Timers().Timer(seconds, std::move(step)).AddTo(*this);
+  GetScene().System<Scheduler>().Timer(seconds, std::move(step)).AddTo(*this);
 }
 
 bool DolphinScript::SoundOn() const {

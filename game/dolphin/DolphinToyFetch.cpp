@@ -36,7 +36,7 @@ void DolphinScript::StartToyFetch() {
   if (CommandScript* command = commandsc.Get()) command->ButtonState(false);
   SetAnimatorString("isSwimming");
 
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   GameObject& body = Owner();
   sequence = tweens.NewSequence();
   sequence.Append(tweens.Move(body, kDiveGoal, kDiveSeconds))
@@ -61,7 +61,7 @@ void DolphinScript::ToyDolphinMove1() {
   direction = length > kNoDirection ? direction / length : Vec3(0.0f);
   const Vec3 goal(toy.x + kBeyondToy * direction.x, kApproachDepth, toy.z + kBeyondToy * direction.z);
   GameObject& body = Owner();
-  GetScene().Tweens().Move(body, goal, kApproachSeconds);
+  GetScene().System<TweenSystem>().Move(body, goal, kApproachSeconds);
   body.LookAt(goal);
 }
 
@@ -70,13 +70,13 @@ void DolphinScript::ToyDolphinMove2() {
   if (target == nullptr || !target->GetToyFlag()) return;
   const Vec3 toy = target->GetToyPos();
   GameObject& body = Owner();
-  GetScene().Tweens().Move(body, toy, kApproachSeconds);
+  GetScene().System<TweenSystem>().Move(body, toy, kApproachSeconds);
   body.LookAt(toy);
 }
 
 void DolphinScript::ToyDolphinMove3() {
   GameObject& body = Owner();
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.Move(body, init_position, kHomeSeconds);
   tweens.Rotate(body, init_rotation, kFinalTurnSeconds, RotateMode::Shortest).SetDelay(kFinalTurnDelay);
   body.LookAt(init_position);

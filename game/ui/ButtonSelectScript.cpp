@@ -12,7 +12,7 @@ void ButtonSelectScript::DescribeFields(FieldVisitor& fields) { ReferenceField(f
 void ButtonSelectScript::OnEnable() {
   GameObject* highlight = ButtonSelect.Get();
   if (highlight == nullptr) return;  // enabled while the scene is still binding references
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   // 30 degrees every 2 s, forever: a steady 15 degrees a second about z.
   tweens.LocalRotate(*highlight, Vec3(0.0f, 0.0f, 30.0f), 2.0f, RotateMode::FullTurn)
       .SetEase(Ease::Linear)

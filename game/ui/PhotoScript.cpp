@@ -158,7 +158,7 @@ void PhotoScript::TakePhoto() {
   Shutter();
   ShowThumbnail(*picture, photo);
   std::string shared = LastPhoto;
-  scene.Timers().Timer(kThumbnailSeconds, [this, shared = std::move(shared)] {
+  scene.System<Scheduler>().Timer(kThumbnailSeconds, [this, shared = std::move(shared)] {
     if (Thumbnail) Thumbnail->SetActive(false);
     Share(shared);
   }).AddTo(*this);
@@ -173,7 +173,7 @@ void PhotoScript::Shutter() {
   flash->Owner().SetActive(true);
   const Handle<Image> image = Flash;
   flash_ = GetScene()
-               .Tweens()
+               .System<TweenSystem>()
                .Float(kFlashAlpha, 0.0f, kFlashSeconds,
                       [image](float alpha) {
                         if (Image* i = image.Get()) i->color.w = alpha;

@@ -51,16 +51,16 @@ Status RewardCardScript::ShowReward(int32_t id) {
   landing_item_ = id;
 
   GameObject& card = Owner();
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.KillTarget(card);
   card.SetLocalScale(Vec3(kPopInFrom));
   card.SetActive(true);
   tweens.Scale(card, Vec3(1.0f), kPopInSeconds).SetEase(Ease::OutBack).SetLink(card);
-  Scheduler& timers = GetScene().Timers();
+  Scheduler& timers = GetScene().System<Scheduler>();
   card_leaves_.Dispose();
   card_leaves_ = timers.Timer(kCardSeconds - kPopOutSeconds, [this] {
     GameObject& leaving = Owner();
-    GetScene().Tweens().Scale(leaving, Vec3(0.0f), kPopOutSeconds).SetEase(Ease::InBack).SetLink(leaving);
+    GetScene().System<TweenSystem>().Scale(leaving, Vec3(0.0f), kPopOutSeconds).SetEase(Ease::InBack).SetLink(leaving);
   });
   card_leaves_.AddTo(*this);
   card_end_.Dispose();
@@ -75,13 +75,13 @@ void RewardCardScript::LandReward() {
   GameObject* landing = Landing.Get();
   if (id < 0 || landing == nullptr) return;
   if (auto* picture = landing->GetComponent<Image>()) picture->sprite = Collection->GetCollectionSprite(id);
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.KillTarget(*landing);
   landing->SetLocalScale(Vec3(1.0f));
   landing->SetActive(true);
   tweens.Scale(*landing, Vec3(0.0f), static_cast<float>(kLandingSeconds)).SetEase(Ease::InCubic).SetLink(*landing);
   landing_end_.Dispose();
-  landing_end_ = GetScene().Timers().Timer(kLandingSeconds, [this] {
+  landing_end_ = GetScene().System<Scheduler>().Timer(kLandingSeconds, [this] {
     if (GameObject* landed = Landing.Get()) landed->SetActive(false);
   });
   landing_end_.AddTo(*this);
@@ -98,7 +98,7 @@ void RewardCardScript::HideCard() {
   card_leaves_.Dispose();
   card_end_.Dispose();
   GameObject& card = Owner();
-  GetScene().Tweens().KillTarget(card);
+  GetScene().System<TweenSystem>().KillTarget(card);
   card.SetLocalScale(Vec3(1.0f));
   card.SetActive(false);
   ShownItem = -1;

@@ -93,7 +93,7 @@ void TutorialScript::Start() {
   }
   HideAllPanels();
   GetScene()
-      .Timers()
+      .System<Scheduler>()
       .Timer(kFirstPanelDelay,
              [this] {
                ShowPanel(TutorialStep);
@@ -114,7 +114,7 @@ Status TutorialScript::AdvanceTutorial(int32_t step) {
   if (TutorialStep >= step) return {};  // never backwards, and a step only once
   TutorialStep = step;
   HideAllPanels();
-  GetScene().Timers().Timer(kNextPanelDelay, [this] { ShowPanel(TutorialStep); }).AddTo(*this);
+  GetScene().System<Scheduler>().Timer(kNextPanelDelay, [this] { ShowPanel(TutorialStep); }).AddTo(*this);
   for (size_t flag = 0; flag < kResumeSteps.size(); ++flag) {
     if (step > kResumeSteps[flag] - 1) (void)ms->SetTutorialFlag(static_cast<int32_t>(flag), true);
   }
@@ -241,7 +241,7 @@ Tween TutorialScript::Bob(GameObject& arrow, float from_y, float to_y) {
   // Only y moves: x stays wherever the arrow is put, also when it is put anew meanwhile.
   const Handle<RectTransform> bobbed(rect);
   return GetScene()
-      .Tweens()
+      .System<TweenSystem>()
       .Float(from_y, to_y, kBobSeconds,
              [bobbed](float y) {
                if (RectTransform* r = bobbed.Get()) r->SetAnchoredPosition(Vec2(r->AnchoredPosition().x, y));

@@ -87,7 +87,7 @@ void FeedFishScript::WaterHit() {
   // stops carrying it, and it lies at the water height where it is.
   Scene& scene = GetScene();
   GameObject& fish = Owner();
-  scene.Tweens().KillTarget(fish);
+  scene.System<TweenSystem>().KillTarget(fish);
   Vec3 position = fish.Position();
   position.y = WaterSurfaceY;
   fish.SetPosition(position);
@@ -95,13 +95,13 @@ void FeedFishScript::WaterHit() {
   const GameObject* dolphin = ms && ms->dolphin ? &ms->dolphin->Owner() : nullptr;
   const Vec3 beside = dolphin != nullptr ? FloatingPlaceBeside(*dolphin, position) : position;
   if (beside != position) {
-    scene.Tweens().MoveX(fish, beside.x, kBounceSeconds).SetEase(Ease::OutQuad);
-    scene.Tweens().MoveZ(fish, beside.z, kBounceSeconds).SetEase(Ease::OutQuad);
+    scene.System<TweenSystem>().MoveX(fish, beside.x, kBounceSeconds).SetEase(Ease::OutQuad);
+    scene.System<TweenSystem>().MoveZ(fish, beside.z, kBounceSeconds).SetEase(Ease::OutQuad);
     if (GameObject* spray = splash.Get()) {
       if (auto* system = spray->GetComponent<ParticleSystem>()) {
         system->Play();
         const Handle<ParticleSystem> running(system);
-        scene.Timers().Timer(kSplashSeconds, [running] {
+        scene.System<Scheduler>().Timer(kSplashSeconds, [running] {
           if (ParticleSystem* done = running.Get()) done->Stop();
         });
       }
@@ -113,7 +113,7 @@ void FeedFishScript::WaterHit() {
   const int heading = scene.Rng().Range(-45, 45);
   const Vec3 lying(0.0f, static_cast<float>(heading), side == 0 ? 90.0f : -90.0f);
 
-  TweenSystem& tweens = scene.Tweens();
+  TweenSystem& tweens = scene.System<TweenSystem>();
   // As it starts to sink it fades into the water, long before it would drift down the screen.
   const Handle<MeshRenderer> look(fish.GetComponent<MeshRenderer>());
   Tween fade = tweens.Float(1.0f, 0.0f, kFadeSeconds, [look](float alpha) {
@@ -144,7 +144,7 @@ void FeedFishScript::EatFishEnd(Tween dojump) {
     spray->SetParent(nullptr, true);
     if (auto* system = spray->GetComponent<ParticleSystem>()) system->Play();
     const Handle<GameObject> gone(spray);
-    scene.Timers().Timer(kSplashSeconds, [gone] {
+    scene.System<Scheduler>().Timer(kSplashSeconds, [gone] {
       if (GameObject* done = gone.Get()) done->GetScene().Destroy(*done);
     });
   }

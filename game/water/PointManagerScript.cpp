@@ -59,7 +59,7 @@ void PointManagerScript::Start() {
   pointstate = 0;
   lv = 0;
   LvTimer = 1.0f;
-  GetScene().Timers().Interval(kRefillSeconds, [this](int64_t) { LevelTick(); }).AddTo(*this);
+  GetScene().System<Scheduler>().Interval(kRefillSeconds, [this](int64_t) { LevelTick(); }).AddTo(*this);
 }
 
 // [Level timer] ------------------------------------------------------------------------
@@ -139,7 +139,7 @@ void PointManagerScript::BurstParticle() {
   if (particles == nullptr) return;
   particles->Play();
   const Handle<ParticleSystem> burst(particles);
-  GetScene().Timers().Timer(kBurstSeconds, [burst] {
+  GetScene().System<Scheduler>().Timer(kBurstSeconds, [burst] {
     if (ParticleSystem* p = burst.Get()) p->Stop();
   }).AddTo(*this);
 }

@@ -70,7 +70,7 @@ void ToyScript::WaterHit() {
   // Landed, whatever it touched first (the dolphin may come before the water): the throw
   // stops carrying it, and it floats at the water height where it is.
   GameObject& toy = Owner();
-  TweenSystem& tweens = GetScene().Tweens();
+  TweenSystem& tweens = GetScene().System<TweenSystem>();
   tweens.KillTarget(toy);
   Vec3 position = toy.Position();
   position.y = WaterSurfaceY;
@@ -94,7 +94,7 @@ void ToyScript::ReturnToy() {
   const Vec3 from = camera != nullptr ? camera->Position() : toy.Position() + Vec3(0.0f, kReturnDrop, 0.0f);
   const Vec3 to(from.x, from.y - kReturnDrop, from.z);
   const Handle<GameObject> self(&toy);
-  GetScene().Tweens().Jump(toy, to, kReturnPower, 1, kReturnSeconds).OnComplete([self] {
+  GetScene().System<TweenSystem>().Jump(toy, to, kReturnPower, 1, kReturnSeconds).OnComplete([self] {
     if (GameObject* gone = self.Get()) gone->GetScene().Destroy(*gone);
   });
 }

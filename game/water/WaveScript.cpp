@@ -21,11 +21,11 @@ void WaveScript::RegisterType(ComponentRegistry& registry) {
 void WaveScript::MoveWave(int32_t sound_flag) {
   GameObject& wave = Owner();
   // A new wave starts over from the left, whatever the last one was doing.
-  GetScene().Tweens().KillTarget(wave);
+  GetScene().System<TweenSystem>().KillTarget(wave);
   wave.SetPosition(kStart);
   wave.SetActive(true);
   const Handle<GameObject> self(&wave);
-  GetScene().Tweens().MoveX(wave, kEndX, kSweepSeconds).OnComplete([self] {
+  GetScene().System<TweenSystem>().MoveX(wave, kEndX, kSweepSeconds).OnComplete([self] {
     if (GameObject* done = self.Get()) done->SetActive(false);
   });
   if (sound_flag == 0 && audiosource) audiosource->PlayOneShot(se_wave);

@@ -118,7 +118,7 @@ TEST_P(MovedByTweenTest, EntersTriggerAsTheTweenCarriesIt) {
     rb.use_gravity = false;
   }
   Listen(toy);
-  scene_.Tweens().Move(toy, Vec3(0, 0, 5), 1.0f);
+  scene_.System<TweenSystem>().Move(toy, Vec3(0, 0, 5), 1.0f);
   for (int i = 0; i < 90; ++i) scene_.Step(kDt);
   EXPECT_NEAR(toy.Position().z, 5.0f, 1e-4f) << c.label;  // the tween, not the simulation, moved it
   std::vector<std::string> expected;

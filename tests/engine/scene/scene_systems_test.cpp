@@ -65,9 +65,9 @@ TEST_F(SceneSystemsTest, SlotsTickInTheirOrderBetweenUpdateAndLateUpdate) {
 
 TEST_F(SceneSystemsTest, DueTimersRunBeforeTweensAndBothBeforeLateUpdate) {
   AddFrameNoter();
-  scene().Tweens().Float(0.0f, 1.0f, 1.0f, [this](float) { journal_.push_back("tween"); });
-  scene().Timers().Timer(0.0, [this] { journal_.push_back("timer"); });
-  EXPECT_EQ(&scene().Timers(), &scene().Timers());  // made once, on first use
+  scene().System<TweenSystem>().Float(0.0f, 1.0f, 1.0f, [this](float) { journal_.push_back("tween"); });
+  scene().System<Scheduler>().Timer(0.0, [this] { journal_.push_back("timer"); });
+  EXPECT_EQ(&scene().System<Scheduler>(), &scene().System<Scheduler>());  // made once, on first use
   scene().Step(0.25);
   EXPECT_EQ(journal_, (Journal{"update", "timer", "tween", "late"}));
 }
@@ -75,8 +75,8 @@ TEST_F(SceneSystemsTest, DueTimersRunBeforeTweensAndBothBeforeLateUpdate) {
 TEST_F(SceneSystemsTest, TweenMadeFromATimerCallbackStartsInThatFrame) {
   // The timer's callback is the first to ask for the tweens: the tween slot, still empty
   // when the frame began, must tick all the same.
-  scene().Timers().Timer(0.0, [this] {
-    scene().Tweens().Float(0.0f, 1.0f, 1.0f, [this](float v) { journal_.push_back("tween " + std::to_string(v)); })
+  scene().System<Scheduler>().Timer(0.0, [this] {
+    scene().System<TweenSystem>().Float(0.0f, 1.0f, 1.0f, [this](float v) { journal_.push_back("tween " + std::to_string(v)); })
         .SetEase(Ease::Linear);
   });
   scene().Step(0.25);
@@ -90,14 +90,14 @@ class TidyOnDestroy : public Component {
  public:
   explicit TidyOnDestroy(Journal* journal) : journal_(journal) {}
   void Start() override {
-    GetScene().Tweens().MoveX(Owner(), 5.0f, 10.0f);
-    timer_ = GetScene().Timers().Timer(10.0, [] {});
+    GetScene().System<TweenSystem>().MoveX(Owner(), 5.0f, 10.0f);
+    timer_ = GetScene().System<Scheduler>().Timer(10.0, [] {});
   }
   void OnDestroy() override {
-    journal_->push_back("tweens killed " + std::to_string(GetScene().Tweens().KillTarget(Owner())));
+    journal_->push_back("tweens killed " + std::to_string(GetScene().System<TweenSystem>().KillTarget(Owner())));
     journal_->push_back(std::string("timer was active ") + (timer_.Active() ? "yes" : "no"));
     timer_.Dispose();
-    journal_->push_back("timers left " + std::to_string(GetScene().Timers().ActiveCount()));
+    journal_->push_back("timers left " + std::to_string(GetScene().System<Scheduler>().ActiveCount()));
   }
 
  private:

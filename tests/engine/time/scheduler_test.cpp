@@ -390,7 +390,7 @@ TEST_F(SchedulerBindingTest, BoundIntervalStopsOnceItsObjectIsDestroyed) {
     GameObject& pet = scene.CreateObject("Pet", &parent);
     Probe* probe = pet.AddComponent<Probe>();
     int ticks = 0;
-    Subscription interval = scene.Timers().Interval(0.1, [&ticks](int64_t) { ++ticks; }).AddTo(*probe);
+    Subscription interval = scene.System<Scheduler>().Interval(0.1, [&ticks](int64_t) { ++ticks; }).AddTo(*probe);
     for (int i = 0; i < 3; ++i) scene.Step(0.1);
     ASSERT_EQ(ticks, 3);
     EXPECT_TRUE(interval.Active());
@@ -404,7 +404,7 @@ TEST_F(SchedulerBindingTest, BoundIntervalStopsOnceItsObjectIsDestroyed) {
     scene.CreateObject("Newcomer");  // may take the freed object slot
     for (int i = 0; i < 5; ++i) scene.Step(0.1);
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(scene.Timers().ActiveCount(), 0u);
+    EXPECT_EQ(scene.System<Scheduler>().ActiveCount(), 0u);
   }
 }
 
@@ -413,7 +413,7 @@ TEST_F(SchedulerBindingTest, BoundTimerRunsWhileItsObjectLives) {
   Probe* probe = pet.AddComponent<Probe>();
   GameObject& other = scene_.CreateObject("Other");
   int fired = 0;
-  scene_.Timers().Timer(0.5, [&fired] { ++fired; }).AddTo(*probe);
+  scene_.System<Scheduler>().Timer(0.5, [&fired] { ++fired; }).AddTo(*probe);
   scene_.DestroyImmediate(other);  // an unrelated object going away changes nothing
   for (int i = 0; i < 30; ++i) scene_.Step(kFrame);
   EXPECT_EQ(fired, 1);
@@ -422,11 +422,11 @@ TEST_F(SchedulerBindingTest, BoundTimerRunsWhileItsObjectLives) {
 TEST_F(SchedulerBindingTest, BindingAnEndedSubscriptionLeavesItsSlotsNextUserAlone) {
   GameObject& pet = scene_.CreateObject("Pet");
   Probe* probe = pet.AddComponent<Probe>();
-  Subscription ended = scene_.Timers().Timer(0.0, [] {});
+  Subscription ended = scene_.System<Scheduler>().Timer(0.0, [] {});
   scene_.Step(kFrame);
   ASSERT_FALSE(ended.Active());
   int fired = 0;
-  scene_.Timers().Timer(0.5, [&fired] { ++fired; });  // takes the freed slot
+  scene_.System<Scheduler>().Timer(0.5, [&fired] { ++fired; });  // takes the freed slot
   ended.AddTo(*probe);
   scene_.DestroyImmediate(pet);
   for (int i = 0; i < 30; ++i) scene_.Step(kFrame);
@@ -437,12 +437,12 @@ TEST_F(SchedulerBindingTest, BoundTimerDueInTheFrameItsObjectIsDestroyedDoesNotR
   GameObject& pet = scene_.CreateObject("Pet");
   Probe* probe = pet.AddComponent<Probe>();
   int fired = 0;
-  scene_.Timers().Timer(0.5, [&fired] { ++fired; }).AddTo(*probe);
+  scene_.System<Scheduler>().Timer(0.5, [&fired] { ++fired; }).AddTo(*probe);
   scene_.Step(0.4);
   scene_.DestroyImmediate(pet);
   scene_.Step(0.2);
   EXPECT_EQ(fired, 0);
-  EXPECT_EQ(scene_.Timers().ActiveCount(), 0u);
+  EXPECT_EQ(scene_.System<Scheduler>().ActiveCount(), 0u);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace lagoon {
 
 class TweenTest : public ::testing::Test {
  protected:
-  TweenSystem& tweens() { return scene_.Tweens(); }
+  TweenSystem& tweens() { return scene_.System<TweenSystem>(); }
   GameObject& Make(const char* name, Vec3 position = Vec3(0.0f), GameObject* parent = nullptr) {
     GameObject& o = scene_.CreateObject(name, parent);
     o.SetLocalPosition(position);

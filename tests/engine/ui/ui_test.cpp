@@ -240,7 +240,7 @@ TEST_F(UiTest, CanvasWorldCameraMustBeACamera) {
 
 TEST_F(UiTest, AnchorTweenMovesTheObject) {
   RectTransform& rect = Element({Vec2(0), Vec2(0), Vec2(0.5f), Vec2(100), Vec2(10, 10)});
-  scene_.Tweens().AnchorPos(rect, Vec2(110, 60), 1.0f);
+  scene_.System<TweenSystem>().AnchorPos(rect, Vec2(110, 60), 1.0f);
   for (int i = 0; i < 70; ++i) scene_.Step(1.0 / 60);
   ExpectNear(rect.AnchoredPosition(), Vec2(110, 60));
   ExpectNear(Vec2(rect.Owner().Position()), Vec2(220, 120));

@@ -338,15 +338,15 @@ TEST_F(DolphinTest, EatIsSilentWhenSoundIsOff) {
 TEST_F(DolphinTest, StrokeStartAndUnknownValuesChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(LaunchAtRest());
   Begin(ACTION::EAT);
-  const size_t timers = GetScene().Timers().ActiveCount();
-  const size_t tweens = GetScene().Tweens().ActiveCount();
+  const size_t timers = GetScene().System<Scheduler>().ActiveCount();
+  const size_t tweens = GetScene().System<TweenSystem>().ActiveCount();
   for (int32_t value : {static_cast<int32_t>(ACTION::TOUCH_STROKE), static_cast<int32_t>(ACTION::START), 11, -1}) {
     const std::vector<std::string> args{std::to_string(value)};
     EXPECT_EQ(Game().Call("DolphinScript", "SetActionMove", args), "");
     EXPECT_EQ(Dolphin().GetDolphinState(), ACTION::EAT) << value;
     EXPECT_EQ(RaisedFlags(), "isEating") << value;
-    EXPECT_EQ(GetScene().Timers().ActiveCount(), timers) << value;
-    EXPECT_EQ(GetScene().Tweens().ActiveCount(), tweens) << value;
+    EXPECT_EQ(GetScene().System<Scheduler>().ActiveCount(), timers) << value;
+    EXPECT_EQ(GetScene().System<TweenSystem>().ActiveCount(), tweens) << value;
   }
   Game().Wait(6.0);
   EXPECT_EQ(Dolphin().GetDolphinState(), ACTION::EAT);

@@ -336,11 +336,11 @@ TEST_F(TutorialTest, TheRingArrowBobsOverTheLastRingOnlyAndOnlyUpAndDown) {
   LaunchAndStart();
   Manager().SetTutorialSetPoint(Vec3(-1.5f, 2.6f, -8.0f));
   Game().Wait(0.3);
-  const size_t bobbing = GetScene().Tweens().ActiveCount();
+  const size_t bobbing = GetScene().System<TweenSystem>().ActiveCount();
   const Vec3 ring(1.8f, 2.6f, -8.8f);
   Manager().SetTutorialSetPoint(ring);
   for (int again = 0; again < 4; ++again) Manager().SetTutorialSetPoint(ring);
-  EXPECT_EQ(GetScene().Tweens().ActiveCount(), bobbing);  // one bob, not one per showing
+  EXPECT_EQ(GetScene().System<TweenSystem>().ActiveCount(), bobbing);  // one bob, not one per showing
 
   const Vec3 screen = Camera::Main(GetScene())->WorldToScreenPoint(ring);
   const float scale = GetScene().FindComponent<Canvas>()->scale_factor;

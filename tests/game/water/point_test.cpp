@@ -283,7 +283,7 @@ TEST_P(Arming, DecidesWhetherAToyPassingThroughCounts) {
   toy.AddComponent<Rigidbody>()->use_gravity = false;
   ToyScript& script = *toy.AddComponent<ToyScript>();
   toy.SetPosition(ring + Vec3(0.3f, 1.5f, -0.3f));
-  GetScene().Tweens().MoveY(toy, ring.y - 1.5f, 0.5f);  // straight down through the ring
+  GetScene().System<TweenSystem>().MoveY(toy, ring.y - 1.5f, 0.5f);  // straight down through the ring
   Game().Wait(0.6);
   EXPECT_EQ(Ring().GetPointstate(), GetParam().armed ? 2 : 1);
   EXPECT_EQ(Ring().hit_toy.Get(), GetParam().armed ? &script : nullptr);

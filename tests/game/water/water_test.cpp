@@ -275,7 +275,7 @@ TEST_F(WaterTest, AFishNobodyThrewLandsSilently) {
 TEST_F(WaterTest, EatFishEndStopsTheJumpAndRemovesTheFish) {
   FeedFishScript& fish = ThrowFish();
   const Handle<GameObject> object(&fish.Owner());
-  Tween jump = GetScene().Tweens().Jump(fish.Owner(), Vec3(0.0f, 2.5f, -11.55f), 2.0f, 1, 1.2f);
+  Tween jump = GetScene().System<TweenSystem>().Jump(fish.Owner(), Vec3(0.0f, 2.5f, -11.55f), 2.0f, 1, 1.2f);
   Game().Frames(10);
   fish.EatFishEnd(jump);
   EXPECT_FALSE(jump.IsActive());
@@ -312,21 +312,21 @@ TEST_P(Thrown, ASecondWaterHitChangesNothing) {
   Object thrown = Make();
   thrown.water_hit();
   Game().Frames(Frames(2.0));
-  const size_t tweens = GetScene().Tweens().ActiveCount();
+  const size_t tweens = GetScene().System<TweenSystem>().ActiveCount();
   const size_t sounds = Game().Audio().History().size();
   thrown.owner->SetPosition(Vec3(3.0f, 4.0f, -6.0f));
 
   thrown.water_hit();
   EXPECT_EQ(thrown.state(), 1);
   EXPECT_EQ(thrown.owner->Position(), Vec3(3.0f, 4.0f, -6.0f));  // not snapped again
-  EXPECT_EQ(GetScene().Tweens().ActiveCount(), tweens);
+  EXPECT_EQ(GetScene().System<TweenSystem>().ActiveCount(), tweens);
   EXPECT_EQ(Game().Audio().History().size(), sounds);
 }
 
 TEST_P(Thrown, ComingDownOnTheWaterLandsItThroughItsTrigger) {
   Object thrown = Make();
   // Throws end a little above the surface, where the marker sits.
-  GetScene().Tweens().MoveY(*thrown.owner, kSurface + 0.25f, 0.5f);
+  GetScene().System<TweenSystem>().MoveY(*thrown.owner, kSurface + 0.25f, 0.5f);
   Game().Frames(Frames(0.25));
   EXPECT_EQ(thrown.state(), 0);
   Game().Frames(Frames(0.5));
