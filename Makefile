@@ -24,7 +24,16 @@ CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.Eve
 # set): a tree it configures first builds no tests; one configured for the tests keeps them.
 PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
 
-.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 clean
+# `make web`: the game for the browser in WEB_BUILD/web (scripts/web-deps.sh builds its
+# libraries first, from Debian's source packages, into a cache outside the tree);
+# `make serve-web` serves that folder on 127.0.0.1:WEB_PORT; `make test-web` drives the page in
+# headless Chromium (tests/web): the screenshot scenario beside the desktop's, and the save
+# across a reload.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8765
+WEB_JOBS ?= 8
+
+.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 web serve-web test-web clean
 
 all: build
 
@@ -72,5 +81,19 @@ cross-arm64: deps
 	  || { echo "cross-arm64: the tests were not built for arm64" >&2; exit 1; }
 	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
 
+web:
+	@prefix=$$(bash scripts/web-deps.sh $(WEB_JOBS)) && \
+	export NODE_PATH=/usr/share/nodejs EM_PKG_CONFIG_PATH=$$prefix/lib/pkgconfig:$$prefix/share/pkgconfig && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$$prefix \
+	  -DCMAKE_PREFIX_PATH=$$prefix -DLAGOON_ICU_DATA=$$(ls $$prefix/share/icu-data/icudt*l.dat) >/dev/null && \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/web $(WEB_PORT) >/dev/null
+
+test-web: web build
+	/usr/bin/python3 tests/web/check_page.py --page $(WEB_BUILD)/web --desktop $(BUILD)/lagoon --out $(WEB_BUILD)/check
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(WEB_BUILD)

@@ -1,0 +1,71 @@
+// The browser's window backends, in place of window_app.cpp: SDL's canvas with its WebGL 2
+// context, the GL renderer on its ES 3.0 path and SDL2_mixer sound. The game plays on in the
+// page's frames after main has returned, so what the loop uses lives on the heap; the data
+// folder is copied to the page's lasting storage after each save (web/lagoon-page.js).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+
+#include "app/window_app.h"
+#include "app/window_loop.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/platform/sdl_locale.h"
+#include "engine/platform/sdl_url_opener.h"
+#include "engine/platform/sdl_window.h"
+#include "engine/render/mesh_library.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sdl_image_codec.h"
+#include "game/game_meshes.h"
+
+namespace lagoon {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+
+// What the page's frames use until the game ends.
+struct PageGame {
+  Options options;
+  std::unique_ptr<Window> window;
+  WindowBackends backends;
+  SdlUrlOpener urls;
+};
+
+}  // namespace
+
+std::optional<int> RunWindowed(const Options& options) {
+  WindowSettings settings;
+  settings.title = "Lagoon";
+  settings.width = options.window_width;
+  settings.height = options.window_height;
+  settings.fullscreen = false;  // the page asks for full screen itself, on a touch
+  settings.fit_to_display = false;
+  SdlWindowOpening opening = OpenSdlWindow(settings);
+  if (!opening.window) {
+    std::fprintf(stderr, "lagoon: %s\n", opening.error.c_str());
+    return kExitFailure;
+  }
+
+  auto* game = new PageGame{options, std::move(opening.window), {}, {}};
+  WindowBackends& backends = game->backends;
+  backends.open_audio = [](const std::filesystem::path& assets_dir, Log& log) {
+    return CreateSdlMixerBackend(assets_dir, log);
+  };
+  backends.create_renderer = [](const std::filesystem::path& assets_dir, Log& log) {
+    MeshLibrary meshes;  // uploaded by the renderer as it starts; needed no longer
+    RegisterEngineMeshes(meshes);
+    RegisterGameMeshes(meshes);
+    return CreateGlRenderer(assets_dir, meshes, log);
+  };
+  backends.create_image_codec = [] { return CreateSdlImageCodec(); };
+  backends.device_language = SdlPreferredLanguageCode;
+  backends.urls = &game->urls;
+  backends.after_save = [] { EM_ASM({ if (Module.lagoonSaved) Module.lagoonSaved(); }); };
+  backends.ended = [game](int code) {
+    EM_ASM({ if (Module.lagoonEnded) Module.lagoonEnded($0); }, code);
+    delete game;
+  };
+  return RunWindowLoop(game->options, *game->window, backends);
+}
+
+}  // namespace lagoon
