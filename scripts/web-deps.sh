@@ -103,12 +103,26 @@ cmake_build() {
   cmake --install "$dir/build-web"
 }
 
+# Debian's zlib source leaves out the Windows files its CMake project names: its few C files
+# are compiled as they are.
 build_zlib() {
-  cmake_build "$1"
-  rm -f "$prefix"/lib/libz.so*
+  rm -rf build-web && mkdir build-web
+  cp zconf.h.in build-web/zconf.h
+  local file
+  for file in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees \
+      uncompr zutil; do
+    emcc -O2 -DHAVE_UNISTD_H -DHAVE_STDARG_H -Ibuild-web -c "$file.c" -o "build-web/$file.o"
+  done
+  emar rcs build-web/libz.a build-web/*.o
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
+  cp build-web/libz.a "$prefix/lib/"
+  cp zlib.h build-web/zconf.h "$prefix/include/"
+  sed -e "s|@prefix@|$prefix|; s|@exec_prefix@|\${prefix}|; s|@libdir@|\${exec_prefix}/lib|" \
+    -e "s|@sharedlibdir@|\${libdir}|; s|@includedir@|\${prefix}/include|; s|@VERSION@|$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' zlib.h)|" \
+    zlib.pc.in >"$prefix/lib/pkgconfig/zlib.pc"
 }
 build_libpng1_6() {
-  cmake_build "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix"
+  cmake_build "$1" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 build_libjpeg_turbo() {
   # Its size checks cannot run a wasm program: wasm32's sizes are given.
@@ -117,7 +131,7 @@ build_libjpeg_turbo() {
 }
 build_freetype() {
   cmake_build "$1" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON \
-    -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 build_libsdl2() {
   cmake_build "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
@@ -136,7 +150,7 @@ build_libsdl2_ttf() {
 build_libsdl2_image() {
   cmake_build "$1" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DZLIB_ROOT="$prefix"
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 build_bullet() {
   cmake_build "$1" -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
