@@ -12,6 +12,7 @@
 #include "app/scenario.h"
 #include "app/session.h"
 #include "app/window_app.h"
+#include "engine/backends/sdl/sdl_pref_path.h"
 #include "game/core/ManagerScript.h"
 
 namespace {
@@ -47,7 +48,7 @@ int RunGame(lagoon::Options options, const char* argv0) {
   bool demo = false;
   if (options.session.assets_dir.empty()) options.session.assets_dir = lagoon::DefaultAssetsDir(argv0);
   if (options.session.data_dir.empty()) {
-    lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir();
+    lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir(lagoon::SdlPrefPath);
     if (!data_dir) {
       std::fprintf(stderr, "lagoon: %s\n", data_dir.Error().c_str());
       return kExitUsage;
@@ -105,7 +106,7 @@ int RunGame(lagoon::Options options, const char* argv0) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") {
-    const lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir();
+    const lagoon::Result<std::filesystem::path> data_dir = lagoon::DefaultDataDir(lagoon::SdlPrefPath);
     const bool folder_given = args.size() > 1 && args[1] == "--data-dir";
     if (!data_dir && !folder_given) {
       std::fprintf(stderr, "lagoon: %s\n", data_dir.Error().c_str());

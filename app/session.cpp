@@ -9,7 +9,7 @@
 #include "engine/ads/ad_layout.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/state_dump.h"
-#include "engine/platform/home_folder.h"
+#include "engine/platform/user_dirs.h"
 #include "engine/platform/platform.h"
 #include "engine/register.h"
 #include "engine/render/camera.h"
@@ -407,12 +407,10 @@ nlohmann::ordered_json Session::Dump() const {
   return dump;
 }
 
-Result<std::filesystem::path> DefaultDataDir() {
-  if (const std::optional<std::filesystem::path> data = XdgBaseFolder("XDG_DATA_HOME", ".local/share")) {
-    return *data / "lagoon";
-  }
-  return Fail("no folder for the save: HOME is not an absolute path and XDG_DATA_HOME is unset; "
-              "give one with --data-dir");
+Result<std::filesystem::path> DefaultDataDir(const PlatformFolder& platform_folder) {
+  Result<std::filesystem::path> folder = DataFolder(platform_folder);
+  if (!folder) return Fail(folder.Error() + "; give one with --data-dir");
+  return folder;
 }
 
 std::filesystem::path DefaultAssetsDir(const char* argv0) {

@@ -167,7 +167,9 @@ class Session {
 };
 
 // $XDG_DATA_HOME/lagoon, or ~/.local/share/lagoon; an error without an absolute home folder.
-Result<std::filesystem::path> DefaultDataDir();
+// Where XDG does not apply, what `platform_folder` names (SDL's preference path).
+using PlatformFolder = std::function<std::optional<std::filesystem::path>()>;
+Result<std::filesystem::path> DefaultDataDir(const PlatformFolder& platform_folder = {});
 
 // The assets folder: LAGOON_ASSETS, next to the executable, ../share/lagoon from it, the
 // install prefix's, or the source tree's.

@@ -4,15 +4,16 @@
 #include <cstdio>
 
 #include "app/window_loop.h"
-#include "engine/audio/sdl_mixer_backend.h"
-#include "engine/platform/sdl_display.h"
-#include "engine/platform/sdl_open_url.h"
-#include "engine/platform/sdl_locale.h"
-#include "engine/platform/sdl_url_opener.h"
-#include "engine/platform/sdl_window.h"
+#include "engine/backends/sdl/sdl_mixer_backend.h"
+#include "engine/backends/sdl/sdl_asset_files.h"
+#include "engine/backends/sdl/sdl_display.h"
+#include "engine/backends/sdl/sdl_open_url.h"
+#include "engine/backends/sdl/sdl_locale.h"
+#include "engine/backends/sdl/sdl_url_opener.h"
+#include "engine/backends/sdl/sdl_window.h"
 #include "engine/platform/window_place.h"
-#include "engine/render/sdl_image_codec.h"
-#include "engine/render/mesh_library.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/renderer.h"
 #include "game/game_meshes.h"
 
@@ -25,6 +26,9 @@ constexpr int kExitFailure = 1;
 }  // namespace
 
 std::optional<int> RunWindowed(const Options& options) {
+  // Assets through SDL's I/O while the window plays, as on a phone; a headless fallback reads files.
+  SdlAssetFiles sdl_assets;
+  const ScopedAssetFiles reading_through_sdl(sdl_assets);
   WindowSettings settings;
   settings.title = "Lagoon";
   settings.width = options.window_width;

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "busy_water.h"
+#include "engine/backends/sdl/sdl_window.h"
 #include "engine/base/log.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/platform/frame_stats.h"
-#include "engine/platform/sdl_window.h"
-#include "engine/render/mesh_library.h"
 #include "engine/render/renderer.h"
 #include "game/game_meshes.h"
 

@@ -1,5 +1,6 @@
-// Component registration: each engine module registers its own component types and their
-// operations (its register.cpp); RegisterEngineComponents registers them all.
+// Component registration: each engine module's register.cpp lists its component types (a
+// class with operations adds them in its own RegisterType); RegisterEngineComponents
+// registers them all.
 #pragma once
 
 namespace lagoon {

@@ -8,7 +8,8 @@ namespace lagoon {
 
 void RegisterGameComponents(ComponentRegistry& registry);
 
-// Each folder's own components and their field lists, in its register.cpp.
+// Each folder's own components, listed in its register.cpp; each class keeps its field list
+// and operations beside its code.
 void RegisterGameCoreComponents(ComponentRegistry& registry);     // game/core
 void RegisterGameDolphinComponents(ComponentRegistry& registry);  // game/dolphin
 void RegisterGameWaterComponents(ComponentRegistry& registry);    // game/water

@@ -1,7 +1,7 @@
 // The game's models by the names its scene and templates give them.
 #include "game/game_meshes.h"
 
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "game/dolphin/DolphinMesh.h"
 #include "game/water/WaterMeshes.h"
 

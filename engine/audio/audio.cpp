@@ -12,6 +12,14 @@ void NullAudioBackend::Play(AudioSource& source, const std::string& clip, bool o
 
 void NullAudioBackend::Stop(AudioSource&) {}
 
+void AudioSource::DescribeFields(FieldVisitor& fields) {
+  fields.String("clip", clip, FieldKind::Setting);
+  fields.Bool("loop", loop, FieldKind::Setting);
+  fields.Bool("play_on_awake", play_on_awake, FieldKind::Setting);
+  fields.Bool("mute", mute, FieldKind::Setting);
+  fields.Bool("playing", playing_, FieldKind::State);
+}
+
 AudioBackend* AudioSource::Backend() const { return GetScene().GetServices().audio; }
 
 void AudioSource::Awake() {

@@ -1,19 +1,12 @@
-// The audio module's component and its field list.
+// The audio module's component; its field list is beside its code, in audio.cpp.
 #include "engine/audio/audio.h"
 #include "engine/register.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/fields.h"
 
 namespace lagoon {
 
-void RegisterAudioComponents(ComponentRegistry& registry) { registry.Register<AudioSource>(); }
-
-void AudioSource::DescribeFields(FieldVisitor& fields) {
-  fields.String("clip", clip, FieldKind::Setting);
-  fields.Bool("loop", loop, FieldKind::Setting);
-  fields.Bool("play_on_awake", play_on_awake, FieldKind::Setting);
-  fields.Bool("mute", mute, FieldKind::Setting);
-  fields.Bool("playing", playing_, FieldKind::State);
+void RegisterAudioComponents(ComponentRegistry& registry) {
+  registry.Register<AudioSource>();
 }
 
 }  // namespace lagoon

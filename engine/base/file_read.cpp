@@ -2,8 +2,6 @@
 // OpenRegularFile stops after the look.
 #include "engine/base/file_read.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,12 +10,9 @@
 #include <string>
 
 #include "engine/base/file_descriptor.h"
+#include "engine/base/posix_files.h"
 
 namespace lagoon {
-
-namespace {
-
-}  // namespace
 
 Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes, FileFault* fault) {
   auto fail = [&](FileFault why, const std::string& reason) -> Result<OpenedFile> {
@@ -26,26 +21,23 @@ Result<OpenedFile> OpenRegularFile(const std::filesystem::path& path, std::uintm
   };
   if (fault != nullptr) *fault = FileFault::kNone;
   // Non-blocking: opening a named pipe with no writer would otherwise wait forever.
-  int fd = -1;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenToRead(path);
   if (fd < 0) {
     const int error = errno;
     const FileFault why = error == ENOENT || error == ENOTDIR ? FileFault::kMissing : FileFault::kUnreadable;
     return fail(why, std::string("cannot open: ") + std::strerror(error));
   }
   FileDescriptor file(fd);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) {
+  FileStatus status;
+  if (!StatusOf(file.Get(), status)) {
     return fail(FileFault::kUnreadable, std::string("cannot open: ") + std::strerror(errno));
   }
-  if (S_ISDIR(info.st_mode)) return fail(FileFault::kFolder, "is a folder, not a file");
-  if (!S_ISREG(info.st_mode)) return fail(FileFault::kNotRegular, "not a regular file");
-  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+  if (status.kind == FileKind::kFolder) return fail(FileFault::kFolder, "is a folder, not a file");
+  if (status.kind != FileKind::kRegular) return fail(FileFault::kNotRegular, "not a regular file");
+  if (status.size > max_bytes) {
     return fail(FileFault::kTooLarge, "larger than " + std::to_string(max_bytes) + " bytes");
   }
-  return OpenedFile{file.Release(), static_cast<std::uintmax_t>(info.st_size)};
+  return OpenedFile{file.Release(), status.size};
 }
 
 Result<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::uintmax_t max_bytes,

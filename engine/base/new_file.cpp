@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/base/file_descriptor.h"
+#include "engine/base/posix_files.h"
 
 namespace lagoon {
 namespace {
@@ -44,7 +45,7 @@ std::string NotAFolderReason(const std::filesystem::path& dir, bool refuse_link,
 // The folder's descriptor; with `refuse_link`, a symbolic link in the folder's own place fails.
 int OpenFolder(const std::filesystem::path& folder, bool refuse_link, std::string& reason) {
   const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : WithoutTrailingSlash(folder);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuse_link ? O_NOFOLLOW : 0));
+  const int fd = OpenFolderDescriptor(dir, refuse_link ? LinkRule::kRefuse : LinkRule::kFollow);
   if (fd < 0) reason = NotAFolderReason(dir, refuse_link, errno);
   return fd;
 }

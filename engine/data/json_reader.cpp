@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/file_read.h"
+#include "engine/base/asset_files.h"
 #include "engine/data/scene_loader.h"
 
 namespace lagoon {
@@ -114,10 +114,10 @@ Json ParseJson(std::string_view text, const std::string& origin) {
   return builder.Take();
 }
 
-// Reads a whole scene or template file, refusing folders, devices and files over the limit
-// without reading more than the limit; the checks are made on the opened file itself.
+// Reads a whole scene or template file through the asset reader, refusing folders, devices and
+// files over the limit without reading more than the limit.
 Result<std::string> ReadSceneFile(const std::filesystem::path& file) {
-  Result<std::vector<uint8_t>> bytes = ReadRegularFile(file, kMaxSceneFileBytes);
+  Result<std::vector<uint8_t>> bytes = Assets().Read(file, kMaxSceneFileBytes);
   if (!bytes) return Fail(bytes.Error());
   return std::string(bytes->begin(), bytes->end());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -10,7 +11,10 @@ class ParticleSystem : public Component {
   LAGOON_COMPONENT(ParticleSystem)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    fields.Bool("play_on_awake", play_on_awake, FieldKind::Setting);
+    fields.Bool("playing", playing_, FieldKind::State);
+  }
   void Awake() override {
     if (play_on_awake) playing_ = true;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/event_binding.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -11,7 +12,11 @@ class PlayArea : public Component {
   LAGOON_COMPONENT(PlayArea)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    fields.Event("on_press", on_press, FieldKind::Setting);
+    fields.Event("on_move", on_move, FieldKind::Setting);
+    fields.Event("on_release", on_release, FieldKind::Setting);
+  }
 
   EventBinding on_press;
   EventBinding on_move;

@@ -5,6 +5,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/event_binding.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -12,7 +13,11 @@ class PointerHandler : public Component {
   LAGOON_COMPONENT(PointerHandler)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    fields.Event("on_press", on_press, FieldKind::Setting);
+    fields.Event("on_held", on_held, FieldKind::Setting);
+    fields.Event("on_release", on_release, FieldKind::Setting);
+  }
 
   EventBinding on_press;
   EventBinding on_held;

@@ -16,6 +16,7 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
 class PhysicsWorld;
 class Scene;
 
@@ -66,6 +67,7 @@ class Rigidbody : public Component {
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Awake() override;
   void OnDestroy() override;
 

@@ -1,6 +1,8 @@
-// The physics components: how colliders and rigid bodies join and leave the scene's
-// PhysicsWorld, and the setters that keep a body's velocity off its frozen axes.
+// The physics components: their field lists, how colliders and rigid bodies join and leave
+// the scene's PhysicsWorld, and the setters that keep a body's velocity off its frozen axes.
 #include "engine/physics/physics.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -16,6 +18,41 @@ Vec3 WithoutFrozenAxes(Vec3 velocity, RigidbodyConstraints constraints) {
 }
 
 }  // namespace
+
+// [Field lists] ------------------------------------------------------------------------
+
+void Collider::DescribeCommon(FieldVisitor& fields) {
+  fields.Bool("is_trigger", is_trigger, FieldKind::Setting);
+  fields.Vector3("center", center, FieldKind::Setting);
+}
+
+void SphereCollider::DescribeFields(FieldVisitor& fields) {
+  DescribeCommon(fields);
+  fields.Float("radius", radius, FieldKind::Setting);
+}
+
+void BoxCollider::DescribeFields(FieldVisitor& fields) {
+  DescribeCommon(fields);
+  fields.Vector3("size", size, FieldKind::Setting);
+}
+
+void MeshCollider::DescribeFields(FieldVisitor& fields) {
+  DescribeCommon(fields);
+  fields.String("mesh", mesh, FieldKind::Setting);
+}
+
+void Rigidbody::DescribeFields(FieldVisitor& fields) {
+  fields.Float("mass", mass, FieldKind::Setting);
+  fields.Bool("use_gravity", use_gravity, FieldKind::Setting);
+  fields.Bool("is_kinematic", is_kinematic, FieldKind::Setting);
+  // The flag set's bits, as scene files write them.
+  EnumField(fields, "constraints", constraints_, FieldKind::Setting);
+  fields.Vector3("velocity", velocity_, FieldKind::State);
+}
+
+void Rigidbody::RegisterType(ComponentRegistry& registry) {
+  registry.Register<Rigidbody>().Operation("SetConstraints", &Rigidbody::SetConstraints);
+}
 
 // [Colliders] --------------------------------------------------------------------------
 

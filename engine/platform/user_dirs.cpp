@@ -3,16 +3,15 @@
 // expand further (other variables, commands) is not a folder we can name, and is skipped.
 #include "engine/platform/user_dirs.h"
 
-#include "engine/platform/home_folder.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "engine/base/posix_files.h"
+#include "engine/platform/home_folder.h"
 
 namespace lagoon {
 namespace {
@@ -75,11 +74,11 @@ std::optional<std::string> ValueOfLine(std::string_view line, std::string_view k
 // empty for anything else (a folder, a pipe, a device, an unreadable or missing file).
 std::string ReadTextHead(const std::filesystem::path& file, size_t limit) {
   // Non-blocking, so a named pipe in the file's place cannot stall the game.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenToRead(file);
   if (fd < 0) return {};
   std::string text;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  FileStatus status;
+  if (StatusOf(fd, status) && status.kind == FileKind::kRegular) {
     text.resize(limit + 1);
     size_t got = 0;
     while (got < text.size()) {
@@ -121,6 +120,7 @@ std::filesystem::path UserDirFromText(std::string_view text, std::string_view na
 }
 
 std::filesystem::path UserDir(std::string_view name) {
+  if (!XdgApplies()) return {};
   const std::string variable = "XDG_" + std::string(name) + "_DIR";
   if (const char* exported = std::getenv(variable.c_str()); exported != nullptr && exported[0] == '/') {
     return exported;
@@ -131,6 +131,33 @@ std::filesystem::path UserDir(std::string_view name) {
   const std::filesystem::path file = UserDirsFile(std::getenv("XDG_CONFIG_HOME"), home_folder ? home.c_str() : nullptr);
   if (file.empty()) return {};
   return UserDirFromText(ReadTextHead(file, kUserDirsReadLimit), name, home);
+}
+
+bool XdgApplies() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__) && !defined(__APPLE__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+Result<std::filesystem::path> DataFolderFrom(const DataFolderFacts& facts) {
+  if (facts.xdg_applies) {
+    if (facts.xdg_data_home) return *facts.xdg_data_home / "lagoon";
+    return Fail("no folder for the save: HOME is not an absolute path and XDG_DATA_HOME is unset");
+  }
+  if (facts.platform_folder) {
+    if (std::optional<std::filesystem::path> folder = facts.platform_folder(); folder && !folder->empty()) {
+      return *folder;
+    }
+  }
+  return Fail("no folder for the save: the platform names no folder for the game's data");
+}
+
+Result<std::filesystem::path> DataFolder(
+    const std::function<std::optional<std::filesystem::path>()>& platform_folder) {
+  const bool xdg = XdgApplies();
+  return DataFolderFrom({xdg, xdg ? XdgBaseFolder("XDG_DATA_HOME", ".local/share") : std::nullopt, platform_folder});
 }
 
 }  // namespace lagoon

@@ -2,7 +2,6 @@
 // symbolic link, which file a path names, and a bad file moved aside with its side files.
 #include "engine/prefs/store_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "engine/base/posix_files.h"
 
 namespace lagoon {
 namespace {
@@ -46,23 +47,23 @@ Status EnsureFolder(const std::filesystem::path& dir, int depth) {
 // Creates the file owner-only before SQLite sees it, so its journals inherit that mode too.
 // Never follows a symbolic link: the mode of a file outside the data folder is not ours to set.
 Status EnsureFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = CreateNewFile(file, 0600);
   if (fd < 0 && errno != EEXIST) {
     return Fail("cannot create it: " + ErrnoText(errno));
   }
   if (fd < 0) {
     // Non-blocking, so a named pipe in its place cannot stall the launch.
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    fd = OpenToRead(file, LinkRule::kRefuse);
     if (fd < 0 && errno == ELOOP) return Fail(kStoreSymlinkReason);
     if (fd < 0) return Fail(ErrnoText(errno));
   }
-  struct stat info {};
+  FileStatus status;
   Status result;
-  if (::fstat(fd, &info) != 0) {
+  if (!StatusOf(fd, status)) {
     result = Fail(ErrnoText(errno));
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (status.kind != FileKind::kRegular) {
     result = Fail("it is not a regular file");
-  } else if ((info.st_mode & 07777) != 0600) {
+  } else if (status.mode != 0600) {
     ::fchmod(fd, 0600);  // a strict umask must not leave it unwritable
   }
   ::close(fd);

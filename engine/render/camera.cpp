@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -31,6 +32,13 @@ Camera* FindMain(const std::vector<GameObject*>& objects) {
 }
 
 }  // namespace
+
+void Camera::DescribeFields(FieldVisitor& fields) {
+  fields.Float("field_of_view", field_of_view, FieldKind::Setting);
+  fields.Float("near_clip", near_clip, FieldKind::Setting);
+  fields.Float("far_clip", far_clip, FieldKind::Setting);
+  fields.Bool("depth_texture", depth_texture, FieldKind::Setting);
+}
 
 Vec2 Camera::PixelSize() const { return GetScene().GetServices().platform.screen_size; }
 

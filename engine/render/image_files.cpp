@@ -2,7 +2,7 @@
 #include "engine/render/image_files.h"
 
 
-#include "engine/base/file_read.h"
+#include "engine/base/asset_files.h"
 #include "engine/base/new_file.h"
 #include "engine/render/image_header.h"
 #include "engine/render/renderer.h"
@@ -18,7 +18,7 @@ constexpr int kUndecodedSize = 4;
 
 Result<std::shared_ptr<const Texture>> TextureFromFile(ImageCodec& codec, const std::string& path) {
   FileFault fault = FileFault::kNone;
-  Result<std::vector<uint8_t>> bytes = ReadRegularFile(path, kMaxImageFileBytes, &fault);
+  Result<std::vector<uint8_t>> bytes = Assets().Read(path, kMaxImageFileBytes, &fault);
   // A folder holds no picture, just as an empty place does.
   if (fault == FileFault::kMissing || fault == FileFault::kFolder) return std::shared_ptr<const Texture>();
   if (!bytes) return Fail(bytes.Error());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
 namespace lagoon {
@@ -11,6 +12,34 @@ namespace lagoon {
 float SmoothingFactor(float rate, float delta_seconds) {
   if (!(rate > 0.0f) || !(delta_seconds > 0.0f)) return 0.0f;
   return 1.0f - std::exp(-rate * delta_seconds);
+}
+
+void MeshRenderer::DescribeFields(FieldVisitor& fields) {
+  fields.String("mesh", mesh, FieldKind::Setting);
+  fields.String("material", material, FieldKind::Setting);
+  fields.Vector3("color", color, FieldKind::Setting);
+  fields.Float("alpha", alpha, FieldKind::Setting);
+  fields.Float("wave_amplitude", deform.wave_amplitude, FieldKind::Setting);
+  fields.Float("wave_speed", deform.wave_speed, FieldKind::Setting);
+  fields.Float("roll", deform.roll, FieldKind::Setting);
+  fields.Float("pitch", deform.pitch, FieldKind::Setting);
+  fields.Float("bend", deform.bend, FieldKind::Setting);
+  fields.Float("hinge_open", deform.hinge_open, FieldKind::Setting);
+  fields.Float("bob", deform.bob, FieldKind::Setting);
+  fields.Float("wave_phase", wave_phase, FieldKind::State);
+  fields.Float("draw_scale", draw_scale, FieldKind::State);
+  fields.Vector3("draw_offset", draw_offset, FieldKind::State);
+}
+
+void ParticleLook::DescribeFields(FieldVisitor& fields) {
+  fields.String("shape", shape, FieldKind::Setting);
+  fields.Vector3("color", color, FieldKind::Setting);
+  fields.Float("size", size, FieldKind::Setting);
+  fields.Float("rate", rate, FieldKind::Setting);
+  fields.Float("lifetime", lifetime, FieldKind::Setting);
+  fields.Float("speed", speed, FieldKind::Setting);
+  fields.Float("spread", spread, FieldKind::Setting);
+  fields.Float("gravity", gravity, FieldKind::Setting);
 }
 
 void MeshRenderer::Update() {

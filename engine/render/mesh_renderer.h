@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/vec.h"
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 #include "engine/scene/component.h"
 
 namespace lagoon {

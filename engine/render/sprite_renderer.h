@@ -7,6 +7,7 @@
 
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -14,7 +15,11 @@ class SpriteRenderer : public Component {
   LAGOON_COMPONENT(SpriteRenderer)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    fields.String("sprite", sprite, FieldKind::Setting);
+    ColorField(fields, color, FieldKind::Setting);
+    fields.Float("size", size, FieldKind::Setting);
+  }
 
   std::string sprite;    // "sprites/star.png"
   Vec4 color{1.0f};      // multiplies the picture (alpha included)

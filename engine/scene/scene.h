@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -89,12 +90,22 @@ class Scene {
   Random& Rng() { return random_; }
   Services& GetServices() { return services_; }
 
-  // [Systems] Each is made on first use and defined by its own module: include
-  // engine/time/scheduler.h for Timers(), engine/tween/tween_system.h for Tweens().
-  Scheduler& Timers();
-  TweenSystem& Tweens();
-  // The system in `slot`, made from `args` on first use. One type per slot: the module
-  // that owns the slot is the only caller.
+  // [Systems] Each is made on first use, in the slot its module owns. A caller includes
+  // engine/time/scheduler.h for Timers(), engine/tween/tween_system.h for Tweens(): these are
+  // templates only so that they compile where that type is complete, so the scene core
+  // defines them and still links to neither module.
+  template <class S = Scheduler>
+  S& Timers() {
+    static_assert(std::is_same_v<S, Scheduler>, "the timer slot holds the Scheduler");
+    return SystemAt<S>(SystemSlot::Timers, Clock());
+  }
+  template <class S = TweenSystem>
+  S& Tweens() {
+    static_assert(std::is_same_v<S, TweenSystem>, "the tween slot holds the TweenSystem");
+    return SystemAt<S>(SystemSlot::Tweens);
+  }
+  // The system in `slot`, made from `args` on first use. One type per slot: the slot's
+  // accessor above is the only caller.
   template <class T, class... Args>
   T& SystemAt(SystemSlot slot, Args&&... args) {
     std::unique_ptr<SceneSystem>& system = systems_[static_cast<int>(slot)];

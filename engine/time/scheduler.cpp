@@ -36,8 +36,6 @@ Subscription& Subscription::AddTo(const Component& component) {
 
 // [Creation] ---------------------------------------------------------------------------
 
-Scheduler& Scene::Timers() { return SystemAt<Scheduler>(SystemSlot::Timers, Clock()); }
-
 Scheduler::Scheduler(const GameClock& clock) : clock_(&clock) {
   // Room for a busy scene up front, so early frames do not grow the pool either.
   entries_.Reserve(64);

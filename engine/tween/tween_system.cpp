@@ -22,9 +22,7 @@ using tween_detail::kBefore;
 namespace flag = tween_detail;
 
 // ---------------------------------------------------------------------------------------
-// The scene's tween slot
-
-TweenSystem& Scene::Tweens() { return SystemAt<TweenSystem>(SystemSlot::Tweens); }
+// The system itself
 
 TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {}
 TweenSystem::~TweenSystem() = default;

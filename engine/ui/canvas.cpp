@@ -5,10 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 
 namespace lagoon {
+
+void Canvas::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("reference_resolution", reference_resolution, FieldKind::Setting);
+  fields.Float("match_width_or_height", match_width_or_height, FieldKind::Setting);
+  ReferenceField(fields, "world_camera", world_camera, "Camera");
+  fields.Float("scale_factor", scale_factor, FieldKind::State);
+}
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
   if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;

@@ -1,9 +1,12 @@
 // HideBehindPanels: whether a panel that hides the object is open.
 #include "engine/ui/hide_behind_panels.h"
 
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 
 namespace lagoon {
+
+void HideBehindPanels::DescribeFields(FieldVisitor& fields) { ReferenceListField(fields, "panels", panels); }
 
 bool HideBehindPanels::Hides() const {
   if (!Enabled()) return false;

@@ -6,6 +6,7 @@
 
 #include "engine/base/vec.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -13,7 +14,12 @@ class Image : public Component {
   LAGOON_COMPONENT(Image)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    fields.String("sprite", sprite, FieldKind::Setting);
+    fields.Float("fill_amount", fill_amount, FieldKind::Setting);
+    ColorField(fields, color, FieldKind::Setting);
+    fields.Bool("raycast_target", raycast_target, FieldKind::Setting);
+  }
 
   std::string sprite;
   float fill_amount = 1.0f;                 // 0..1, the part of the sprite shown

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -13,6 +14,20 @@ namespace {
 bool SameRect(const LayoutRect& a, const LayoutRect& b) { return a.min == b.min && a.size == b.size; }
 
 }  // namespace
+
+void RectTransform::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("anchor_min", anchor_min_, FieldKind::Setting);
+  fields.Vector2("anchor_max", anchor_max_, FieldKind::Setting);
+  fields.Vector2("pivot", pivot_, FieldKind::Setting);
+  if (placed_) {
+    // Once placed, the object's position is the truth: show that.
+    Vec2 live = AnchoredPosition();
+    fields.Vector2("anchored_position", live, FieldKind::Setting);
+  } else {
+    fields.Vector2("anchored_position", anchored_position, FieldKind::Setting);
+  }
+  fields.Vector2("size_delta", size_delta_, FieldKind::Setting);
+}
 
 void RectTransform::Awake() {
   // A canvas places its own object (and sizes this rectangle, which may be added after it);

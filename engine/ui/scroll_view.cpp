@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace lagoon {
 
@@ -13,6 +15,16 @@ namespace {
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
 }  // namespace
+
+void ScrollView::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "viewport", viewport);
+  ReferenceField(fields, "content", content);
+  fields.Bool("horizontal", horizontal, FieldKind::Setting);
+  fields.Bool("vertical", vertical, FieldKind::Setting);
+  fields.Float("wheel_step", wheel_step, FieldKind::Setting);
+  fields.Vector2("normalized_position", normalized_position, FieldKind::Setting);
+  fields.Bool("dragging", dragging, FieldKind::State);
+}
 
 RectTransform* ScrollView::Viewport() const {
   if (RectTransform* rect = viewport.Get()) return rect;

@@ -3,10 +3,16 @@
 
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace lagoon {
+
+void ShrinkToFit::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("preferred_size", preferred_size, FieldKind::Setting);
+  fields.Vector2("margin", margin, FieldKind::Setting);
+}
 
 void ShrinkToFit::Fit() {
   RectTransform* rect = Owner().GetComponent<RectTransform>();

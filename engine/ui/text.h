@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 
 namespace lagoon {
 
@@ -11,7 +12,7 @@ class Text : public Component {
   LAGOON_COMPONENT(Text)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override { fields.String("text", text, FieldKind::Setting); }
 
   std::string text;
 };

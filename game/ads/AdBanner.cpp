@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/ads/ads_sdk.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -20,6 +22,27 @@ constexpr AdSize kBannerSizes[] = {AdSize::SmartBanner(), AdSize::MediumRectangl
 static_assert(std::size(kBannerSizes) == AdBanner::kBannerSizeCount);
 
 }  // namespace
+
+void AdBanner::DescribeFields(FieldVisitor& fields) {
+  DescribeUnits(fields, AD_ID_ANDROID, AD_ID_IOS);
+  EnumField(fields, "Size", Size, FieldKind::Setting);
+  EnumField(fields, "Positon", Positon, FieldKind::Setting);
+  StateBool(fields, "bannerView", static_cast<bool>(bannerView));
+  Vec2 size_dp(static_cast<float>(bannerSize.width_dp), static_cast<float>(bannerSize.height_dp));
+  fields.Vector2("bannerSize", size_dp, FieldKind::State);
+  fields.Bool("show", show, FieldKind::State);
+  fields.Bool("loaded", loaded, FieldKind::State);
+  StateBool(fields, "visible", Visible());
+  fields.Bool("landscape", landscape, FieldKind::State);
+  fields.Vector2("screen_dp", screen_dp, FieldKind::State);
+  fields.Int("requests", requests, FieldKind::State);
+  int32_t pending = PendingRetries();
+  fields.Int("pending_retries", pending, FieldKind::State);
+}
+
+void AdBanner::RegisterType(ComponentRegistry& registry) {
+  registry.Register<AdBanner>().Operation("Show", &AdBanner::Show).Operation("Hide", &AdBanner::Hide);
+}
 
 // A scene setting outside 0 .. count-1 is named in the log and the nearest value used.
 int32_t AdBanner::SettingInRange(std::string_view field, int32_t value, int32_t count) const {

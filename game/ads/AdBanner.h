@@ -17,6 +17,8 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
+
 class AdBanner : public Component {
   LAGOON_COMPONENT(AdBanner)
 
@@ -27,6 +29,7 @@ class AdBanner : public Component {
   static constexpr float kRetryMaxSeconds = 79.0f;
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;

@@ -3,9 +3,23 @@
 
 #include <utility>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "game/ads/AdUnit.h"
 
 namespace lagoon {
+
+void AdInterstitial::DescribeFields(FieldVisitor& fields) {
+  DescribeUnits(fields, AD_ID_ANDROID, AD_ID_IOS);
+  StateBool(fields, "OnClose", static_cast<bool>(OnClose));
+  StateBool(fields, "interstitial", static_cast<bool>(interstitial));
+  StateBool(fields, "loaded", IsLoaded());
+  StateBool(fields, "showing", showing_);
+}
+
+void AdInterstitial::RegisterType(ComponentRegistry& registry) {
+  registry.Register<AdInterstitial>().Operation("Request", &AdInterstitial::Request);
+}
 
 void AdInterstitial::Request() {
   if (interstitial) return;

@@ -10,11 +10,14 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
+
 class AdInterstitial : public Component {
   LAGOON_COMPONENT(AdInterstitial)
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void OnDestroy() override { Release(); }
 
   void Request();               // loads an interstitial unless one exists

@@ -4,9 +4,26 @@
 #include <limits>
 #include <utility>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "game/ads/AdUnit.h"
 
 namespace lagoon {
+
+void AdReward::DescribeFields(FieldVisitor& fields) {
+  DescribeUnits(fields, AD_ID_ANDROID, AD_ID_IOS);
+  StateBool(fields, "OnClose", static_cast<bool>(OnClose));
+  StateBool(fields, "OnReward", static_cast<bool>(OnReward));
+  StateBool(fields, "rewardedAd", static_cast<bool>(rewardedAd));
+  StateBool(fields, "loaded", IsLoaded());
+  StateBool(fields, "showing", showing_);
+  int32_t failed = failed_loads_;
+  fields.Int("failed_loads", failed, FieldKind::State);
+}
+
+void AdReward::RegisterType(ComponentRegistry& registry) {
+  registry.Register<AdReward>().Operation("Request", &AdReward::Request);
+}
 
 void AdReward::Request() {
   if (rewardedAd) return;

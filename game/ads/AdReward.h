@@ -14,11 +14,14 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
+
 class AdReward : public Component {
   LAGOON_COMPONENT(AdReward)
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void OnDestroy() override { Release(); }
 
   void Request();  // loads a rewarded ad unless one exists

@@ -1,12 +1,14 @@
 // The ad unit identifier a placement uses: one for Android, one for every other platform,
-// both set in the scene.
+// both set in the scene; and the field helpers the placements' field lists share.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ads/ads_sdk.h"
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
@@ -19,6 +21,18 @@ inline const std::string& AdUnitFor(const PlatformInfo& platform, const std::str
 
 // The scene's ads SDK; the application always provides one.
 inline AdsSdk* AdsOf(const Component& component) { return component.GetScene().GetServices().ads; }
+
+// [The placements' field lists]
+
+// Runtime facts the dump shows but no scene sets: read, never written back.
+inline void StateBool(FieldVisitor& fields, std::string_view name, bool value) {
+  fields.Bool(name, value, FieldKind::State);
+}
+
+inline void DescribeUnits(FieldVisitor& fields, std::string& android_id, std::string& other_id) {
+  fields.String("AD_ID_ANDROID", android_id, FieldKind::Setting);
+  fields.String("AD_ID_IOS", other_id, FieldKind::Setting);
+}
 
 }  // namespace lagoon
 

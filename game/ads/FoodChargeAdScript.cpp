@@ -4,12 +4,35 @@
 
 #include <algorithm>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "game/ads/AdReward.h"
+#include "game/ads/AdUnit.h"
 #include "game/core/ManagerScript.h"
 
 namespace lagoon {
+
+void FoodChargeAdScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "FoodChargeAdObj", FoodChargeAdObj);
+  ReferenceField(fields, "Reward", Reward);
+  ReferenceField(fields, "AdOk", AdOk);
+  ReferenceField(fields, "AdNo", AdNo);
+  // The window and its face, as the player sees them.
+  StateBool(fields, "open", IsOpen());
+  StateBool(fields, "ad_ready_face", ShowsReadyFace());
+}
+
+void FoodChargeAdScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<FoodChargeAdScript>()
+      .Operation("ReadyAd", &FoodChargeAdScript::ReadyAd)
+      .Operation("PushWatchAd", &FoodChargeAdScript::PushWatchAd)
+      .Operation("FoodChargeRewarded", &FoodChargeAdScript::FoodChargeRewarded)
+      .Operation("CloseFoodChargeAd", &FoodChargeAdScript::CloseFoodChargeAd)
+      .Operation("PushFoodChargeAdCloseButton", &FoodChargeAdScript::PushFoodChargeAdCloseButton);
+}
 
 double FoodChargeAdScript::RetryWait(int32_t failures) {
   if (failures <= 0) return 0.0;

@@ -14,6 +14,7 @@
 namespace lagoon {
 
 class AdReward;
+class ComponentRegistry;
 class GameObject;
 class ManagerScript;
 
@@ -22,6 +23,7 @@ class FoodChargeAdScript : public Component {
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Update() override;
 
   static constexpr double kRetryFirstSeconds = 1.0;

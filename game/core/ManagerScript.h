@@ -29,6 +29,7 @@ class AdBanner;
 class AudioSource;
 class Button;
 class Canvas;
+class ComponentRegistry;
 class DolphinScript;
 class FoodChargeAdScript;
 class Input;
@@ -60,6 +61,7 @@ class ManagerScript : public Component {
   ManagerScript();
   int ExecutionOrder() const override { return -1000; }  // starts before everyone else
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;

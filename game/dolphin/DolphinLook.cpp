@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"

@@ -5,7 +5,7 @@
 // the floor of the mouth below, so an open jaw shows the inside of the mouth.
 #pragma once
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

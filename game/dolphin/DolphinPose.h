@@ -2,7 +2,7 @@
 // the open mouth, a bob and a rise) and how it maps onto its mesh's generic deformation.
 #pragma once
 
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 
 namespace lagoon {
 

@@ -21,6 +21,7 @@ class AudioSource;
 class ButtonHandScript;
 class CollectionScript;
 class CommandScript;
+class ComponentRegistry;
 class GameObject;
 class ManagerScript;
 class ParticleSystem;
@@ -46,6 +47,7 @@ class DolphinScript : public Component {
   };
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Awake() override;
   void Start() override;
 

@@ -2,6 +2,8 @@
 #include "game/localisation/LocalizeScript.h"
 
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/hide_flags.h"
 #include "engine/scene/scene.h"
@@ -9,6 +11,23 @@
 #include "engine/ui/text.h"
 
 namespace lagoon {
+
+void LocalizeScript::DescribeFields(FieldVisitor& fields) {
+  fields.String("Name", Name, FieldKind::Setting);
+  fields.Bool("OverwriteEnable", OverwriteEnable, FieldKind::Setting);
+  StringListField(fields, "LocalizeText", LocalizeText);
+  StringListField(fields, "LocalizeSprite", LocalizeSprite);
+  ReferenceListField(fields, "LocalizeObject", LocalizeObject);
+  // The shared index, shown on every localised object; a dump reads it, nothing writes it here.
+  int32_t language = _LanguageIndex;
+  fields.Int("Language", language, FieldKind::State);
+}
+
+void LocalizeScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<LocalizeScript>()
+      .Operation("Overwrite", &LocalizeScript::Overwrite)
+      .Operation("SetLanguageIndex", &LocalizeScript::SetLanguageIndex);
+}
 
 void LocalizeScript::SetLanguage(Scene& scene, int32_t value) {
   if (value == _LanguageIndex) return;

@@ -13,6 +13,7 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
 class GameObject;
 class Scene;
 
@@ -25,6 +26,7 @@ class LocalizeScript : public Component {
   static constexpr int32_t kNoLanguage = -1;  // none chosen yet: nothing is rewritten
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   // [The shared index] Setting a value other than the current one stores it and rewrites
   // every localised object of `scene`; the current value changes nothing.

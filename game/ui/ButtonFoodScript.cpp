@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -19,6 +21,24 @@ constexpr int32_t kFoodHighlightSize = 304;
 // More ticks than an empty meter needs to reach a fish; a bound on the count, nothing more.
 constexpr int32_t kMostTicks = 1000;
 }  // namespace
+
+void ButtonFoodScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "ButtonFood", ButtonFood);
+  ReferenceField(fields, "TimeRingImg", TimeRingImg);
+  ReferenceField(fields, "FoodChargeAd", FoodChargeAd);
+  ReferenceField(fields, "commandsc", commandsc);
+  ReferenceField(fields, "EmptyPress", EmptyPress);
+  ReferenceField(fields, "Countdown", Countdown);
+  ReferenceField(fields, "CountdownTime", CountdownTime);
+}
+
+void ButtonFoodScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<ButtonFoodScript>()
+      .Operation("ClickButtonFood", &ButtonFoodScript::ClickButtonFood)
+      .Operation("ClickButtonFoodEmpty", &ButtonFoodScript::ClickButtonFoodEmpty)
+      .Operation("TimeRingUpdate", &ButtonFoodScript::TimeRingUpdate);
+}
 
 void ButtonFoodScript::Start() {
   // The meter delivers its current value at once, then every change, for the scene's life.

@@ -13,6 +13,7 @@ namespace lagoon {
 
 class Button;
 class CommandScript;
+class ComponentRegistry;
 class FoodChargeAdScript;
 class GameObject;
 class Image;
@@ -24,6 +25,7 @@ class ButtonFoodScript : public Component {
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
 
   void ClickButtonFood();

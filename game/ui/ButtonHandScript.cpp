@@ -1,6 +1,8 @@
 // ButtonHandScript: the hand command and the hand cursor.
 #include "game/ui/ButtonHandScript.h"
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/ManagerScript.h"
@@ -9,6 +11,20 @@ namespace lagoon {
 
 namespace {
 constexpr int32_t kHighlightSize = 256;
+}
+
+void ButtonHandScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "ButtonHand", ButtonHand);
+  ReferenceField(fields, "HandObj", HandObj);
+  ReferenceField(fields, "canvas", canvas);
+}
+
+void ButtonHandScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<ButtonHandScript>()
+      .Operation("ClickButtonHand", &ButtonHandScript::ClickButtonHand)
+      .Operation("DolphinStrokeHand", &ButtonHandScript::DolphinStrokeHand)
+      .Operation("HandObjView", &ButtonHandScript::HandObjView);
 }
 
 void ButtonHandScript::ClickButtonHand() {

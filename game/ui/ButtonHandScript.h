@@ -8,6 +8,7 @@
 namespace lagoon {
 
 class Canvas;
+class ComponentRegistry;
 class ManagerScript;
 
 class ButtonHandScript : public Component {
@@ -15,6 +16,7 @@ class ButtonHandScript : public Component {
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   void ClickButtonHand();
   void DolphinStrokeHand();     // the cursor goes under the current pointer

@@ -1,10 +1,13 @@
 // ButtonSelectScript: the highlight behind the selected command.
 #include "game/ui/ButtonSelectScript.h"
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_system.h"
 
 namespace lagoon {
+
+void ButtonSelectScript::DescribeFields(FieldVisitor& fields) { ReferenceField(fields, "ButtonSelect", ButtonSelect); }
 
 void ButtonSelectScript::OnEnable() {
   GameObject* highlight = ButtonSelect.Get();

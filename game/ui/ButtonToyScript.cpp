@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/ManagerScript.h"
@@ -17,6 +19,26 @@ constexpr int32_t kHighlightSize = 256;
 }
 
 ButtonToyScript::ButtonToyScript() : ButtonToySprite0(2), ButtonToySprite1(2), ButtonToySprite2(2) {}
+
+void ButtonToyScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "ButtonToy", ButtonToy);
+  ReferenceField(fields, "ButtonToySub", ButtonToySub);
+  ReferenceField(fields, "Wave", Wave);
+  ReferenceField(fields, "Point", Point);
+  StringListField(fields, "ButtonToySprite0", ButtonToySprite0);
+  StringListField(fields, "ButtonToySprite1", ButtonToySprite1);
+  StringListField(fields, "ButtonToySprite2", ButtonToySprite2);
+  fields.Int("ToyType", ToyType, FieldKind::State);
+}
+
+void ButtonToyScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<ButtonToyScript>()
+      .Operation("ClickButtonToy", &ButtonToyScript::ClickButtonToy)
+      .Operation("ClickButtonToySub", &ButtonToyScript::ClickButtonToySub)
+      .Operation("ClickButtonWave", &ButtonToyScript::ClickButtonWave)
+      .Operation("CloseToySub", &ButtonToyScript::CloseToySub);
+}
 
 void ButtonToyScript::ChangeThrowTypeForToy() {
   // Both are in range, so this cannot fail.

@@ -12,6 +12,7 @@
 
 namespace lagoon {
 
+class ComponentRegistry;
 class ManagerScript;
 class PointManagerScript;
 class WaveScript;
@@ -22,6 +23,7 @@ class ButtonToyScript : public Component {
  public:
   ButtonToyScript();
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   void ClickButtonToy();
   Status ClickButtonToySub(int32_t type);  // 0 ball, 1 swim ring; any other type is logged

@@ -3,6 +3,8 @@
 #include "game/ui/ButtonWhistleScript.h"
 
 #include "engine/audio/audio.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -53,6 +55,41 @@ Text* NameLabel(const Handle<GameObject>& command) {
 }  // namespace
 
 ButtonWhistleScript::ButtonWhistleScript() : ButtonCommand(kCommandCount) {}
+
+void ButtonWhistleScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "dolphin", dolphin);
+  ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
+  ReferenceField(fields, "ButtonWhistleSub", ButtonWhistleSub);
+  ReferenceListField(fields, "ButtonCommand", ButtonCommand);
+  ReferenceField(fields, "commandsc", commandsc);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_whistle", se_whistle, FieldKind::Setting);
+  // Fixed thresholds and what the buttons show now: for the dump, never loaded.
+  static constexpr std::array<std::string_view, kCommandCount> kThresholdNames{
+      "OpenFriendPoint0", "OpenFriendPoint1", "OpenFriendPoint2",
+      "OpenFriendPoint3", "OpenFriendPoint4", "OpenFriendPoint5"};
+  for (size_t i = 0; i < OpenFriendPoint.size(); ++i) {
+    int32_t threshold = OpenFriendPoint[i];
+    fields.Int(kThresholdNames[i], threshold, FieldKind::State);
+  }
+  std::array<bool, kCommandCount> locked{};
+  std::vector<std::string> badges(kCommandCount);
+  for (size_t i = 0; i < locked.size(); ++i) {
+    locked[i] = CommandLocked(i);
+    badges[i] = BadgeText(i);
+  }
+  fields.BoolArray("CommandLocked", locked, FieldKind::State);
+  StringListField(fields, "BadgeText", badges, FieldKind::State);
+}
+
+void ButtonWhistleScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<ButtonWhistleScript>()
+      .Operation("ClickButtonWhistle", &ButtonWhistleScript::ClickButtonWhistle)
+      .Operation("CheckButtonCommand", &ButtonWhistleScript::CheckButtonCommand)
+      .Operation("ClickButtonWhistleSub", &ButtonWhistleScript::ClickButtonWhistleSub)
+      .Operation("CloseWhistleSub", &ButtonWhistleScript::CloseWhistleSub);
+}
 
 void ButtonWhistleScript::Start() { CheckButtonCommand(); }
 

@@ -15,6 +15,7 @@ namespace lagoon {
 
 class AudioSource;
 class CommandScript;
+class ComponentRegistry;
 class DolphinScript;
 class ManagerScript;
 
@@ -26,6 +27,7 @@ class ButtonWhistleScript : public Component {
 
   ButtonWhistleScript();
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
 
   void ClickButtonWhistle();                   // opens the sub-menu, or closes it

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/handle.h"
 
 namespace lagoon {
@@ -11,7 +12,10 @@ class CollectionItemScript : public Component {
   LAGOON_COMPONENT(CollectionItemScript)
 
  public:
-  void DescribeFields(FieldVisitor& fields) override;
+  void DescribeFields(FieldVisitor& fields) override {
+    ReferenceField(fields, "Question", Question);
+    ReferenceField(fields, "ItemName", ItemName);
+  }
 
   Handle<GameObject> Question;  // the slot's placeholder; nothing shows or hides it
   // The label under the slot that names the item, shown in the book once the item is owned:

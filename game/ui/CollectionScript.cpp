@@ -4,7 +4,10 @@
 
 #include <iterator>
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/ManagerScript.h"
@@ -73,6 +76,22 @@ const GameObject* NameTextOf(const GameObject* label) {
 }  // namespace
 
 CollectionScript::CollectionScript() : Item(kItemCount) {}
+
+void CollectionScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "ButtonCollection", ButtonCollection);
+  ReferenceField(fields, "CollectionObj", CollectionObj);
+  ReferenceListField(fields, "Item", Item);
+  fields.Int("NewCollection", NewCollection, FieldKind::State);
+  ReferenceField(fields, "CountText", CountText);
+}
+
+void CollectionScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<CollectionScript>()
+      .Operation("GetCollection", &CollectionScript::GetCollection)
+      .Operation("PushCollectionButton", &CollectionScript::PushCollectionButton)
+      .Operation("PushCollectionCloseButton", &CollectionScript::PushCollectionCloseButton);
+}
 
 int32_t CollectionScript::ConditionsCheck() {
   NewCollection = -1;

@@ -16,6 +16,7 @@ namespace lagoon {
 
 class Button;
 class CollectionItemScript;
+class ComponentRegistry;
 class ManagerScript;
 class Text;
 
@@ -27,6 +28,7 @@ class CollectionScript : public Component {
 
   CollectionScript();
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   // The first item earned and not yet owned, or -1; NewCollection takes the answer too.
   int32_t ConditionsCheck();

@@ -1,6 +1,8 @@
 // CommandScript: the command bar's buttons, interactive or not together.
 #include "game/ui/CommandScript.h"
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "game/ui/ButtonFoodScript.h"
@@ -17,6 +19,24 @@ void SetInteractable(const Handle<Button>& button, bool value) {
 }  // namespace
 
 CommandScript::CommandScript() : ButtonToySub(3), ButtonWhistleSub(6) {}
+
+void CommandScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ButtonFood", ButtonFood);
+  ReferenceField(fields, "ButtonHand", ButtonHand);
+  ReferenceField(fields, "ButtonToy", ButtonToy);
+  ReferenceListField(fields, "ButtonToySub", ButtonToySub);
+  ReferenceField(fields, "ButtonWhistle", ButtonWhistle);
+  ReferenceListField(fields, "ButtonWhistleSub", ButtonWhistleSub);
+  ReferenceField(fields, "foodsc", foodsc);
+  ReferenceField(fields, "whistlesc", whistlesc);
+  fields.Bool("CommandState", CommandState, FieldKind::State);
+}
+
+void CommandScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<CommandScript>()
+      .Operation("ButtonState", &CommandScript::ButtonState)
+      .Operation("SetButtonTutorial", &CommandScript::SetButtonTutorial);
+}
 
 void CommandScript::ButtonState(bool state, int32_t /*whistle_sub*/) {
   CommandState = state;

@@ -13,6 +13,7 @@ namespace lagoon {
 class Button;
 class ButtonFoodScript;
 class ButtonWhistleScript;
+class ComponentRegistry;
 
 class CommandScript : public Component {
   LAGOON_COMPONENT(CommandScript)
@@ -20,6 +21,7 @@ class CommandScript : public Component {
  public:
   CommandScript();
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   // On: every button by its own rule; off: every button non-interactable. `whistle_sub`
   // has no effect.

@@ -10,6 +10,8 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/render/image_files.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
@@ -74,6 +76,20 @@ Result<std::filesystem::path> WriteThumbnail(ImageCodec& codec, const Texture& s
 }
 
 }  // namespace
+
+void PhotoScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Thumbnail", Thumbnail);
+  ReferenceField(fields, "ThumbnailImage", ThumbnailImage);
+  ReferenceField(fields, "Flash", Flash);
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_shutter", se_shutter, FieldKind::Setting);
+  fields.String("LastPhoto", LastPhoto, FieldKind::State);
+}
+
+void PhotoScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<PhotoScript>().Operation("TakePhoto", &PhotoScript::TakePhoto);
+}
 
 std::filesystem::path PhotoScript::PhotosFolder() {
   if (const std::filesystem::path pictures = UserDir("PICTURES"); !pictures.empty()) return pictures / "Lagoon";

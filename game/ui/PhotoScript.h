@@ -16,6 +16,7 @@
 namespace lagoon {
 
 class AudioSource;
+class ComponentRegistry;
 class Image;
 class ManagerScript;
 struct Texture;
@@ -30,6 +31,7 @@ class PhotoScript : public Component {
   static constexpr float kFlashSeconds = 0.4f;
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   void TakePhoto();
 

@@ -2,6 +2,8 @@
 // in the book's button.
 #include "game/ui/RewardCardScript.h"
 
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_system.h"
@@ -21,6 +23,21 @@ constexpr float kPopOutSeconds = 0.2f;
 constexpr float kBounceScale = 1.12f;  // the button swells once as the picture goes in
 
 }  // namespace
+
+void RewardCardScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "Collection", Collection);
+  ReferenceField(fields, "NameText", NameText);
+  ReferenceField(fields, "Landing", Landing);
+  ReferenceField(fields, "ButtonCollection", ButtonCollection);
+  fields.Int("ShownItem", ShownItem, FieldKind::State);
+}
+
+void RewardCardScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<RewardCardScript>()
+      .Operation("ShowReward", &RewardCardScript::ShowReward)
+      .Operation("LandReward", &RewardCardScript::LandReward)
+      .Operation("HideCard", &RewardCardScript::HideCard);
+}
 
 Status RewardCardScript::ShowReward(int32_t id) {
   if (Status ok = CheckIndex(*this, "ShowReward", id, 0, CollectionScript::kItemCount - 1); !ok) return ok;

@@ -14,6 +14,7 @@
 namespace lagoon {
 
 class CollectionScript;
+class ComponentRegistry;
 class GameObject;
 
 class RewardCardScript : public Component {
@@ -24,6 +25,7 @@ class RewardCardScript : public Component {
   static constexpr double kLandingSeconds = 0.3;  // the picture sinking into the button
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   // The card (this object) names item `id` for kCardSeconds; an id outside 0 to 15 is
   // refused, with a log line, and shows nothing.

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/button.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -56,6 +58,20 @@ constexpr std::array<int32_t, 3> kResumeSteps{2, 4, 6};
 }  // namespace
 
 TutorialScript::TutorialScript() : Tutorial(kPanelCount) {}
+
+void TutorialScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "TutorialParent", TutorialParent);
+  ReferenceListField(fields, "Tutorial", Tutorial);
+  ReferenceField(fields, "commandsc", commandsc);
+  fields.Int("TutorialStep", TutorialStep, FieldKind::State);
+}
+
+void TutorialScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<TutorialScript>()
+      .Operation("AdvanceTutorial", &TutorialScript::AdvanceTutorial)
+      .Operation("CloseTutorial", &TutorialScript::CloseTutorial);
+}
 
 void TutorialScript::Start() {
   for (int32_t panel = 0; panel < kPanelCount; ++panel) {

@@ -19,6 +19,7 @@
 namespace lagoon {
 
 class CommandScript;
+class ComponentRegistry;
 class ManagerScript;
 
 class TutorialScript : public Component {
@@ -36,6 +37,7 @@ class TutorialScript : public Component {
 
   TutorialScript();
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
   void LateUpdate() override;  // aims the arrows that follow the scene
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 
 namespace lagoon {
@@ -15,6 +17,19 @@ constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
 
 }  // namespace
+
+void CameraFovControl::DescribeFields(FieldVisitor& fields) {
+  fields.Vector2("Aspect", Aspect, FieldKind::Setting);
+  fields.Bool("OnUpdate", OnUpdate, FieldKind::Setting);
+  fields.Float("fov", fov, FieldKind::Setting);
+  fields.Float("c_fov", c_fov, FieldKind::State);
+  fields.Float("c_base_aspect", c_base_aspect, FieldKind::State);
+  fields.Float("c_current_aspect", c_current_aspect, FieldKind::State);
+}
+
+void CameraFovControl::RegisterType(ComponentRegistry& registry) {
+  registry.Register<CameraFovControl>().Operation("fieldOfView", &CameraFovControl::fieldOfView);
+}
 
 float CameraFovControl::CalcHorizontalFOV(float verticalFOV, float aspect) {
   const float t = std::tan(verticalFOV * 0.5f * kDegToRad);

@@ -9,12 +9,14 @@
 namespace lagoon {
 
 class Camera;
+class ComponentRegistry;
 
 class CameraFovControl : public Component {
   LAGOON_COMPONENT(CameraFovControl)
 
  public:
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Update() override;
 
   // The camera on this object; looked up again whenever the one held is gone.

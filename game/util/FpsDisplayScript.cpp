@@ -3,10 +3,18 @@
 
 #include <cstdio>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 
 namespace lagoon {
+
+void FpsDisplayScript::DescribeFields(FieldVisitor& fields) {
+  fields.Int("frameCount", frameCount, FieldKind::State);
+  fields.Float("prevTime", prevTime, FieldKind::State);
+  fields.Float("fps", fps, FieldKind::State);
+  ReferenceField(fields, "text", text);
+}
 
 float FpsDisplayScript::RealTime() const {
   const Services& services = GetScene().GetServices();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -21,6 +22,17 @@ bool Finite(const PixelRect& r) {
 Vec2 ParentSize(const RectTransform& rect) { return rect.Rect().size / (rect.AnchorMax() - rect.AnchorMin()); }
 
 }  // namespace
+
+void SafeAreaScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceListField(fields, "ActiveObjects", ActiveObjects);
+  fields.Vector2("screenSize", screenSize, FieldKind::State);
+  Vec2 at(safeareaRect.x, safeareaRect.y);
+  Vec2 size(safeareaRect.width, safeareaRect.height);
+  fields.Vector2("safeareaRect_position", at, FieldKind::State);
+  fields.Vector2("safeareaRect_size", size, FieldKind::State);
+  safeareaRect = PixelRect{at.x, at.y, size.x, size.y};
+  fields.Bool("ApplySafeAreaFlag", ApplySafeAreaFlag, FieldKind::State);
+}
 
 RectTransform* SafeAreaScript::Rect() {
   if (!_rt) _rt = Handle<RectTransform>(Owner().GetComponent<RectTransform>());

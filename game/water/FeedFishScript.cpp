@@ -8,6 +8,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
@@ -48,6 +50,20 @@ Vec3 FloatingPlaceBeside(const GameObject& dolphin, Vec3 at) {
 namespace {
 
 }  // namespace
+
+void FeedFishScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms, FieldKind::State);
+  fields.Int("fishstate", fishstate, FieldKind::State);
+  ReferenceField(fields, "rb", rb, FieldKind::State);
+  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
+  ReferenceField(fields, "audiosource", audiosource);
+  ReferenceField(fields, "splash", splash);
+}
+
+void FeedFishScript::RegisterType(ComponentRegistry& registry) {
+  // EatFishEnd takes a tween handle and setManagerScript a manager: code calls them, not scripts.
+  registry.Register<FeedFishScript>().Operation("WaterHit", &FeedFishScript::WaterHit);
+}
 
 void FeedFishScript::Start() {
   fishstate = 0;

@@ -12,6 +12,7 @@
 namespace lagoon {
 
 class AudioSource;
+class ComponentRegistry;
 class ManagerScript;
 class Rigidbody;
 
@@ -34,6 +35,7 @@ class FeedFishScript : public Component {
   static constexpr double kSplashSeconds = 0.4;  // how long the spray of a catch lasts
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
   void OnTriggerEnter(GameObject& other) override;
 

@@ -7,6 +7,8 @@
 #include "engine/audio/audio.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/time/scheduler.h"
 #include "game/core/ManagerScript.h"
@@ -23,6 +25,34 @@ constexpr int32_t kSetPointStep = 5;  // the tutorial's "throw through the ring"
 bool StartsWith(const std::string& name, std::string_view prefix) { return name.rfind(prefix, 0) == 0; }
 
 }  // namespace
+
+void PointManagerScript::DescribeFields(FieldVisitor& fields) {
+  fields.Int("pointstate", pointstate, FieldKind::State);
+  ReferenceField(fields, "hit_toy", hit_toy, FieldKind::State);
+  ReferenceField(fields, "ms", ms);
+  ReferenceField(fields, "Point", Point);
+  ReferenceField(fields, "PointParticle", PointParticle);
+  ReferenceField(fields, "dolphin", dolphin);
+  ReferenceField(fields, "AvoidArea", AvoidArea);
+  ReferenceField(fields, "HitCollider", HitCollider);
+  fields.Int("lv", lv, FieldKind::State);
+  fields.Float("LvTimer", LvTimer, FieldKind::State);
+  fields.Float("scale", scale, FieldKind::State);
+  bool shown = Shown();  // read from the ring itself, for the dump
+  fields.Bool("shown", shown, FieldKind::State);
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_success", se_success, FieldKind::Setting);
+}
+
+void PointManagerScript::RegisterType(ComponentRegistry& registry) {
+  // HitToy and SetDolphinToy take a toy and an object: the ring's trigger and the dolphin call them.
+  registry.Register<PointManagerScript>()
+      .Operation("SetPoint", &PointManagerScript::SetPoint)
+      .Operation("HidePoint", &PointManagerScript::HidePoint)
+      .Operation("HideAvoidArea", &PointManagerScript::HideAvoidArea)
+      .Operation("ReduceLvTimer", &PointManagerScript::ReduceLvTimer)
+      .Operation("ReturnToy", &PointManagerScript::ReturnToy);
+}
 
 void PointManagerScript::Start() {
   hit_toy = {};

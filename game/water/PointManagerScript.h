@@ -14,6 +14,7 @@
 namespace lagoon {
 
 class AudioSource;
+class ComponentRegistry;
 class DolphinScript;
 class ManagerScript;
 class MeshCollider;
@@ -38,6 +39,7 @@ class PointManagerScript : public Component {
   static constexpr double kBurstSeconds = 0.3;     // how long the hit's sparkle emits
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
 
   void SetPoint();       // shows the ring, placed anew if it was hidden

@@ -4,6 +4,8 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 #include "game/water/WaveLook.h"
@@ -24,6 +26,21 @@ const GameObject* FindMainCamera(const Scene& scene) {
 }
 
 }  // namespace
+
+void ToyScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "ms", ms, FieldKind::State);
+  fields.Int("toystate", toystate, FieldKind::State);
+  ReferenceField(fields, "rb", rb, FieldKind::State);
+  fields.Float("WaterSurfaceY", WaterSurfaceY, FieldKind::Setting);
+  ReferenceField(fields, "audiosource", audiosource);
+}
+
+void ToyScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<ToyScript>()
+      .Operation("WaterHit", &ToyScript::WaterHit)
+      .Operation("CatchToy", &ToyScript::CatchToy)
+      .Operation("ReturnToy", &ToyScript::ReturnToy);
+}
 
 void ToyScript::Start() {
   toystate = 0;

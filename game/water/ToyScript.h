@@ -11,6 +11,7 @@
 namespace lagoon {
 
 class AudioSource;
+class ComponentRegistry;
 class ManagerScript;
 class Rigidbody;
 
@@ -27,6 +28,7 @@ class ToyScript : public Component {
   static constexpr float kReturnSeconds = 0.8f;
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
   void Start() override;
   void OnTriggerEnter(GameObject& other) override;
   void OnDisable() override;  // also on destruction: the floating stops with the toy

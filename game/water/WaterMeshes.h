@@ -2,7 +2,7 @@
 // ball, the swim ring, the wave and the target ring.
 #pragma once
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon {
 

@@ -2,10 +2,21 @@
 #include "game/water/WaveScript.h"
 
 #include "engine/audio/audio.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_system.h"
 
 namespace lagoon {
+
+void WaveScript::DescribeFields(FieldVisitor& fields) {
+  ReferenceField(fields, "audiosource", audiosource);
+  fields.String("se_wave", se_wave, FieldKind::Setting);
+}
+
+void WaveScript::RegisterType(ComponentRegistry& registry) {
+  registry.Register<WaveScript>().Operation("MoveWave", &WaveScript::MoveWave);
+}
 
 void WaveScript::MoveWave(int32_t sound_flag) {
   GameObject& wave = Owner();

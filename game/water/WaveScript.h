@@ -12,6 +12,7 @@
 namespace lagoon {
 
 class AudioSource;
+class ComponentRegistry;
 
 class WaveScript : public Component {
   LAGOON_COMPONENT(WaveScript)
@@ -22,6 +23,7 @@ class WaveScript : public Component {
   static constexpr float kSweepSeconds = 5.0f;
 
   void DescribeFields(FieldVisitor& fields) override;
+  static void RegisterType(ComponentRegistry& registry);
 
   // Sends the wave from the left; sound_flag 0 plays its sound (it is the mute setting).
   void MoveWave(int32_t sound_flag);

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "engine/backends/gl/edge_smooth_pass.h"
+#include "engine/backends/gl/gl_renderer.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/edge_smooth_pass.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene.h"
 #include "tests/backends/gl_frame_fixture.h"

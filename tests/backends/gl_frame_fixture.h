@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/base/log.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "tests/support/require_all.h"
 
 namespace lagoon {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/backends/sdl/sdl_image_codec.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_files.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_image_codec.h"
 #include "engine/scene/scene.h"
 #include "tests/backends/gl_frame_fixture.h"
 #include "tests/support/case_name.h"

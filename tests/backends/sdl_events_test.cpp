@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/platform/sdl_events.h"
+#include "engine/backends/sdl/sdl_events.h"
 
 namespace lagoon {
 namespace {

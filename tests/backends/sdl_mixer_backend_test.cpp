@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/backends/sdl/sdl_mixer_backend.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "tests/support/fifo_deadline.h"

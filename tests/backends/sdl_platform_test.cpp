@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/platform/sdl_locale.h"
-#include "engine/platform/sdl_url_opener.h"
+#include "engine/backends/sdl/sdl_locale.h"
+#include "engine/backends/sdl/sdl_url_opener.h"
 #include "tests/backends/scoped_env.h"
 
 namespace lagoon {

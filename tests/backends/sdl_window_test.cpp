@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl_window.h"
+#include "engine/backends/sdl/sdl_window.h"
 #include "tests/backends/scoped_env.h"
 #include "tests/support/require_all.h"
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gl/sprite_atlas.h"
-#include "engine/render/gl/text_cache.h"
+#include "engine/backends/gl/sprite_atlas.h"
+#include "engine/backends/gl/text_cache.h"
 #include "engine/render/font.h"
-#include "engine/render/fontconfig_lookup.h"
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
 #include "tests/backends/gl_frame_fixture.h"
 #include "tests/support/fifo_deadline.h"
 #include "tests/support/image_bytes.h"

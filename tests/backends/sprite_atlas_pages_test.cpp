@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gl/sprite_atlas.h"
+#include "engine/backends/gl/sprite_atlas.h"
 #include "tests/backends/gl_frame_fixture.h"
 
 namespace lagoon {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
+#include "engine/backends/gl/text_cache.h"
 #include "engine/render/font.h"
-#include "engine/render/fontconfig_lookup.h"
-#include "engine/render/gl/text_cache.h"
 #include "tests/backends/scoped_env.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scoped_temp_dir.h"

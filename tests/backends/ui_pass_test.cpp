@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "engine/render/font.h"
-#include "engine/render/fontconfig_lookup.h"
-#include "engine/render/gl/ui_pass.h"
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
+#include "engine/backends/gl/ui_pass.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/gl/world_sprite_pass.h"
 #include "engine/render/camera.h"
-#include "engine/render/gl/world_sprite_pass.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"

@@ -10,7 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/mesh_chunks.h"
+#include "engine/mesh/mesh_chunks.h"
 
 namespace lagoon {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace lagoon {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "tests/support/mesh_checks.h"
 
 namespace lagoon::testing {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/random.h"
-#include "engine/render/mesh_order.h"
+#include "engine/mesh/mesh_order.h"
 #include "tests/support/mesh_checks.h"
 
 namespace lagoon::testing {

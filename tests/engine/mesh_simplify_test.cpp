@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/level_of_detail.h"
-#include "engine/render/mesh_library.h"
-#include "engine/render/mesh_simplify.h"
+#include "engine/mesh/level_of_detail.h"
+#include "engine/mesh/mesh_library.h"
+#include "engine/mesh/mesh_simplify.h"
 #include "tests/support/mesh_checks.h"
 
 namespace lagoon::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/mesh_winding.h"
+#include "engine/mesh/mesh_winding.h"
 #include "tests/support/mesh_checks.h"
 
 namespace lagoon::testing {

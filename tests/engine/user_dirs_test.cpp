@@ -174,3 +174,52 @@ TEST_F(UserDirTest, OnlyARegularFileIsRead) {
 
 }  // namespace
 }  // namespace lagoon
+
+namespace lagoon {
+namespace {
+
+// Where the save lives: XDG's data folder on the free desktops, whatever the platform's folder
+// is (and nothing asked of the platform) decided only where XDG does not apply.
+TEST(DataFolderFrom, XdgWhereItAppliesElseThePlatformsFolder) {
+  using Folder = std::optional<std::filesystem::path>;
+  struct Case {
+    const char* name;
+    bool xdg_applies;
+    Folder xdg_data_home;
+    bool platform_answers;  // false: no platform folder to ask at all
+    Folder platform_folder;
+    std::string expected;  // the folder, or "error: ..." for the failure
+    bool platform_asked;
+  };
+  const Case cases[] = {
+      {"a desktop", true, "/home/me/.local/share", true, "/elsewhere/Lagoon/", "/home/me/.local/share/lagoon", false},
+      {"a desktop without a home", true, std::nullopt, true, "/elsewhere/Lagoon/",
+       "error: no folder for the save: HOME is not an absolute path and XDG_DATA_HOME is unset", false},
+      {"a phone", false, "/home/me/.local/share", true, "/data/user/0/lagoon/files/",
+       "/data/user/0/lagoon/files/", true},
+      {"a phone without XDG facts", false, std::nullopt, true, "/data/user/0/lagoon/files/",
+       "/data/user/0/lagoon/files/", true},
+      {"a platform naming none", false, "/home/me/.local/share", true, std::nullopt,
+       "error: no folder for the save: the platform names no folder for the game's data", true},
+      {"a platform naming an empty one", false, std::nullopt, true, "",
+       "error: no folder for the save: the platform names no folder for the game's data", true},
+      {"no platform folder to ask", false, "/home/me/.local/share", false, std::nullopt,
+       "error: no folder for the save: the platform names no folder for the game's data", false},
+  };
+  for (const Case& c : cases) {
+    bool asked = false;
+    DataFolderFacts facts{c.xdg_applies, c.xdg_data_home, nullptr};
+    if (c.platform_answers) {
+      facts.platform_folder = [&] {
+        asked = true;
+        return c.platform_folder;
+      };
+    }
+    const Result<std::filesystem::path> folder = DataFolderFrom(facts);
+    EXPECT_EQ(folder ? folder->string() : "error: " + folder.Error(), c.expected) << c.name;
+    EXPECT_EQ(asked, c.platform_asked) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace lagoon

@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/render/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
 
 namespace {
 

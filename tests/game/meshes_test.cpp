@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/level_of_detail.h"
-#include "engine/render/mesh_deform.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/level_of_detail.h"
+#include "engine/mesh/mesh_deform.h"
+#include "engine/mesh/mesh_library.h"
 #include "game/game_meshes.h"
 #include "tests/support/mesh_checks.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/mesh_deform.h"
+#include "engine/mesh/mesh_deform.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/game/menu_fixture.h"
 #include "tests/support/case_name.h"

@@ -12,10 +12,10 @@
 
 #include "engine/ads/ad_layout.h"
 #include "engine/base/play_frame.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/device_profile.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_meshes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/jni_device_bridge.h"
+#include "engine/backends/jni/jni_device_bridge.h"
 #include "game/util/Device.h"
 #include "tests/jni/jvm_harness.h"
 

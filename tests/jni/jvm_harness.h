@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/jni_device_bridge.h"
+#include "engine/backends/jni/jni_device_bridge.h"
 #include "tests/support/scoped_temp_dir.h"
 
 namespace lagoon {

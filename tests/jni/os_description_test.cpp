@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/jni/jni_device_bridge.h"
 #include "engine/base/log.h"
-#include "engine/platform/jni_device_bridge.h"
 #include "engine/platform/platform.h"
 #include "game/util/Device.h"
 #include "tests/jni/jvm_harness.h"

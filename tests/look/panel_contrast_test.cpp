@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/backends/sdl/sdl_image_codec.h"
 #include "engine/base/file_read.h"
-#include "engine/render/sdl_image_codec.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hide_behind_panels.h"
 #include "engine/ui/image.h"

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/render/meshes.h"
+#include "engine/mesh/meshes.h"
 
 namespace lagoon::testing {
 
