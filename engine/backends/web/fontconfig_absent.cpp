@@ -1,6 +1,6 @@
 // Where there is no font configuration (the browser), no face is installed: the UI's faces
 // are the copies shipped in assets/fonts/.
-#include "engine/render/fontconfig_lookup.h"
+#include "engine/backends/fontconfig/fontconfig_lookup.h"
 
 namespace lagoon {
 
