@@ -24,6 +24,12 @@ CROSS_SKIP := PrefsDurabilityTest\.KilledSaveLeavesOneCompleteSave|AdEvents\.Eve
 # set): a tree it configures first builds no tests; one configured for the tests keeps them.
 PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
 
+# `make cross-arm64-libcxx`: the same built with clang and libc++, the phones' C++ library,
+# with GoogleTest built from its sources in the tree; the same tests left out.
+CROSS_LIBCXX_BUILD ?= build-arm64-libcxx
+
+.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 cross-arm64-libcxx web serve-web test-web clean
+
 # `make web`: the game for the browser in WEB_BUILD/web (scripts/web-deps.sh builds its
 # libraries first, from Debian's source packages, into a cache outside the tree);
 # `make serve-web` serves that folder on 127.0.0.1:WEB_PORT; `make test-web` drives the page in
@@ -32,8 +38,6 @@ PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8765
 WEB_JOBS ?= 8
-
-.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 web serve-web test-web clean
 
 all: build
 
@@ -81,6 +85,16 @@ cross-arm64: deps
 	  || { echo "cross-arm64: the tests were not built for arm64" >&2; exit 1; }
 	ctest --test-dir $(CROSS_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
 
+cross-arm64-libcxx: deps
+	@cmake -S . -B $(CROSS_LIBCXX_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu-clang-libcxx.cmake -DLAGOON_HEADLESS_ONLY=ON -DLAGOON_BENCH=OFF >/dev/null
+	@cmake --build $(CROSS_LIBCXX_BUILD) -j $(JOBS)
+	@aarch64-linux-gnu-readelf -h $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'AArch64' \
+	  || { echo "cross-arm64-libcxx: the tests were not built for arm64" >&2; exit 1; }
+	@aarch64-linux-gnu-readelf -d $(CROSS_LIBCXX_BUILD)/tests/lagoon_game_tests | grep -q 'NEEDED.*libgtest' \
+	  && { echo "cross-arm64-libcxx: the tests link the installed GoogleTest, built for libstdc++" >&2; exit 1; } || true
+	ctest --test-dir $(CROSS_LIBCXX_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
+
 web:
 	@prefix=$$(bash scripts/web-deps.sh $(WEB_JOBS)) && \
 	export NODE_PATH=/usr/share/nodejs EM_PKG_CONFIG_PATH=$$prefix/lib/pkgconfig:$$prefix/share/pkgconfig && \
@@ -96,4 +110,4 @@ test-web: web build
 	/usr/bin/python3 tests/web/check_page.py --page $(WEB_BUILD)/web --desktop $(BUILD)/lagoon --out $(WEB_BUILD)/check
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(CROSS_LIBCXX_BUILD) $(WEB_BUILD)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <cmath>
 
+#include "engine/base/decimal.h"
 #include "engine/platform/platform.h"
 
 namespace lagoon {
@@ -164,9 +165,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     } else if (arg == "--ad-latency") {
       if (!value(v)) return false;
       double seconds = 0.0;
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
-      if (ec != std::errc() || end != v.data() + v.size() || !(seconds >= 0.0) ||
-          seconds > TestAdNetwork::kMaxLatencySeconds) {
+      if (!ParseDecimal(v, seconds) || seconds < 0.0 || seconds > TestAdNetwork::kMaxLatencySeconds) {
         error = "--ad-latency: \"" + v + "\" is not a number of seconds from 0 to 3600";
         return false;
       }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/base/decimal.h"
 #include "engine/base/log.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -126,11 +127,7 @@ bool ParseInt(std::string_view text, int32_t& value) {
   return !text.empty() && ec == std::errc() && ptr == end;
 }
 
-bool ParseFloat(std::string_view text, float& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(value);
-}
+bool ParseFloat(std::string_view text, float& value) { return ParseDecimal(text, value); }
 
 // The store's own log lines (a file moved aside, a failed save) are the user's diagnostics.
 class StoreSession {

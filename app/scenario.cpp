@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/base/decimal.h"
 #include "engine/base/file_read.h"
 #include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
@@ -41,10 +42,7 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
   return true;
 }
 
-bool ParseSeconds(const std::string& text, double& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
+bool ParseSeconds(const std::string& text, double& out) { return ParseDecimal(text, out); }
 
 // One command runs at most a day of game time: longer is a typo that would hang the run.
 constexpr int64_t kMaxCommandSeconds = 86400;

@@ -12,8 +12,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "bench_session.h"
+#include "engine/base/decimal.h"
 
 namespace lagoon::bench {
 namespace {
@@ -65,8 +67,15 @@ void Report(const char* when, Session& session) {
 // A whole positive number or decimal, nothing after it.
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& out) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc() && end == text.data() + text.size() && out > 0;
+  if constexpr (std::is_floating_point_v<Number>) {
+    Number value{};
+    if (!ParseDecimal(text, value) || !(value > 0)) return false;
+    out = value;
+    return true;
+  } else {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size() && out > 0;
+  }
 }
 
 int Run(double hours, uint64_t seed) {

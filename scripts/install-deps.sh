@@ -30,6 +30,8 @@ play_packages=(
 # the device bridge's tests; what checks the installed game's files and its package.
 test_packages=(
   python3 xvfb xauth tzdata
+  # The locale sources the number tests make a German (comma decimal point) locale from.
+  locales
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   openjdk-17-jdk-headless
@@ -53,6 +55,13 @@ web_packages=(
 # CI: mmdebstrap makes the fresh Debian root that the README's commands are tried on.
 ci_packages=(mmdebstrap)
 
+# `make cross-arm64-libcxx` (the test set): clang-14 above, and libc++ for arm64. Debian's arm64
+# libc++ cannot be installed beside the machine's own (both own /usr/lib/llvm-14/lib/libc++.so.1.0),
+# so these packages are unpacked into a folder of their own: their headers and static libraries
+# are all the build takes (cmake/aarch64-linux-gnu-clang-libcxx.cmake).
+libcxx_arm64_packages=(libc++-14-dev:arm64 libc++abi-14-dev:arm64)
+libcxx_arm64_root=/opt/lagoon/arm64-libcxx-14
+
 packages=("${play_packages[@]}")
 case "$set_name" in
   test) packages+=("${test_packages[@]}") ;;
@@ -66,18 +75,38 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The unpacked packages, by the list they were unpacked from.
+unpack=false
+if [ "$set_name" != play ] && [ "$(cat "$libcxx_arm64_root/.packages" 2>/dev/null)" != "${libcxx_arm64_packages[*]}" ]; then
+  unpack=true
+fi
+[ ${#missing[@]} -eq 0 ] && [ "$unpack" = false ] && exit 0
 
-echo "install-deps: installing ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install ${missing[*]} ${libcxx_arm64_packages[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
 # The :arm64 packages come from Debian's arm64 archive, which apt reads once dpkg knows it.
-if printf '%s\n' "${missing[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  "${sudo[@]}" dpkg --add-architecture arm64
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  if [ "$unpack" = true ] || printf '%s\n' "${missing[@]}" | grep -q ':arm64$'; then
+    "${sudo[@]}" dpkg --add-architecture arm64
+  fi
 fi
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ "$unpack" = true ]; then
+  echo "install-deps: unpacking ${libcxx_arm64_packages[*]} into $libcxx_arm64_root"
+  debs=$(mktemp -d)
+  chmod 777 "$debs"  # apt fetches as its own user
+  trap 'rm -rf "$debs"' EXIT
+  (cd "$debs" && apt-get download -qq "${libcxx_arm64_packages[@]}")
+  "${sudo[@]}" rm -rf "$libcxx_arm64_root"
+  "${sudo[@]}" mkdir -p "$libcxx_arm64_root"
+  for deb in "$debs"/*.deb; do "${sudo[@]}" dpkg-deb -x "$deb" "$libcxx_arm64_root"; done
+  echo "${libcxx_arm64_packages[*]}" | "${sudo[@]}" tee "$libcxx_arm64_root/.packages" >/dev/null
+fi

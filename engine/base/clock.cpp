@@ -1,6 +1,6 @@
 // Calendar arithmetic for LocalDateTime (days-from-civil, valid for the proleptic
 // Gregorian calendar), so the text form never depends on the process's locale or zone; and
-// the one place that asks the zone how UTC and local time relate.
+// the one place that asks the zone (zone_offset.h) how UTC and local time relate.
 #include "engine/base/clock.h"
 
 #include <algorithm>
@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+
+#include "engine/base/zone_offset.h"
 
 namespace lagoon {
 
@@ -125,9 +127,7 @@ int64_t LocalUtcOffset(UtcTime instant) {
   const double highest = std::min(LocalDateTime::Latest().seconds + kMargin,
                                   static_cast<double>(std::numeric_limits<std::time_t>::max()));
   const std::time_t t = static_cast<std::time_t>(std::floor(std::clamp(instant.seconds, lowest, highest)));
-  std::tm local{};
-  if (localtime_r(&t, &local) == nullptr) return 0;
-  return static_cast<int64_t>(local.tm_gmtoff);
+  return SystemZoneOffset(t).value_or(0);
 }
 
 LocalDateTime LocalFromUtc(UtcTime instant) {

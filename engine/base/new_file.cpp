@@ -50,14 +50,47 @@ int OpenFolder(const std::filesystem::path& folder, bool refuse_link, std::strin
   return fd;
 }
 
-int RenameNoReplaceAt(int dir_fd, const char* from, const char* to) {
-  if (::renameat2(dir_fd, from, dir_fd, to, RENAME_NOREPLACE) == 0) return 0;
-  const int error = errno;
-  if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return error;
-  // Some file systems lack the no-replace flag; checking first is the best they allow.
+// The kernel's no-replace rename: glibc has it from 2.28, Android from API 30; elsewhere only
+// the fallbacks below.
+#if (defined(__GLIBC__) && defined(RENAME_NOREPLACE)) || (defined(__ANDROID__) && __ANDROID_API__ >= 30)
+#define LAGOON_HAVE_RENAMEAT2 1
+#endif
+
+std::atomic<NoReplaceRename> rename_method{NoReplaceRename::kBest};
+
+// A hard link fails on a name already taken, whatever is there, so nothing is ever replaced;
+// then the old name goes. A crash between the two leaves both names, never neither.
+int LinkThenUnlink(int dir_fd, const char* from, const char* to) {
+  if (::linkat(dir_fd, from, dir_fd, to, 0) != 0) return errno;
+  ::unlinkat(dir_fd, from, 0);  // the file is at its new name whatever this says
+  return 0;
+}
+
+// File systems without hard links (FAT on a memory card): checking first is the best they allow.
+int CheckThenRename(int dir_fd, const char* from, const char* to) {
   struct stat info {};
   if (::fstatat(dir_fd, to, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return EEXIST;
   return ::renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
+}
+
+// What an old kernel or a file system says of the no-replace flag it does not know.
+bool NoSuchFlag(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+
+// What a file system says of hard links it does not have.
+bool NoHardLinks(int error) { return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+
+int RenameNoReplaceAt(int dir_fd, const char* from, const char* to) {
+  const NoReplaceRename method = rename_method.load();
+  if (method == NoReplaceRename::kCheckThenRename) return CheckThenRename(dir_fd, from, to);
+#if LAGOON_HAVE_RENAMEAT2
+  if (method == NoReplaceRename::kBest) {
+    if (::renameat2(dir_fd, from, dir_fd, to, RENAME_NOREPLACE) == 0) return 0;
+    if (!NoSuchFlag(errno)) return errno;
+  }
+#endif
+  const int linked = LinkThenUnlink(dir_fd, from, to);
+  if (method == NoReplaceRename::kLinkThenUnlink || !NoHardLinks(linked)) return linked;
+  return CheckThenRename(dir_fd, from, to);
 }
 
 Status WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -139,6 +172,8 @@ bool PathExists(const std::filesystem::path& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
+
+void UseNoReplaceRenameForTesting(NoReplaceRename method) { rename_method.store(method); }
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
   return RenameNoReplaceAt(AT_FDCWD, from.c_str(), to.c_str());

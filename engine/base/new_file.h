@@ -19,6 +19,14 @@ bool PathExists(const std::filesystem::path& path);
 // Renames without ever replacing an existing file; 0 or an errno value.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// How RenameNoReplace and the writers below take a name without replacing what holds it.
+// kBest is the kernel's no-replace rename where the system has one; where it has none (or the
+// file system refuses the flag), a hard link to the new name and the old one removed; on a
+// file system without hard links, a check that the name is free, then a plain rename. Tests
+// pick one of the fallbacks to run it where the kernel's rename would always be taken.
+enum class NoReplaceRename { kBest, kLinkThenUnlink, kCheckThenRename };
+void UseNoReplaceRenameForTesting(NoReplaceRename method);
+
 // Makes `dir` and any missing parents, then checks that `dir` itself is a real folder and not
 // a symbolic link to one; the failure names the folder.
 Status MakeRealFolder(const std::filesystem::path& dir);

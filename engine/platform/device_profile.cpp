@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/decimal.h"
+
 namespace lagoon {
 
 namespace {
@@ -36,8 +38,10 @@ bool ParseNumber(std::string_view text, float& out) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0.0f;
+  float value = 0.0f;
+  if (!ParseDecimal(text, value) || value < 0.0f) return false;
+  out = value;
+  return true;
 }
 
 }  // namespace

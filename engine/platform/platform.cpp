@@ -1,8 +1,6 @@
 // The device's language and operating system, read from the environment.
 #include "engine/platform/platform.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -50,12 +48,6 @@ std::string SystemLanguageCode() {
     return code.empty() ? "en" : code;
   }
   return "en";
-}
-
-std::string SystemDescription() {
-  utsname name{};
-  if (uname(&name) != 0) return "Unknown";
-  return std::string(name.sysname) + " " + name.release + " " + name.machine;
 }
 
 std::string DeviceOsDescription(DeviceBridge* device, Log& log) {

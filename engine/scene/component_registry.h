@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/decimal.h"
 #include "engine/base/result.h"
 #include "engine/scene/component.h"
 
@@ -57,8 +58,7 @@ bool ParseArgument(const std::string& text, T& out) {
     out = static_cast<V>(raw);
     return true;
   } else if constexpr (std::is_floating_point_v<V>) {
-    auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last && std::isfinite(out);
+    return ParseDecimal(text, out);
   } else {
     auto [end, ec] = std::from_chars(first, last, out);
     return ec == std::errc() && end == last;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/decimal.h"
+
 namespace lagoon {
 namespace {
 
@@ -144,9 +146,12 @@ TEST_F(PrefsStoreTest, RoundTripsEveryTypeThroughSaveAndReopen) {
   for (const PrefsEntry& entry : entries) {
     if (entry.type != PrefsType::Float || entry.key == "nan") continue;
     float parsed = 0.0f;
-    const auto [end, ec] = std::from_chars(entry.text.data(), entry.text.data() + entry.text.size(), parsed);
-    ASSERT_EQ(ec, std::errc()) << entry.key << " = " << entry.text;
-    EXPECT_EQ(end, entry.text.data() + entry.text.size());
+    // Infinities are words, which a decimal number is not.
+    if (entry.text == "inf" || entry.text == "-inf") {
+      parsed = entry.text == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    } else {
+      ASSERT_TRUE(ParseDecimal(entry.text, parsed)) << entry.key << " = " << entry.text;
+    }
     EXPECT_EQ(std::bit_cast<uint32_t>(parsed), std::bit_cast<uint32_t>(store->GetFloat(entry.key)))
         << entry.key << " = " << entry.text;
   }

@@ -108,8 +108,8 @@ TEST_F(WhistleTest, TheDumpShowsEachLockAndBadge) {
     }
   }
   ASSERT_NE(whistle, nullptr);
-  EXPECT_EQ((*whistle)["CommandLocked"], nlohmann::json::parse("[false, true, true, true, true, true]"));
-  EXPECT_EQ((*whistle)["BadgeText"], nlohmann::json::parse(R"(["", "200", "400", "800", "1600", "3200"])"));
+  EXPECT_EQ((*whistle)["CommandLocked"], nlohmann::ordered_json::parse("[false, true, true, true, true, true]"));
+  EXPECT_EQ((*whistle)["BadgeText"], nlohmann::ordered_json::parse(R"(["", "200", "400", "800", "1600", "3200"])"));
   EXPECT_EQ((*whistle)["OpenFriendPoint5"], 3200);
 }
 
