@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "engine/platform/window.h"
 
 namespace lagoon {
 
@@ -24,6 +25,7 @@ struct Options {
   bool stay = false;        // keep the window open when the script ends
   bool list_devices = false;
   int msaa = -1;            // samples per pixel for the scene's edges; 0 none, -1 the renderer's choice
+  GlFlavour gl = GlFlavour::Desktop;  // the kind of GL context the window asks for
   std::optional<std::string> script;
   std::optional<std::string> dump;
   SessionOptions session;
@@ -42,6 +44,7 @@ inline constexpr const char* kUsage =
     "  --idle-fps N          frames a second after 10 s at rest (default 30; 0: the full rate)\n"
     "  --stay                keep the window open after the script ends\n"
     "  --msaa N              multisampling: 0, 2, 4 or 8 samples a pixel (default 4 on a GPU, 0 in software GL)\n"
+    "  --gl desktop|es       the GL context: desktop 3.3 core or ES 3.0 (default desktop)\n"
     "  --data-dir DIR        where the save lives (default $XDG_DATA_HOME/lagoon)\n"
     "  --assets DIR          the game's assets folder (default: found next to the program)\n"
     "  --clock \"YYYY-MM-DD HH:MM:SS\"  start of the wall clock (default: now)\n"

@@ -168,97 +168,105 @@ const PrefsEntry* FindEntry(const std::vector<PrefsEntry>& entries, std::string_
   return nullptr;
 }
 
-}  // namespace
-
-int RunPrefsTool(const std::vector<std::string>& args, const std::filesystem::path& default_data_dir,
-                 std::ostream& out, std::ostream& err) {
-  size_t at = 0;
-  std::filesystem::path data_dir = default_data_dir;
-  if (at < args.size() && (args[at] == "--help" || args[at] == "-h")) {
-    out << kPrefsUsage;
-    return 0;
-  }
-  if (at < args.size() && args[at] == "--data-dir") {
-    if (at + 1 >= args.size() || args[at + 1].empty()) return Usage(err, "--data-dir needs a folder");
-    data_dir = args[at + 1];
-    at += 2;
-  }
-  if (at >= args.size()) return Usage(err, "no command given");
-  const std::string& command = args[at];
-  const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
-
-  // Everything is checked before the store is touched, so bad usage never creates a file.
-  size_t wanted = 0;
-  if (command == "list") {
-    wanted = 0;
-  } else if (command == "get" || command == "delete") {
-    wanted = 1;
-  } else if (command == "set") {
-    wanted = 3;
-  } else {
-    return Usage(err, "unknown command " + JsonQuoted(command));
-  }
-  if (rest.size() != wanted) return Usage(err, "wrong number of arguments for " + command);
-
+// A command line read and checked: the store's folder, the command and what follows it,
+// and for set the value in its type.
+struct PrefsCommand {
+  std::filesystem::path data_dir;
+  std::string name;
+  std::vector<std::string> rest;
   PrefsType set_type = PrefsType::String;
   int32_t int_value = 0;
   float float_value = 0.0f;
-  if (command == "set") {
-    const std::string& flag = rest[2];
-    if (flag == "--int") {
-      set_type = PrefsType::Int;
-    } else if (flag == "--float") {
-      set_type = PrefsType::Float;
-    } else if (flag == "--string") {
-      set_type = PrefsType::String;
-    } else {
-      return Usage(err, "set needs --int, --float or --string, not " + JsonQuoted(flag));
-    }
-    const std::string& text = rest[1];
-    if (set_type == PrefsType::Int && !ParseInt(text, int_value)) {
-      err << "prefs: " << JsonQuoted(text) << " is not a whole number in the int range, for key "
-          << KeyText(rest[0]) << "\n";
-      return 1;
-    }
-    if (set_type == PrefsType::Float && !ParseFloat(text, float_value)) {
-      err << "prefs: " << JsonQuoted(text) << " is not a finite float, for key " << KeyText(rest[0])
-          << "\n";
-      return 1;
-    }
-  }
+};
 
-  const std::filesystem::path file = data_dir / kPrefsFileName;
-  if (command == "list" || command == "get") {
-    // Reading never writes: a missing or unreadable store is reported, not created or moved.
-    const Result<std::vector<PrefsEntry>> entries = PrefsStore::Read(file);
-    if (!entries) {
-      err << "prefs: cannot read " << entries.Error() << "\n";
-      return 1;
+// Set's type flag and its value in that type; 0, or the tool's exit code after the message.
+int ParseSetValue(PrefsCommand& command, std::ostream& err) {
+  const std::vector<std::string>& rest = command.rest;
+  const std::string& flag = rest[2];
+  if (flag == "--int") {
+    command.set_type = PrefsType::Int;
+  } else if (flag == "--float") {
+    command.set_type = PrefsType::Float;
+  } else if (flag == "--string") {
+    command.set_type = PrefsType::String;
+  } else {
+    return Usage(err, "set needs --int, --float or --string, not " + JsonQuoted(flag));
+  }
+  const std::string& text = rest[1];
+  if (command.set_type == PrefsType::Int && !ParseInt(text, command.int_value)) {
+    err << "prefs: " << JsonQuoted(text) << " is not a whole number in the int range, for key "
+        << KeyText(rest[0]) << "\n";
+    return 1;
+  }
+  if (command.set_type == PrefsType::Float && !ParseFloat(text, command.float_value)) {
+    err << "prefs: " << JsonQuoted(text) << " is not a finite float, for key " << KeyText(rest[0]) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Everything is checked before the store is touched, so bad usage never creates a file.
+// 0, or the tool's exit code after the message.
+int ParseCommand(const std::vector<std::string>& args, PrefsCommand& command, std::ostream& err) {
+  size_t at = 0;
+  if (at < args.size() && args[at] == "--data-dir") {
+    if (at + 1 >= args.size() || args[at + 1].empty()) return Usage(err, "--data-dir needs a folder");
+    command.data_dir = args[at + 1];
+    at += 2;
+  }
+  if (at >= args.size()) return Usage(err, "no command given");
+  command.name = args[at];
+  command.rest.assign(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+
+  size_t wanted = 0;
+  if (command.name == "list") {
+    wanted = 0;
+  } else if (command.name == "get" || command.name == "delete") {
+    wanted = 1;
+  } else if (command.name == "set") {
+    wanted = 3;
+  } else {
+    return Usage(err, "unknown command " + JsonQuoted(command.name));
+  }
+  if (command.rest.size() != wanted) return Usage(err, "wrong number of arguments for " + command.name);
+  return command.name == "set" ? ParseSetValue(command, err) : 0;
+}
+
+// list and get. Reading never writes: a missing or unreadable store is reported, not created
+// or moved.
+int RunRead(const PrefsCommand& command, const std::filesystem::path& file, std::ostream& out,
+            std::ostream& err) {
+  const Result<std::vector<PrefsEntry>> entries = PrefsStore::Read(file);
+  if (!entries) {
+    err << "prefs: cannot read " << entries.Error() << "\n";
+    return 1;
+  }
+  if (command.name == "list") {
+    for (const PrefsEntry& entry : *entries) {
+      const std::string value = entry.type == PrefsType::String ? JsonQuoted(entry.text) : entry.text;
+      out << KeyText(entry.key) << " " << TypeName(entry.type) << " " << value << "\n";
     }
-    if (command == "list") {
-      for (const PrefsEntry& entry : *entries) {
-        const std::string value = entry.type == PrefsType::String ? JsonQuoted(entry.text) : entry.text;
-        out << KeyText(entry.key) << " " << TypeName(entry.type) << " " << value << "\n";
-      }
-      return 0;
-    }
-    const PrefsEntry* entry = FindEntry(*entries, rest[0]);
-    if (entry == nullptr) {
-      err << "prefs: no key " << KeyText(rest[0]) << " in " << file.string() << "\n";
-      return 1;
-    }
-    out << entry->text << "\n";
     return 0;
   }
+  const PrefsEntry* entry = FindEntry(*entries, command.rest[0]);
+  if (entry == nullptr) {
+    err << "prefs: no key " << KeyText(command.rest[0]) << " in " << file.string() << "\n";
+    return 1;
+  }
+  out << entry->text << "\n";
+  return 0;
+}
 
+// set and delete, each saved at once.
+int RunWrite(const PrefsCommand& command, const std::filesystem::path& file, std::ostream& err) {
   StoreSession session(file, err);
   PrefsStore& store = session.store();
   if (store.InMemoryOnly()) {
     err << "prefs: cannot use " << file.string() << "\n";
     return 1;
   }
-  const std::string& key = rest[0];
-  if (command == "delete") {
+  const std::string& key = command.rest[0];
+  if (command.name == "delete") {
     if (!store.HasKey(key)) {
       err << "prefs: no key " << KeyText(key) << " in " << file.string() << "\n";
       return 1;
@@ -266,12 +274,28 @@ int RunPrefsTool(const std::vector<std::string>& args, const std::filesystem::pa
     store.DeleteKey(key);
     return session.Save() ? 0 : 1;
   }
-  switch (set_type) {
-    case PrefsType::Int: store.SetInt(key, int_value); break;
-    case PrefsType::Float: store.SetFloat(key, float_value); break;
-    case PrefsType::String: store.SetString(key, rest[1]); break;
+  switch (command.set_type) {
+    case PrefsType::Int: store.SetInt(key, command.int_value); break;
+    case PrefsType::Float: store.SetFloat(key, command.float_value); break;
+    case PrefsType::String: store.SetString(key, command.rest[1]); break;
   }
   return session.Save() ? 0 : 1;
+}
+
+}  // namespace
+
+int RunPrefsTool(const std::vector<std::string>& args, const std::filesystem::path& default_data_dir,
+                 std::ostream& out, std::ostream& err) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    out << kPrefsUsage;
+    return 0;
+  }
+  PrefsCommand command;
+  command.data_dir = default_data_dir;
+  if (const int code = ParseCommand(args, command, err); code != 0) return code;
+  const std::filesystem::path file = command.data_dir / kPrefsFileName;
+  if (command.name == "list" || command.name == "get") return RunRead(command, file, out, err);
+  return RunWrite(command, file, err);
 }
 
 }  // namespace lagoon

@@ -13,6 +13,8 @@
 #include "engine/base/file_read.h"
 #include "engine/data/state_dump.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/scene.h"
+#include "game/ui/BackKey.h"
 
 namespace lagoon {
 
@@ -70,8 +72,11 @@ bool ParseBackClosed(const std::string& name) {
   return false;
 }
 
-// Checks one command; returns the reason it is wrong, or "".
-std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
+// Each family of commands checks its commands' words before the run, the reason they are
+// wrong or "", and runs them once checked, "" or the reason the run fails there.
+
+// Game time and the app's life: wait, frames, clock, app.
+std::string CheckTime(const ScenarioCommand& c, const ComponentRegistry&) {
   const auto& a = c.args;
   if (c.verb == "wait") {
     double seconds = 0;
@@ -98,7 +103,46 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (seconds > LocalDateTime::Latest().seconds - LocalDateTime::Earliest().seconds) {
       return "clock " + a[0] + " moves the wall clock beyond the years 0000 to 9999";
     }
-  } else if (c.verb == "call") {
+  }
+  return {};
+}
+
+std::string RunTime(Session& session, const ScenarioCommand& c) {
+  Scene& scene = session.GetScene();
+  if (c.verb == "wait") {
+    double seconds = 0;
+    ParseSeconds(c.args[0], seconds);
+    session.Wait(seconds);
+  } else if (c.verb == "frames") {
+    int64_t count = 0;
+    ParseCount(c.args[0], count);
+    session.Frames(count);
+  } else if (c.verb == "app") {
+    const std::string& event = c.args[0];
+    if (event == "pause") scene.NotifyPause(true);
+    if (event == "resume") scene.NotifyPause(false);
+    if (event == "focus-lost") scene.NotifyFocus(false);
+    if (event == "focus-gained") scene.NotifyFocus(true);
+    if (event == "quit") scene.NotifyQuit();  // the run ends after it
+  } else if (c.verb == "clock") {
+    double seconds = 0;
+    ParseSeconds(c.args[0].substr(1), seconds);
+    const bool back = c.args[0][0] == '-';
+    const LocalDateTime moved = LocalFromUtc(UtcTime{scene.Wall().NowUtc().seconds + (back ? -seconds : seconds)});
+    if (!moved.InRange()) {
+      const std::string edge =
+          back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText();
+      return "clock " + c.args[0] + " moves the wall clock " + edge;
+    }
+    scene.Wall().Move(back ? -seconds : seconds);
+  }
+  return {};
+}
+
+// The game's own operations: call, back, lang.
+std::string CheckGame(const ScenarioCommand& c, const ComponentRegistry& registry) {
+  const auto& a = c.args;
+  if (c.verb == "call") {
     if (a.empty()) return "call takes COMPONENT.OPERATION [ARGS...]";
     const size_t dot = a[0].find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == a[0].size()) {
@@ -111,22 +155,86 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (type->operations.find(operation) == type->operations.end()) {
       return type_name + " has no operation \"" + operation + "\"";
     }
-  } else if (c.verb == "dump") {
-    if (a.size() != 1) return "dump takes one file name ('-' for standard output)";
-  } else if (c.verb == "press" || c.verb == "drag" || c.verb == "throw-water") {
-    double x = 0;
-    double y = 0;
-    if (a.size() != 2 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], y)) {
-      return c.verb + (c.verb == "throw-water" ? " takes world X Z" : " takes screen X Y in pixels");
+  } else if (c.verb == "back") {
+    if (a.size() > 1 || (a.size() == 1 && !ParseBackClosed(a[0]))) {
+      return "back takes nothing, or what it must close: toy-sub, whistle-sub, book, settings, offer or nothing";
     }
-  } else if (c.verb == "release") {
-    if (!a.empty()) return "release takes nothing";
+  } else if (c.verb == "lang") {
+    if (a.size() != 1 || LanguageCodeOfLocale(a[0]).empty()) return "lang takes a language code such as ja, en or ja_JP.UTF-8";
+  }
+  return {};
+}
+
+std::string RunGame(Session& session, const ScenarioCommand& c) {
+  if (c.verb == "call") {
+    const size_t dot = c.args[0].find('.');
+    const std::vector<std::string> args(c.args.begin() + 1, c.args.end());
+    return session.Call(c.args[0].substr(0, dot), c.args[0].substr(dot + 1), args);
+  }
+  if (c.verb == "back") {
+    const BackClosed closed = session.Back();
+    if (!c.args.empty() && c.args[0] != BackClosedName(closed)) {
+      return std::string("back closed ") + BackClosedName(closed) + ", not " + c.args[0];
+    }
+    session.Step();
+  } else if (c.verb == "lang") {
+    session.SetDeviceLanguage(c.args[0]);
+  }
+  return {};
+}
+
+// What the run writes or checks: dump, screenshot, photo, check-cutouts, check-overlaps.
+std::string CheckOutput(const ScenarioCommand& c, const ComponentRegistry&) {
+  const auto& a = c.args;
+  if (c.verb == "dump") {
+    if (a.size() != 1) return "dump takes one file name ('-' for standard output)";
   } else if (c.verb == "screenshot") {
     if (a.size() != 1 || a[0].size() < 5 || a[0].substr(a[0].size() - 4) != ".png") {
       return "screenshot takes one FILE.png";
     }
-  } else if (c.verb == "photo") {
-    if (!a.empty()) return "photo takes nothing";
+  } else if (!a.empty()) {
+    return c.verb + " takes nothing";
+  }
+  return {};
+}
+
+// The names of a check's findings in one line.
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
+  return text;
+}
+
+std::string RunOutput(Session& session, const ScenarioCommand& c) {
+  if (c.verb == "dump") {
+    std::string problem;
+    WriteDump(session, c.args[0], problem);
+    return problem;
+  }
+  if (c.verb == "screenshot") return session.Screenshot(c.args[0]);
+  if (c.verb == "photo") return session.TakePhoto();
+  if (c.verb == "check-cutouts") {
+    const std::vector<std::string> under = session.UiUnderCutouts();
+    if (!under.empty()) {
+      return "UI under a cut-out or a rounded corner of the screen, or within half a millimetre of one: " +
+             Joined(under, ", ");
+    }
+  } else if (c.verb == "check-overlaps") {
+    const std::vector<std::string> pairs = session.OverlappingControls();
+    if (!pairs.empty()) return "shown controls lie over each other: " + Joined(pairs, "; ");
+  }
+  return {};
+}
+
+// The touch and the wheel as the platform reports them: press, drag, release, click, tap, wheel.
+std::string CheckPointer(const ScenarioCommand& c, const ComponentRegistry&) {
+  const auto& a = c.args;
+  if (c.verb == "press" || c.verb == "drag") {
+    double x = 0;
+    double y = 0;
+    if (a.size() != 2 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], y)) return c.verb + " takes screen X Y in pixels";
+  } else if (c.verb == "release") {
+    if (!a.empty()) return "release takes nothing";
   } else if (c.verb == "click") {
     if (a.size() != 1) return "click takes the name of a UI object";
   } else if (c.verb == "tap") {
@@ -138,15 +246,97 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     if (a.size() != 3 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], y) || !ParseSeconds(a[2], notches)) {
       return "wheel takes screen X Y in pixels and a number of notches (up is positive)";
     }
-  } else if (c.verb == "check-cutouts") {
-    if (!a.empty()) return "check-cutouts takes nothing";
-  } else if (c.verb == "check-overlaps") {
-    if (!a.empty()) return "check-overlaps takes nothing";
+  }
+  return {};
+}
+
+std::string RunPointer(Session& session, const ScenarioCommand& c) {
+  if (c.verb == "press" || c.verb == "drag") {
+    double x = 0;
+    double y = 0;
+    ParseSeconds(c.args[0], x);
+    ParseSeconds(c.args[1], y);
+    const Vec2 point(static_cast<float>(x), static_cast<float>(y));
+    if (c.verb == "press") {
+      session.Press(point);
+    } else {
+      session.Drag(point);
+    }
+    session.Step();
+  } else if (c.verb == "release") {
+    session.Release();
+    session.Step();
+  } else if (c.verb == "click") {
+    return session.Click(c.args[0]);
+  } else if (c.verb == "tap") {
+    return session.Tap(c.args[0]);
+  } else if (c.verb == "wheel") {
+    double x = 0;
+    double y = 0;
+    double notches = 0;
+    ParseSeconds(c.args[0], x);
+    ParseSeconds(c.args[1], y);
+    ParseSeconds(c.args[2], notches);
+    session.GetInput().Wheel(Vec2(static_cast<float>(x), static_cast<float>(y)), Vec2(0.0f, static_cast<float>(notches)));
+    session.Step();
+  }
+  return {};
+}
+
+// A player's gestures on the scene's objects: throw-water, stroke.
+std::string CheckGesture(const ScenarioCommand& c, const ComponentRegistry&) {
+  const auto& a = c.args;
+  double x = 0;
+  double z = 0;
+  if (c.verb == "throw-water") {
+    if (a.size() != 2 || !ParseSeconds(a[0], x) || !ParseSeconds(a[1], z)) return "throw-water takes world X Z";
   } else if (c.verb == "stroke") {
     double seconds = 0;
     if (a.size() != 1 || !ParseSeconds(a[0], seconds) || seconds < 0) return "stroke takes a number of seconds >= 0";
     if (seconds > static_cast<double>(kMaxCommandSeconds)) return TooLong(c.verb, a[0]);
-  } else if (c.verb == "ads") {
+  }
+  return {};
+}
+
+std::string RunGesture(Session& session, const ScenarioCommand& c) {
+  const Scene& scene = session.GetScene();
+  if (c.verb == "throw-water") {
+    double x = 0;
+    double z = 0;
+    ParseSeconds(c.args[0], x);
+    ParseSeconds(c.args[1], z);
+    const GameObject* water = scene.FindByName("WaterSurface");
+    if (water == nullptr) return "the scene has no WaterSurface";
+    const Vec2 point = session.ScreenPointOf(Vec3(static_cast<float>(x), water->Position().y, static_cast<float>(z)));
+    session.Press(point);
+    session.Step();
+    session.Release();
+    session.Step();
+  } else if (c.verb == "stroke") {
+    double seconds = 0;
+    ParseSeconds(c.args[0], seconds);
+    const GameObject* dolphin = scene.FindByName("Dolphin");
+    if (dolphin == nullptr) return "the scene has no Dolphin";
+    const Vec2 start = session.ScreenPointOf(dolphin->Position());
+    session.Press(start);
+    session.Step();
+    const auto frames = static_cast<int64_t>(std::llround(seconds / Session::kFrameSeconds));
+    for (int64_t i = 0; i < frames; ++i) {
+      // Small circles, as a finger stroking would make.
+      const float angle = static_cast<float>(i) * 0.3f;
+      session.Drag(start + Vec2(std::cos(angle), std::sin(angle)) * 12.0f);
+      session.Step();
+    }
+    session.Release();
+    session.Step();
+  }
+  return {};
+}
+
+// The test ad network: ads, ad.
+std::string CheckAds(const ScenarioCommand& c, const ComponentRegistry&) {
+  const auto& a = c.args;
+  if (c.verb == "ads") {
     double seconds = 0;
     const bool fill = a.size() == 1 && ParseAdFill(a[0]);
     const bool latency = a.size() == 2 && a[0] == "latency";
@@ -156,16 +346,63 @@ std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
     }
   } else if (c.verb == "ad") {
     if (a.size() != 1 || (a[0] != "watch" && a[0] != "close")) return "ad takes watch or close";
-  } else if (c.verb == "back") {
-    if (a.size() > 1 || (a.size() == 1 && !ParseBackClosed(a[0]))) {
-      return "back takes nothing, or what it must close: toy-sub, whistle-sub, book, settings, offer or nothing";
-    }
-  } else if (c.verb == "lang") {
-    if (a.size() != 1 || LanguageCodeOfLocale(a[0]).empty()) return "lang takes a language code such as ja, en or ja_JP.UTF-8";
-  } else {
-    return "unknown command \"" + c.verb + "\"";
   }
   return {};
+}
+
+std::string RunAds(Session& session, const ScenarioCommand& c) {
+  if (c.verb == "ads") {
+    double seconds = 0;
+    return c.args[0] == "latency" && ParseSeconds(c.args[1], seconds)
+               ? session.SetAdLatency(seconds)
+               : session.SetAdFill(ParseAdFill(c.args[0]).value_or(AdFill::Fill));
+  }
+  return c.args[0] == "watch" ? session.WatchAd() : session.CloseAd();
+}
+
+struct Verb {
+  std::string_view name;
+  std::string (*check)(const ScenarioCommand&, const ComponentRegistry&);
+  std::string (*run)(Session&, const ScenarioCommand&);
+};
+
+constexpr Verb kVerbs[] = {
+    {"wait", CheckTime, RunTime},
+    {"frames", CheckTime, RunTime},
+    {"app", CheckTime, RunTime},
+    {"clock", CheckTime, RunTime},
+    {"call", CheckGame, RunGame},
+    {"back", CheckGame, RunGame},
+    {"lang", CheckGame, RunGame},
+    {"dump", CheckOutput, RunOutput},
+    {"screenshot", CheckOutput, RunOutput},
+    {"photo", CheckOutput, RunOutput},
+    {"check-cutouts", CheckOutput, RunOutput},
+    {"check-overlaps", CheckOutput, RunOutput},
+    {"press", CheckPointer, RunPointer},
+    {"drag", CheckPointer, RunPointer},
+    {"release", CheckPointer, RunPointer},
+    {"click", CheckPointer, RunPointer},
+    {"tap", CheckPointer, RunPointer},
+    {"wheel", CheckPointer, RunPointer},
+    {"throw-water", CheckGesture, RunGesture},
+    {"stroke", CheckGesture, RunGesture},
+    {"ads", CheckAds, RunAds},
+    {"ad", CheckAds, RunAds},
+};
+
+const Verb* FindVerb(std::string_view name) {
+  for (const Verb& verb : kVerbs) {
+    if (verb.name == name) return &verb;
+  }
+  return nullptr;
+}
+
+// Checks one command; returns the reason it is wrong, or "".
+std::string Check(const ScenarioCommand& c, const ComponentRegistry& registry) {
+  const Verb* verb = FindVerb(c.verb);
+  if (verb == nullptr) return "unknown command \"" + c.verb + "\"";
+  return verb->check(c, registry);
 }
 
 }  // namespace
@@ -245,145 +482,14 @@ bool WriteDump(const Session& session, const std::string& file, std::string& err
 }
 
 ScenarioOutcome RunScenario(Session& session, const Scenario& scenario) {
-  Scene& scene = session.GetScene();
   for (const ScenarioCommand& c : scenario.commands) {
-    auto fail = [&](const std::string& reason) {
-      return ScenarioOutcome{false, false, scenario.file + ":" + std::to_string(c.line) + ": " + reason};
-    };
-    if (c.verb == "wait") {
-      double seconds = 0;
-      ParseSeconds(c.args[0], seconds);
-      session.Wait(seconds);
-    } else if (c.verb == "frames") {
-      int64_t count = 0;
-      ParseCount(c.args[0], count);
-      session.Frames(count);
-    } else if (c.verb == "app") {
-      const std::string& event = c.args[0];
-      if (event == "pause") scene.NotifyPause(true);
-      if (event == "resume") scene.NotifyPause(false);
-      if (event == "focus-lost") scene.NotifyFocus(false);
-      if (event == "focus-gained") scene.NotifyFocus(true);
-      if (event == "quit") {
-        scene.NotifyQuit();
-        return ScenarioOutcome{true, true, {}};
-      }
-    } else if (c.verb == "clock") {
-      double seconds = 0;
-      ParseSeconds(c.args[0].substr(1), seconds);
-      const bool back = c.args[0][0] == '-';
-      const LocalDateTime moved = LocalFromUtc(UtcTime{scene.Wall().NowUtc().seconds + (back ? -seconds : seconds)});
-      if (!moved.InRange()) {
-        const std::string edge =
-            back ? "before " + LocalDateTime::Earliest().ToText() : "past " + LocalDateTime::Latest().ToText();
-        return fail("clock " + c.args[0] + " moves the wall clock " + edge);
-      }
-      scene.Wall().Move(back ? -seconds : seconds);
-    } else if (c.verb == "call") {
-      const size_t dot = c.args[0].find('.');
-      const std::vector<std::string> args(c.args.begin() + 1, c.args.end());
-      if (std::string problem = session.Call(c.args[0].substr(0, dot), c.args[0].substr(dot + 1), args);
-          !problem.empty()) {
-        return fail(problem);
-      }
-    } else if (c.verb == "back") {
-      const BackClosed closed = session.Back();
-      if (!c.args.empty() && c.args[0] != BackClosedName(closed)) {
-        return fail(std::string("back closed ") + BackClosedName(closed) + ", not " + c.args[0]);
-      }
-      session.Step();
-    } else if (c.verb == "lang") {
-      session.SetDeviceLanguage(c.args[0]);
-    } else if (c.verb == "dump") {
-      std::string problem;
-      if (!WriteDump(session, c.args[0], problem)) return fail(problem);
-    } else if (c.verb == "press" || c.verb == "drag") {
-      double x = 0;
-      double y = 0;
-      ParseSeconds(c.args[0], x);
-      ParseSeconds(c.args[1], y);
-      const Vec2 point(static_cast<float>(x), static_cast<float>(y));
-      if (c.verb == "press") {
-        session.Press(point);
-      } else {
-        session.Drag(point);
-      }
-      session.Step();
-    } else if (c.verb == "release") {
-      session.Release();
-      session.Step();
-    } else if (c.verb == "screenshot") {
-      if (std::string problem = session.Screenshot(c.args[0]); !problem.empty()) return fail(problem);
-    } else if (c.verb == "photo") {
-      if (std::string problem = session.TakePhoto(); !problem.empty()) return fail(problem);
-    } else if (c.verb == "click") {
-      if (std::string problem = session.Click(c.args[0]); !problem.empty()) return fail(problem);
-    } else if (c.verb == "tap") {
-      if (std::string problem = session.Tap(c.args[0]); !problem.empty()) return fail(problem);
-    } else if (c.verb == "wheel") {
-      double x = 0;
-      double y = 0;
-      double notches = 0;
-      ParseSeconds(c.args[0], x);
-      ParseSeconds(c.args[1], y);
-      ParseSeconds(c.args[2], notches);
-      session.GetInput().Wheel(Vec2(static_cast<float>(x), static_cast<float>(y)), Vec2(0.0f, static_cast<float>(notches)));
-      session.Step();
-    } else if (c.verb == "check-cutouts") {
-      const std::vector<std::string> under = session.UiUnderCutouts();
-      if (!under.empty()) {
-        std::string names;
-        for (const std::string& path : under) names += (names.empty() ? "" : ", ") + path;
-        return fail("UI under a cut-out or a rounded corner of the screen, or within half a millimetre of one: " +
-                    names);
-      }
-    } else if (c.verb == "check-overlaps") {
-      const std::vector<std::string> pairs = session.OverlappingControls();
-      if (!pairs.empty()) {
-        std::string names;
-        for (const std::string& pair : pairs) names += (names.empty() ? "" : "; ") + pair;
-        return fail("shown controls lie over each other: " + names);
-      }
-    } else if (c.verb == "throw-water") {
-      double x = 0;
-      double z = 0;
-      ParseSeconds(c.args[0], x);
-      ParseSeconds(c.args[1], z);
-      const GameObject* water = scene.FindByName("WaterSurface");
-      if (water == nullptr) return fail("the scene has no WaterSurface");
-      const Vec2 point = session.ScreenPointOf(Vec3(static_cast<float>(x), water->Position().y, static_cast<float>(z)));
-      session.Press(point);
-      session.Step();
-      session.Release();
-      session.Step();
-    } else if (c.verb == "ads") {
-      double seconds = 0;
-      const std::string problem = c.args[0] == "latency" && ParseSeconds(c.args[1], seconds)
-                                      ? session.SetAdLatency(seconds)
-                                      : session.SetAdFill(ParseAdFill(c.args[0]).value_or(AdFill::Fill));
-      if (!problem.empty()) return fail(problem);
-    } else if (c.verb == "ad") {
-      if (std::string problem = c.args[0] == "watch" ? session.WatchAd() : session.CloseAd(); !problem.empty()) {
-        return fail(problem);
-      }
-    } else if (c.verb == "stroke") {
-      double seconds = 0;
-      ParseSeconds(c.args[0], seconds);
-      const GameObject* dolphin = scene.FindByName("Dolphin");
-      if (dolphin == nullptr) return fail("the scene has no Dolphin");
-      const Vec2 start = session.ScreenPointOf(dolphin->Position());
-      session.Press(start);
-      session.Step();
-      const auto frames = static_cast<int64_t>(std::llround(seconds / Session::kFrameSeconds));
-      for (int64_t i = 0; i < frames; ++i) {
-        // Small circles, as a finger stroking would make.
-        const float angle = static_cast<float>(i) * 0.3f;
-        session.Drag(start + Vec2(std::cos(angle), std::sin(angle)) * 12.0f);
-        session.Step();
-      }
-      session.Release();
-      session.Step();
+    // A parsed script holds only known verbs; any other command does nothing.
+    const Verb* verb = FindVerb(c.verb);
+    if (verb == nullptr) continue;
+    if (std::string problem = verb->run(session, c); !problem.empty()) {
+      return ScenarioOutcome{false, false, scenario.file + ":" + std::to_string(c.line) + ": " + problem};
     }
+    if (c.verb == "app" && c.args[0] == "quit") return ScenarioOutcome{true, true, {}};
   }
   return {};
 }

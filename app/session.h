@@ -11,26 +11,29 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // the dump's type; json.hpp where it is read
 
 #include "engine/ads/test_ad_network.h"
 #include "engine/audio/audio.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/result.h"
-#include "engine/platform/device_profile.h"
 #include "engine/input/input.h"
-#include "engine/input/pointer_router.h"
-#include "engine/physics/physics.h"
-#include "engine/platform/device_bridge.h"
+#include "engine/platform/device_profile.h"
 #include "engine/platform/url_opener.h"
-#include "engine/prefs/prefs_store.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/scene.h"
-#include "game/ui/BackKey.h"
 
 namespace lagoon {
+
+// Held by pointer or named in a signature only: their headers go with the code that uses them.
+class DesktopDeviceBridge;
+class DeviceBridge;
+class PhysicsWorld;
+class PointerRouter;
+class PrefsStore;
+class Scene;
+enum class BackClosed;
 
 struct SessionOptions {
   std::filesystem::path assets_dir;

@@ -8,13 +8,16 @@
 
 #include "app/window_app.h"
 #include "app/window_loop.h"
-#include "engine/audio/sdl_mixer_backend.h"
-#include "engine/platform/sdl_locale.h"
-#include "engine/platform/sdl_url_opener.h"
-#include "engine/platform/sdl_window.h"
-#include "engine/render/mesh_library.h"
+#include "engine/backends/sdl/sdl_asset_files.h"
+#include "engine/backends/sdl/sdl_display.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_locale.h"
+#include "engine/backends/sdl/sdl_mixer_backend.h"
+#include "engine/backends/sdl/sdl_open_url.h"
+#include "engine/backends/sdl/sdl_url_opener.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/renderer.h"
-#include "engine/render/sdl_image_codec.h"
 #include "game/game_meshes.h"
 
 namespace lagoon {
@@ -29,6 +32,9 @@ struct PageGame {
   std::unique_ptr<Window> window;
   WindowBackends backends;
   SdlUrlOpener urls;
+  // Assets through SDL's I/O, from the page's packed files, as long as the game plays.
+  SdlAssetFiles sdl_assets;
+  ScopedAssetFiles reading_through_sdl{sdl_assets};
 };
 
 }  // namespace
@@ -39,6 +45,7 @@ std::optional<int> RunWindowed(const Options& options) {
   settings.width = options.window_width;
   settings.height = options.window_height;
   settings.fullscreen = false;  // the page asks for full screen itself, on a touch
+  settings.gl = GlFlavour::Es;  // WebGL 2 is OpenGL ES 3.0
   settings.fit_to_display = false;
   SdlWindowOpening opening = OpenSdlWindow(settings);
   if (!opening.window) {
@@ -58,6 +65,8 @@ std::optional<int> RunWindowed(const Options& options) {
     return CreateGlRenderer(assets_dir, meshes, log);
   };
   backends.create_image_codec = [] { return CreateSdlImageCodec(); };
+  backends.open_url = [](const std::string& url) { return SdlOpenUrl(url); };
+  backends.display_dpi = [] { return SdlDisplayDpi(); };
   backends.device_language = SdlPreferredLanguageCode;
   backends.urls = &game->urls;
   backends.after_save = [] { EM_ASM({ if (Module.lagoonSaved) Module.lagoonSaved(); }); };

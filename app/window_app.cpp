@@ -34,6 +34,7 @@ std::optional<int> RunWindowed(const Options& options) {
   settings.width = options.window_width;
   settings.height = options.window_height;
   settings.fullscreen = options.fullscreen;
+  settings.gl = options.gl;
   // The player's own window comes back as they left it; a phone's shape (--device) or a
   // size asked for (--window) is what it says, and is not remembered.
   const bool remember = !options.window_given && options.session.device == nullptr;
@@ -52,6 +53,7 @@ std::optional<int> RunWindowed(const Options& options) {
     std::fprintf(stderr, "lagoon: %s\n", opening.error.c_str());
     return kExitFailure;
   }
+  if (options.stats) std::printf("gl: %s\n", opening.context.c_str());
 
   WindowBackends backends;
   backends.open_audio = [](const std::filesystem::path& assets_dir, Log& log) {

@@ -1,4 +1,4 @@
-// The game in an SDL2 window: the SDL window with its OpenGL 3.3 core context, the GL
+// The game in an SDL2 window: the SDL window with its OpenGL 3.3 core or ES 3.0 context, the GL
 // renderer and SDL2_mixer sound, played by the window loop (window_loop.h). The one file a
 // port to another platform replaces.
 #pragma once

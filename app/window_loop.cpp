@@ -14,6 +14,8 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
+#include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "engine/scene/scene.h"
 
 namespace lagoon::bench {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_session.h"
+#include "engine/prefs/prefs_store.h"
 #include "game/core/ManagerScript.h"
 
 namespace lagoon::bench {

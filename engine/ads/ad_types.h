@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/slot_pool.h"
+#include "engine/base/id.h"
 #include "engine/base/vec.h"
 
 namespace lagoon {
@@ -15,11 +15,8 @@ enum class AdKind { Banner, Interstitial, Rewarded };
 
 // A banner view or an ad object, as the network hands it out. Generational: once the ad is
 // destroyed every copy of its handle names nothing, and calls with it do nothing.
-struct AdHandle {
-  SlotId id;
-  explicit operator bool() const { return id.index != SlotId::kNoIndex; }
-  friend bool operator==(AdHandle, AdHandle) = default;
-};
+struct AdTag;
+using AdHandle = Id<AdTag>;
 
 // A banner's size in density-independent pixels; a smart banner spans the screen's width
 // and is as tall as the screen's height calls for.

@@ -51,8 +51,8 @@ void TestAdNetwork::SetLatency(double seconds) {
 }
 
 AdHandle TestAdNetwork::Create(AdKind kind, std::string_view unit_id, AdSize size, AdPosition position) {
-  const AdHandle handle{ads_.Allocate()};
-  Ad& ad = *ads_.Find(handle.id);
+  const AdHandle handle = ads_.Allocate();
+  Ad& ad = *ads_.Find(handle);
   ad.kind = kind;
   ad.unit = std::string(unit_id);
   ad.size = size;
@@ -73,32 +73,32 @@ AdHandle TestAdNetwork::CreateRewarded(std::string_view unit_id) {
 }
 
 void TestAdNetwork::DestroyAd(AdHandle ad) {
-  if (ads_.Holds(ad.id)) ads_.Free(ad.id.index);
+  if (ads_.Holds(ad)) ads_.Free(ad.Index());
 }
 
 void TestAdNetwork::Load(AdHandle handle, const AdRequest& /*request*/) {
-  Ad* ad = ads_.Find(handle.id);
+  Ad* ad = ads_.Find(handle);
   if (ad == nullptr || ad->state == State::Showing) return;
   ad->state = State::Loading;
   ad->answer_at = now_ + latency_;
 }
 
 bool TestAdNetwork::IsLoaded(AdHandle handle) const {
-  const Ad* ad = ads_.Find(handle.id);
+  const Ad* ad = ads_.Find(handle);
   return ad != nullptr && ad->state == State::Loaded;
 }
 
 const TestAdNetwork::Ad* TestAdNetwork::FindShowing(AdHandle* handle) const {
   for (uint32_t i = 0; i < ads_.Size(); ++i) {
     if (!ads_.LiveAt(i) || ads_[i].state != State::Showing) continue;
-    if (handle != nullptr) *handle = AdHandle{ads_.IdAt(i)};
+    if (handle != nullptr) *handle = ads_.IdAt(i);
     return &ads_[i];
   }
   return nullptr;
 }
 
 void TestAdNetwork::Show(AdHandle handle) {
-  Ad* ad = ads_.Find(handle.id);
+  Ad* ad = ads_.Find(handle);
   if (ad == nullptr) return;
   if (ad->kind == AdKind::Banner) {
     ad->visible = true;
@@ -118,7 +118,7 @@ void TestAdNetwork::Show(AdHandle handle) {
 }
 
 void TestAdNetwork::Hide(AdHandle handle) {
-  if (Ad* ad = ads_.Find(handle.id); ad != nullptr && ad->kind == AdKind::Banner) ad->visible = false;
+  if (Ad* ad = ads_.Find(handle); ad != nullptr && ad->kind == AdKind::Banner) ad->visible = false;
 }
 
 void TestAdNetwork::Advance(double now_seconds) {
@@ -126,7 +126,7 @@ void TestAdNetwork::Advance(double now_seconds) {
   for (uint32_t i = 0; i < ads_.Size(); ++i) {
     if (!ads_.LiveAt(i)) continue;
     Ad& ad = ads_[i];
-    const AdHandle handle{ads_.IdAt(i)};
+    const AdHandle handle = ads_.IdAt(i);
     if (ad.state == State::Loading && now_ + kTimeSlack >= ad.answer_at) {
       if (fill_ == AdFill::NoFill) {
         ad.state = State::Failed;
@@ -155,14 +155,14 @@ std::optional<TestAdNetwork::Showing> TestAdNetwork::ShowingAd() const {
 }
 
 std::string TestAdNetwork::UnitOf(AdHandle handle) const {
-  const Ad* ad = ads_.Find(handle.id);
+  const Ad* ad = ads_.Find(handle);
   return ad != nullptr ? ad->unit : std::string();
 }
 
 bool TestAdNetwork::CloseShowing() {
   AdHandle handle;
   if (FindShowing(&handle) == nullptr) return false;
-  ads_.Find(handle.id)->state = State::Closed;
+  ads_.Find(handle)->state = State::Closed;
   pointer_taken_ = false;
   Post(AdEvent{handle, AdEventKind::Closed, {}, {}});
   return true;

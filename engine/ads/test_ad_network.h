@@ -85,7 +85,7 @@ class TestAdNetwork final : public AdsSdk {
   void DestroyAd(AdHandle ad) override;
   const Ad* FindShowing(AdHandle* handle = nullptr) const;
 
-  SlotPool<Ad> ads_;
+  SlotPool<Ad, AdTag> ads_;
   AdFill fill_ = AdFill::Fill;
   double latency_ = kDefaultLatencySeconds;
   double now_ = 0.0;

@@ -69,7 +69,6 @@ class WallClock {
   WallClock() : start_(UtcTime::SystemNow()) {}
   explicit WallClock(UtcTime start) : start_(start) {}
   explicit WallClock(LocalDateTime start) : start_(UtcFromLocal(start)) {}
-  void SetStart(LocalDateTime start) { start_ = UtcFromLocal(start); }
   void Move(double seconds) { offset_ += seconds; }             // jump without game time passing
   void Follow(double game_time) { game_time_ = game_time; }     // game time passed so far
   UtcTime NowUtc() const { return UtcTime{start_.seconds + offset_ + game_time_}; }

@@ -20,15 +20,6 @@ struct Decimal {
   int exponent = 0;
 };
 
-int DigitCount(uint64_t n) {
-  int count = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++count;
-  }
-  return count;
-}
-
 Decimal Trimmed(Decimal d) {
   if (d.mantissa == 0) return {0, 0};
   while (d.mantissa % 10 == 0) {
@@ -90,18 +81,21 @@ std::string Text(T value) {
   const int scientific_length = count + (count > 1 ? 1 : 0) + 2 + exponent_digits;
   const int fixed_length = point < 0 ? count + 1 - point : (count > point + 1 ? count + 1 : point + 1);
   if (fixed_length <= scientific_length) {
-    if (point < 0) return out + "0." + std::string(static_cast<size_t>(-point - 1), '0') + digits;
-    if (count > point + 1) {
-      return out + digits.substr(0, static_cast<size_t>(point + 1)) + "." + digits.substr(static_cast<size_t>(point + 1));
+    if (point < 0) {
+      out.append("0.").append(static_cast<size_t>(-point - 1), '0').append(digits);
+    } else if (count > point + 1) {
+      out.append(digits, 0, static_cast<size_t>(point + 1)).append(".").append(digits, static_cast<size_t>(point + 1));
+    } else {
+      // A whole number: its exact digits, as printf's %.0f gives them, past the shortest ones.
+      char buffer[400];
+      std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
+      out.append(buffer);
     }
-    // A whole number: its exact digits, as printf's %.0f gives them, past the shortest ones.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
-    return out + buffer;
+    return out;
   }
-  out += digits.substr(0, 1);
-  if (count > 1) out += "." + digits.substr(1);
-  char exponent[8];
+  out.append(digits, 0, 1);
+  if (count > 1) out.append(".").append(digits, 1);
+  char exponent[16];
   std::snprintf(exponent, sizeof exponent, "e%c%0*d", point < 0 ? '-' : '+', exponent_digits, std::abs(point));
   return out + exponent;
 }

@@ -3,26 +3,26 @@
 // handle starts with the one check, Live(), so a stale handle does nothing.
 #pragma once
 
-#include "engine/base/slot_pool.h"
+#include "engine/base/id.h"
 
 namespace lagoon {
 
-// System must offer `bool Holds(SlotId) const` (it may keep it private and befriend us).
-template <class System>
+// System must offer `bool Holds(Id<Tag>) const` (it may keep it private and befriend us).
+template <class System, class Tag>
 class PoolHandle {
  public:
-  SlotId Id() const { return id_; }
+  lagoon::Id<Tag> Id() const { return id_; }
 
  protected:
   PoolHandle() = default;
-  PoolHandle(System* system, SlotId id) : system_(system), id_(id) {}
+  PoolHandle(System* system, lagoon::Id<Tag> id) : system_(system), id_(id) {}
 
   // The system, while the entry this handle names is still live in it; else nullptr.
   System* Live() const { return system_ != nullptr && system_->Holds(id_) ? system_ : nullptr; }
   void Forget() { system_ = nullptr; }
 
   System* system_ = nullptr;
-  SlotId id_{};
+  lagoon::Id<Tag> id_{};
 };
 
 }  // namespace lagoon

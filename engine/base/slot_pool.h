@@ -1,4 +1,4 @@
-// SlotPool: values kept in reusable slots and named by generational ids (index +
+// SlotPool: values kept in reusable slots and named by generational ids (Id<Tag>: index +
 // generation). Freeing a slot bumps its generation, so every id handed out for it reads as
 // none from then on, never as the slot's next occupant; every lookup checks. Freed slots
 // are reused most recently freed first, so a warmed-up pool allocates nothing.
@@ -6,21 +6,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
+
+#include "engine/base/id.h"
 
 namespace lagoon {
 
-struct SlotId {
-  static constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
-  uint32_t index = kNoIndex;
-  uint32_t generation = 0;
-  friend bool operator==(SlotId, SlotId) = default;
-};
-
-template <class T>
+// `Tag` names the kind of id the pool hands out: one pool's ids are not another kind's.
+template <class T, class Tag>
 class SlotPool {
  public:
+  using IdType = Id<Tag>;
+
   // Room for `count` slots up front, so early use does not grow the pool either.
   void Reserve(size_t count) {
     slots_.reserve(count);
@@ -28,7 +25,7 @@ class SlotPool {
   }
 
   // Takes the most recently freed slot, or a new one; its value starts as T{}.
-  SlotId Allocate() {
+  IdType Allocate() {
     uint32_t index = 0;
     if (!free_.empty()) {
       index = free_.back();
@@ -41,7 +38,7 @@ class SlotPool {
     slot.value = T{};
     slot.state = State::Live;
     ++live_count_;
-    return SlotId{index, slot.generation};
+    return IdType(index, slot.generation);
   }
 
   // Ends a live slot's ids (they read as none from now on) but keeps the slot out of reuse
@@ -67,16 +64,16 @@ class SlotPool {
   }
 
   // The live value `id` names; nullptr for a stale, freed or foreign id.
-  T* Find(SlotId id) { return Holds(id) ? &slots_[id.index].value : nullptr; }
-  const T* Find(SlotId id) const { return Holds(id) ? &slots_[id.index].value : nullptr; }
-  bool Holds(SlotId id) const {
-    return id.index < slots_.size() && slots_[id.index].generation == id.generation &&
-           slots_[id.index].state == State::Live;
+  T* Find(IdType id) { return Holds(id) ? &slots_[id.Index()].value : nullptr; }
+  const T* Find(IdType id) const { return Holds(id) ? &slots_[id.Index()].value : nullptr; }
+  bool Holds(IdType id) const {
+    return id.Index() < slots_.size() && slots_[id.Index()].generation == id.Generation() &&
+           slots_[id.Index()].state == State::Live;
   }
 
   bool LiveAt(uint32_t index) const { return index < slots_.size() && slots_[index].state == State::Live; }
   // The id a slot answers to now (while live).
-  SlotId IdAt(uint32_t index) const { return SlotId{index, slots_[index].generation}; }
+  IdType IdAt(uint32_t index) const { return IdType(index, slots_[index].generation); }
   // Any slot by index, live or not: for the owner walking indices it keeps itself.
   T& operator[](uint32_t index) { return slots_[index].value; }
   const T& operator[](uint32_t index) const { return slots_[index].value; }

@@ -3,25 +3,14 @@
 // even once the slot holds something else.
 #pragma once
 
-#include <cstdint>
-#include <limits>
+#include "engine/base/id.h"
 
 namespace lagoon {
 
-template <class Tag>
-struct PhysicsId {
-  static constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
-  uint32_t index = kNoIndex;
-  uint32_t generation = 0;
-
-  bool IsNone() const { return index == kNoIndex; }  // never handed out
-  friend bool operator==(PhysicsId, PhysicsId) = default;
-};
-
 // Distinct types, so a body's id cannot be handed where a collider's is wanted.
-struct ColliderIdTag;
-struct BodyIdTag;
-using ColliderId = PhysicsId<ColliderIdTag>;
-using BodyId = PhysicsId<BodyIdTag>;
+struct ColliderTag;
+struct BodyTag;
+using ColliderId = Id<ColliderTag>;
+using BodyId = Id<BodyTag>;
 
 }  // namespace lagoon

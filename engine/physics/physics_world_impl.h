@@ -138,7 +138,7 @@ struct BodyEntry {
   btQuaternion written_body_rotation = btQuaternion::getIdentity();  // Bullet's, when last written
 };
 
-inline uint64_t OwnerKey(ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; }
+inline uint64_t OwnerKey(ObjectId id) { return id.Key(); }
 
 // The entry behind one of Bullet's collision objects (both copies point at it).
 inline ColliderEntry* EntryOf(const btCollisionObject* object) {
@@ -206,8 +206,8 @@ struct PhysicsWorld::Impl {
   physics_detail::BuiltInMeshes meshes;
 
   // Both list their entries in the order they were added, which is the order triggers report in.
-  physics_detail::EntryTable<ColliderEntry, ColliderId> colliders;
-  physics_detail::EntryTable<BodyEntry, BodyId> bodies;
+  physics_detail::EntryTable<ColliderEntry, ColliderTag> colliders;
+  physics_detail::EntryTable<BodyEntry, BodyTag> bodies;
   physics_detail::SphereCrowd crowd;  // the sphere colliders, by their crowd_slot
   uint64_t next_serial = 1;
   std::unordered_map<uint64_t, physics_detail::OwnerRecord> owners;  // by OwnerKey(object id)

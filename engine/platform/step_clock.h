@@ -14,7 +14,6 @@ class StepClock {
   // Real seconds since the last call; returns the steps to run now.
   int Advance(double real_seconds);
   void Reset() { accumulated_ = 0.0; }
-  double Accumulated() const { return accumulated_; }
 
  private:
   double step_;

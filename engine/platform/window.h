@@ -24,6 +24,10 @@ struct WindowMetrics {
   int drawable_height = 1;
 };
 
+// Which kind of OpenGL context the window asks for: desktop 3.3 core, or ES 3.0 (what phones
+// and browsers have), which the renderer draws the same pictures with.
+enum class GlFlavour { Desktop, Es };
+
 struct WindowSettings {
   std::string title;  // in the title bar
   int width = 540;    // window coordinates
@@ -33,6 +37,7 @@ struct WindowSettings {
   // `remembered` when it lies on a display.
   bool fit_to_display = false;
   std::optional<WindowRect> remembered;
+  GlFlavour gl = GlFlavour::Desktop;
 };
 
 // True when `rgba` holds a whole picture of that size (at least one pixel, four bytes each).

@@ -27,7 +27,6 @@ class GameObject {
   Scene& GetScene() const { return *scene_; }
   ObjectId Id() const { return id_; }
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   int Layer() const { return layer_; }

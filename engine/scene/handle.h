@@ -2,7 +2,7 @@
 // use: once its object has been destroyed it reads as none, never as freed memory.
 #pragma once
 
-#include "engine/base/slot_pool.h"
+#include "engine/base/id.h"
 
 namespace lagoon {
 
@@ -11,7 +11,8 @@ class GameObject;
 class Component;
 
 // An object's id in the scene's slot pool.
-using ObjectId = SlotId;
+struct ObjectTag;
+using ObjectId = Id<ObjectTag>;
 
 // Resolves through the scene's slot pool (defined in scene.cpp).
 GameObject* ResolveObject(const Scene* scene, ObjectId id);

@@ -24,7 +24,7 @@ Scene::~Scene() {
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   const ObjectId id = objects_.Allocate();
-  std::unique_ptr<GameObject>& slot = objects_[id.index];
+  std::unique_ptr<GameObject>& slot = objects_[id.Index()];
   slot = std::make_unique<GameObject>(*this, id, std::move(name));
   GameObject& object = *slot;
   roots_.push_back(&object);
@@ -88,7 +88,7 @@ void Scene::Release(GameObject& object) {
   }
   object.children_.clear();
   object.DetachFromParent();
-  const uint32_t index = object.id_.index;
+  const uint32_t index = object.id_.Index();
   objects_.Retire(index);  // every handle to the object now reads as none
   objects_[index].reset();
   objects_.Recycle(index);

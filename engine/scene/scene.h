@@ -145,7 +145,7 @@ class Scene {
   std::vector<ObjectId> copies_;  // made by Instantiate; the destroyed ones are dropped when counted
   std::function<void()> hooks_[static_cast<int>(FramePhase::Count)];
 
-  SlotPool<std::unique_ptr<GameObject>> objects_;
+  SlotPool<std::unique_ptr<GameObject>, ObjectTag> objects_;
   std::vector<GameObject*> roots_;
   // Each sorted by execution order, then creation: every component, those not started yet
   // that have a frame call, and those with an Update and with a LateUpdate.

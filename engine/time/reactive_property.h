@@ -11,17 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/id.h"
 #include "engine/base/inplace_function.h"
+#include "engine/base/slot_pool.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/handle.h"
 
 namespace lagoon {
 
-struct ObserverId {
-  uint64_t value = 0;  // 0: none
-  bool Valid() const { return value != 0; }
-  friend bool operator==(ObserverId, ObserverId) = default;
-};
+// An observer's id in its property's slot pool: once dropped, every copy of it reads as none.
+struct ObserverTag;
+using ObserverId = Id<ObserverTag>;
 
 template <class T>
 class ReactiveProperty {
@@ -61,7 +61,7 @@ class ReactiveProperty {
 
   // Unknown, stale or repeated ids do nothing.
   void Unsubscribe(ObserverId id) {
-    if (!id.Valid()) return;
+    if (!ids_.Holds(id)) return;
     for (Slot& slot : observers_) {
       if (slot.id == id) {
         Drop(slot);
@@ -72,11 +72,7 @@ class ReactiveProperty {
   }
 
   // Observers still registered, counting owner-bound ones not yet found gone.
-  size_t ObserverCount() const {
-    size_t count = 0;
-    for (const Slot& slot : observers_) count += slot.id.Valid() ? 1 : 0;
-    return count;
-  }
+  size_t ObserverCount() const { return ids_.LiveCount(); }
 
  private:
   struct Slot {
@@ -96,7 +92,7 @@ class ReactiveProperty {
   }
 
   ObserverId Add(Observer observer, const Scene* scene, ObjectId object, bool bound) {
-    const ObserverId id{++last_id_};
+    const ObserverId id = ids_.Allocate();
     observers_.push_back(Slot{id, std::move(observer), scene, object, bound});
     ++depth_;
     Deliver(observers_.size() - 1);
@@ -107,7 +103,7 @@ class ReactiveProperty {
 
   void Deliver(size_t i) {
     Slot& slot = observers_[i];
-    if (!slot.id.Valid() || !slot.observer) return;  // dropped, or running further up the stack
+    if (!slot.id || !slot.observer) return;  // dropped, or running further up the stack
     if (slot.bound && ResolveObject(slot.owner_scene, slot.owner_object) == nullptr) {
       Drop(slot);
       return;
@@ -121,6 +117,7 @@ class ReactiveProperty {
   }
 
   void Drop(Slot& slot) {
+    ids_.Free(slot.id.Index());
     slot.id = ObserverId{};
     slot.observer.Reset();
     has_dropped_ = true;
@@ -131,7 +128,7 @@ class ReactiveProperty {
     if (depth_ > 0 || !has_dropped_) return;
     size_t kept = 0;
     for (size_t i = 0; i < observers_.size(); ++i) {
-      if (!observers_[i].id.Valid()) continue;
+      if (!observers_[i].id) continue;
       if (kept != i) observers_[kept] = std::move(observers_[i]);
       ++kept;
     }
@@ -141,7 +138,7 @@ class ReactiveProperty {
 
   T value_;
   std::vector<Slot> observers_;
-  uint64_t last_id_ = 0;
+  SlotPool<bool, ObserverTag> ids_;  // which ids are live; the observers keep subscription order
   uint64_t change_ = 0;
   int depth_ = 0;
   bool has_dropped_ = false;

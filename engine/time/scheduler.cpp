@@ -64,8 +64,8 @@ Subscription Scheduler::Schedule(double delay_seconds, double period_seconds, in
   if (std::isnan(delay_seconds)) delay_seconds = 0.0;
   if (!(period_seconds > 0.0)) period_seconds = 0.0;
 
-  const SlotId id = entries_.Allocate();  // a fresh Entry: unbound, nothing ticked yet
-  Entry& entry = entries_[id.index];
+  const TimerId id = entries_.Allocate();  // a fresh Entry: unbound, nothing ticked yet
+  Entry& entry = entries_[id.Index()];
   entry.on_fire = std::move(on_fire);
   entry.on_tick = std::move(on_tick);
   entry.due = clock_->Time() + delay_seconds;
@@ -75,9 +75,9 @@ Subscription Scheduler::Schedule(double delay_seconds, double period_seconds, in
   entry.one_shot = one_shot;
   if (updating_) {
     entry.state = EntryState::Pending;
-    pending_.push_back(id.index);
+    pending_.push_back(id.Index());
   } else {
-    HeapPush(id.index);
+    HeapPush(id.Index());
   }
   return Subscription(this, id);
 }
@@ -91,12 +91,12 @@ void Scheduler::Release(uint32_t index) {
   entries_.Free(index);  // every subscription to it now reads as ended
 }
 
-void Scheduler::Dispose(SlotId id) {
+void Scheduler::Dispose(TimerId id) {
   Entry* entry = entries_.Find(id);
   if (entry == nullptr) return;
   // A pending entry stays listed in pending_; the merge skips it once it is no longer live.
   if (entry->state == EntryState::Scheduled) HeapRemove(entry->heap_position);
-  Release(id.index);
+  Release(id.Index());
 }
 
 bool Scheduler::BoundObjectGone(const Entry& entry) const {
@@ -133,7 +133,7 @@ void Scheduler::Update(double now) {
       on_tick(tick);
       continue;
     }
-    const SlotId id = entries_.IdAt(index);
+    const TimerId id = entries_.IdAt(index);
     entry.state = EntryState::Running;
     on_tick(tick);
 

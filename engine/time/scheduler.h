@@ -20,10 +20,14 @@ namespace lagoon {
 
 class Scheduler;
 
+// A timer's id in the scheduler's slot pool.
+struct TimerTag;
+using TimerId = Id<TimerTag>;
+
 using TickCallback = InplaceFunction<void(int64_t tick), 48>;  // tick counts from 0
 
 // A subscription must not outlive its scheduler (the scene's timers live as long as it).
-class Subscription : public PoolHandle<Scheduler> {
+class Subscription : public PoolHandle<Scheduler, TimerTag> {
  public:
   Subscription() = default;
   void Dispose();                                               // stops it; safe to repeat
@@ -35,7 +39,7 @@ class Subscription : public PoolHandle<Scheduler> {
 
  private:
   friend class Scheduler;
-  Subscription(Scheduler* scheduler, SlotId id) : PoolHandle(scheduler, id) {}
+  Subscription(Scheduler* scheduler, TimerId id) : PoolHandle(scheduler, id) {}
 };
 
 // The scene's timers (Scene::Timers()) tick in the timer slot of the frame.
@@ -69,7 +73,7 @@ class Scheduler : public SceneSystem {
 
  private:
   friend class Subscription;
-  friend class PoolHandle<Scheduler>;
+  friend class PoolHandle<Scheduler, TimerTag>;
 
   enum class EntryState : uint8_t {
     Scheduled,  // in the due-time heap
@@ -95,9 +99,9 @@ class Scheduler : public SceneSystem {
 
   Subscription Schedule(double delay_seconds, double period_seconds, int64_t count, bool one_shot,
                         Callback on_fire, TickCallback on_tick);
-  bool Holds(SlotId id) const { return entries_.Holds(id); }
+  bool Holds(TimerId id) const { return entries_.Holds(id); }
   void Release(uint32_t index);
-  void Dispose(SlotId id);
+  void Dispose(TimerId id);
   bool BoundObjectGone(const Entry& entry) const;
 
   // Min-heap of entry indices keyed by (due, order); entries know their position.
@@ -109,7 +113,7 @@ class Scheduler : public SceneSystem {
   void HeapPlace(uint32_t position, uint32_t index);
 
   const GameClock* clock_;
-  SlotPool<Entry> entries_;
+  SlotPool<Entry, TimerTag> entries_;
   std::vector<uint32_t> heap_;
   std::vector<uint32_t> pending_;  // entry indices created during Update
   uint64_t next_order_ = 0;

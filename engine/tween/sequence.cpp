@@ -22,8 +22,8 @@ namespace flag = tween_detail;
 // ---------------------------------------------------------------------------------------
 // Layout and timeline
 
-bool TweenSystem::Impl::Adopt(uint32_t seq, SlotId child_id) {
-  const uint32_t child = child_id.index;
+bool TweenSystem::Impl::Adopt(uint32_t seq, TweenId child_id) {
+  const uint32_t child = child_id.Index();
   if (!Alive(child_id) || child == seq) return false;
   HotRecord& c = hot[child];
   if ((c.flags & flag::kOwned) != 0) return false;
@@ -59,7 +59,7 @@ double TweenSystem::Impl::SequenceEnd(uint32_t seq) const {
   double end = c.interval_end;
   for (const SequenceItem& item : c.items) {
     double item_end = item.start;
-    if (!item.is_callback && Alive(item.child)) item_end += PlacementLength(item.child.index);
+    if (!item.is_callback && Alive(item.child)) item_end += PlacementLength(item.child.Index());
     end = std::max(end, item_end);
   }
   return end;
@@ -72,8 +72,8 @@ void TweenSystem::Impl::Lock(uint32_t seq) {
   for (SequenceItem& item : c.items) {
     if (!item.is_callback) {
       if (Alive(item.child)) {
-        if (hot[item.child.index].kind == Kind::Sequence) Lock(item.child.index);
-        item.length = PlacementLength(item.child.index);
+        if (hot[item.child.Index()].kind == Kind::Sequence) Lock(item.child.Index());
+        item.length = PlacementLength(item.child.Index());
       } else {
         item.length = 0.0;
       }
@@ -86,7 +86,7 @@ void TweenSystem::Impl::Lock(uint32_t seq) {
 
 // Walks the timeline of one cycle from its current position to `to`, updating children
 // and running callbacks in timeline order. False once the sequence is dead.
-bool TweenSystem::Impl::PassTo(uint32_t seq, SlotId id, double to, bool silent) {
+bool TweenSystem::Impl::PassTo(uint32_t seq, TweenId id, double to, bool silent) {
   ColdRecord& c = Cold(seq);  // chunk storage: stable while callbacks run
   const double from = c.position;
   if (from == to) return true;
@@ -133,7 +133,7 @@ bool TweenSystem::Impl::PassTo(uint32_t seq, SlotId id, double to, bool silent) 
 // timeline silently first; a Yoyo cycle walks it back from where the last one ended.
 bool TweenSystem::Impl::SeekSequence(uint32_t seq, double local, bool silent) {
   Lock(seq);
-  const SlotId id = hot.IdAt(seq);
+  const TweenId id = hot.IdAt(seq);
   const double delay = hot[seq].delay;
   const int64_t loops = Loops(hot[seq]);
   const bool yoyo = hot[seq].loop_type == LoopType::Yoyo;
@@ -221,9 +221,9 @@ void TweenSystem::Impl::FireChildComplete(uint32_t i) {
 
 // Moves a child of a sequence from local time `before` to `local` (both in [0, length] or
 // kBefore). A child whose target or link is gone just stops writing.
-void TweenSystem::Impl::SeekChild(SlotId child, double length, double before, double local, bool silent) {
+void TweenSystem::Impl::SeekChild(TweenId child, double length, double before, double local, bool silent) {
   if (!Alive(child)) return;
-  const uint32_t i = child.index;
+  const uint32_t i = child.Index();
   HotRecord& h = hot[i];
   if ((h.flags & flag::kLinked) != 0 && !Cold(i).link) return;
   const bool reaches_end = !silent && local >= length && before < length;
@@ -258,7 +258,7 @@ void TweenSystem::Impl::StepSequence(uint32_t seq, float dt) {
     Kill(seq);
     return;
   }
-  const SlotId id = hot.IdAt(seq);
+  const TweenId id = hot.IdAt(seq);
   const bool at_end = SeekSequence(seq, hot[seq].elapsed, false);
   if (!Alive(id)) return;
   if ((hot[seq].flags & flag::kCompleteRequested) != 0) {
@@ -277,7 +277,7 @@ void TweenSystem::Impl::FinishSequence(uint32_t seq) {
     return;
   }
   Lock(seq);
-  const SlotId id = hot.IdAt(seq);
+  const TweenId id = hot.IdAt(seq);
   const HotRecord& h = hot[seq];
   const ColdRecord& c = Cold(seq);
   const int64_t loops = Loops(h);
@@ -302,43 +302,43 @@ HotRecord* Tween::OpenSequence() const {
 Tween& Tween::Append(Tween tween) {
   if (OpenSequence() == nullptr || tween.system_ != system_) return *this;
   TweenSystem::Impl& impl = *system_->impl_;
-  const double start = impl.SequenceEnd(id_.index);
-  if (!impl.Adopt(id_.index, tween.id_)) return *this;
-  impl.Cold(id_.index).last_start = start;
+  const double start = impl.SequenceEnd(id_.Index());
+  if (!impl.Adopt(id_.Index(), tween.id_)) return *this;
+  impl.Cold(id_.Index()).last_start = start;
   SequenceItem item;
   item.start = start;
   item.child = tween.id_;
-  impl.Place(id_.index, std::move(item));
+  impl.Place(id_.Index(), std::move(item));
   return *this;
 }
 
 Tween& Tween::Join(Tween tween) {
   if (OpenSequence() == nullptr) return *this;
-  return Insert(static_cast<float>(system_->impl_->Cold(id_.index).last_start), tween);
+  return Insert(static_cast<float>(system_->impl_->Cold(id_.Index()).last_start), tween);
 }
 
 Tween& Tween::Insert(float at_seconds, Tween tween) {
   if (OpenSequence() == nullptr || tween.system_ != system_) return *this;
   TweenSystem::Impl& impl = *system_->impl_;
-  if (!impl.Adopt(id_.index, tween.id_)) return *this;
+  if (!impl.Adopt(id_.Index(), tween.id_)) return *this;
   SequenceItem item;
   item.start = NonNegative(at_seconds);
   item.child = tween.id_;
-  impl.Cold(id_.index).last_start = item.start;
-  impl.Place(id_.index, std::move(item));
+  impl.Cold(id_.Index()).last_start = item.start;
+  impl.Place(id_.Index(), std::move(item));
   return *this;
 }
 
 Tween& Tween::AppendInterval(float seconds) {
   if (OpenSequence() == nullptr) return *this;
   TweenSystem::Impl& impl = *system_->impl_;
-  impl.Cold(id_.index).interval_end = impl.SequenceEnd(id_.index) + NonNegative(seconds);
+  impl.Cold(id_.Index()).interval_end = impl.SequenceEnd(id_.Index()) + NonNegative(seconds);
   return *this;
 }
 
 Tween& Tween::AppendCallback(Callback callback) {
   if (OpenSequence() == nullptr) return *this;
-  return InsertCallback(static_cast<float>(system_->impl_->SequenceEnd(id_.index)), std::move(callback));
+  return InsertCallback(static_cast<float>(system_->impl_->SequenceEnd(id_.Index())), std::move(callback));
 }
 
 Tween& Tween::InsertCallback(float at_seconds, Callback callback) {
@@ -347,7 +347,7 @@ Tween& Tween::InsertCallback(float at_seconds, Callback callback) {
   item.start = NonNegative(at_seconds);
   item.is_callback = true;
   item.callback = std::move(callback);
-  system_->impl_->Place(id_.index, std::move(item));
+  system_->impl_->Place(id_.Index(), std::move(item));
   return *this;
 }
 

@@ -15,7 +15,7 @@ namespace flag = tween_detail;
 
 HotRecord* Tween::Record() const {
   TweenSystem* system = Live();
-  return system != nullptr ? &system->impl_->hot[id_.index] : nullptr;
+  return system != nullptr ? &system->impl_->hot[id_.Index()] : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {
@@ -39,13 +39,13 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::OnComplete(Callback on_complete) {
-  if (TweenSystem* system = Live()) system->impl_->Cold(id_.index).on_complete = std::move(on_complete);
+  if (TweenSystem* system = Live()) system->impl_->Cold(id_.Index()).on_complete = std::move(on_complete);
   return *this;
 }
 
 Tween& Tween::SetLink(GameObject& object) {
   if (HotRecord* h = Record()) {
-    system_->impl_->Cold(id_.index).link = Handle<GameObject>(&object);
+    system_->impl_->Cold(id_.Index()).link = Handle<GameObject>(&object);
     h->flags |= flag::kLinked;
   }
   return *this;
@@ -56,11 +56,11 @@ void Tween::Kill(bool complete) {
   if (system == nullptr) return;
   TweenSystem::Impl& impl = *system->impl_;
   if (!complete) {
-    impl.Kill(id_.index);
+    impl.Kill(id_.Index());
     return;
   }
   ++impl.depth;
-  impl.CompleteNow(id_.index);
+  impl.CompleteNow(id_.Index());
   --impl.depth;
   impl.Flush();
 }

@@ -39,9 +39,9 @@ struct TweenSystem::Impl {
   using SequenceItem = tween_detail::SequenceItem;
   using Kind = tween_detail::Kind;
 
-  SlotPool<HotRecord> hot;
+  SlotPool<HotRecord, TweenTag> hot;
   std::vector<std::unique_ptr<tween_detail::ColdChunk>> cold_chunks;  // parallel to `hot`
-  std::vector<SlotId> active;           // creation order; dead entries dropped lazily
+  std::vector<TweenId> active;          // creation order; dead entries dropped lazily
   std::vector<uint32_t> graveyard;      // killed while user code could run
   std::vector<std::vector<SequenceItem>> spare_items;  // timelines keep their capacity
   int depth = 0;                        // > 0 while user callbacks may run
@@ -52,7 +52,7 @@ struct TweenSystem::Impl {
   const ColdRecord& Cold(uint32_t i) const {
     return cold_chunks[i >> tween_detail::kChunkShift]->records[i & tween_detail::kChunkMask];
   }
-  bool Alive(SlotId id) const { return hot.Holds(id); }
+  bool Alive(TweenId id) const { return hot.Holds(id); }
   // Placed in a sequence, which drives it: not stepped, counted or killed by target on its own.
   bool Owned(uint32_t i) const { return (hot[i].flags & tween_detail::kOwned) != 0; }
 
@@ -63,7 +63,7 @@ struct TweenSystem::Impl {
   }
 
   // [Pool]
-  SlotId Allocate(Kind kind, Ease ease);
+  TweenId Allocate(Kind kind, Ease ease);
   void Kill(uint32_t i);
   void Release(uint32_t i);
   void Flush();
@@ -79,15 +79,15 @@ struct TweenSystem::Impl {
   void CompleteNow(uint32_t i);
 
   // [Sequences]
-  bool Adopt(uint32_t seq, SlotId child);
+  bool Adopt(uint32_t seq, TweenId child);
   void Place(uint32_t seq, SequenceItem item);
   double PlacementLength(uint32_t i) const;
   double SequenceDuration(uint32_t seq) const;
   double SequenceEnd(uint32_t seq) const;
   void Lock(uint32_t seq);
-  bool PassTo(uint32_t seq, SlotId id, double to, bool silent);
+  bool PassTo(uint32_t seq, TweenId id, double to, bool silent);
   bool SeekSequence(uint32_t seq, double local, bool silent);
-  void SeekChild(SlotId child, double length, double before, double local, bool silent);
+  void SeekChild(TweenId child, double length, double before, double local, bool silent);
   void FireChildComplete(uint32_t i);
   void StepSequence(uint32_t seq, float dt);
   void FinishSequence(uint32_t seq);

@@ -14,12 +14,12 @@ using tween_detail::Kind;
 using tween_detail::SequenceItem;
 using tween_detail::kNoRecord;
 
-SlotId TweenSystem::Impl::Allocate(Kind kind, Ease ease) {
-  const SlotId id = hot.Allocate();  // a fresh HotRecord
-  if ((id.index >> tween_detail::kChunkShift) >= cold_chunks.size()) {
+TweenId TweenSystem::Impl::Allocate(Kind kind, Ease ease) {
+  const TweenId id = hot.Allocate();  // a fresh HotRecord
+  if ((id.Index() >> tween_detail::kChunkShift) >= cold_chunks.size()) {
     cold_chunks.push_back(std::make_unique<ColdChunk>());
   }
-  HotRecord& h = hot[id.index];
+  HotRecord& h = hot[id.Index()];
   h.kind = kind;
   h.ease = ease;
   if (active.size() == active.capacity() && depth == 0) CompactActive();
@@ -32,7 +32,7 @@ void TweenSystem::Impl::Kill(uint32_t i) {
   hot.Retire(i);  // every handle and active entry now reads as dead
   if (hot[i].kind == Kind::Sequence) {
     for (const SequenceItem& item : Cold(i).items) {
-      if (!item.is_callback && Alive(item.child)) Kill(item.child.index);
+      if (!item.is_callback && Alive(item.child)) Kill(item.child.Index());
     }
   }
   if (depth > 0) {
@@ -69,8 +69,8 @@ void TweenSystem::Impl::Flush() {
 
 void TweenSystem::Impl::CompactActive() {
   size_t keep = 0;
-  for (const SlotId id : active) {
-    if (Alive(id) && !Owned(id.index)) active[keep++] = id;
+  for (const TweenId id : active) {
+    if (Alive(id) && !Owned(id.Index())) active[keep++] = id;
   }
   active.resize(keep);
 }

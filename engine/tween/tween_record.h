@@ -35,7 +35,7 @@ enum Flag : uint16_t {
   kCompleteRequested = 1 << 7,  // Kill(true) arrived while busy
 };
 
-constexpr uint32_t kNoRecord = SlotId::kNoIndex;
+constexpr uint32_t kNoRecord = TweenId::kNoIndex;
 // A sequence position (or a child's local time) before anything has been reached.
 constexpr double kBefore = -1.0;
 
@@ -61,7 +61,7 @@ struct SequenceItem {
   double start = 0.0;
   double length = 0.0;     // child placement (delay + cycles), fixed when the sequence locks
   double local = kBefore;  // the child's last applied local time
-  SlotId child{};          // the placed tween; unused for a callback
+  TweenId child{};         // the placed tween; unused for a callback
   bool is_callback = false;
   Callback callback;
 };

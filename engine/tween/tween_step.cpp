@@ -57,7 +57,7 @@ void TweenSystem::Impl::StepTween(uint32_t i, float dt) {
   const double active_time = h.elapsed - h.delay;
   if (active_time < 0.0) return;
   if ((h.flags & flag::kCaptured) == 0) Capture(i, target);
-  const SlotId id = hot.IdAt(i);
+  const TweenId id = hot.IdAt(i);
   // Apply may run a float setter, which may create tweens: `h` is not used past there.
   if (h.loops == 1) {
     // The common case, kept free of divisions and floors.
@@ -102,7 +102,7 @@ void TweenSystem::Impl::CompleteNow(uint32_t i) {
   GameObject* target = nullptr;
   if (!TargetAlive(i, target)) return;
   if ((h.flags & flag::kCaptured) == 0) Capture(i, target);
-  const SlotId id = hot.IdAt(i);
+  const TweenId id = hot.IdAt(i);
   int64_t cycle = 0;
   const int64_t loops = Loops(h);
   if (loops >= 0) {
@@ -124,15 +124,15 @@ void TweenSystem::Impl::Update(float dt) {
   const size_t count = active.size();
   size_t keep = 0;
   for (size_t k = 0; k < count; ++k) {
-    const SlotId id = active[k];
-    if (!Alive(id) || Owned(id.index)) continue;
+    const TweenId id = active[k];
+    if (!Alive(id) || Owned(id.Index())) continue;
     active[keep++] = id;
-    const HotRecord& h = hot[id.index];
+    const HotRecord& h = hot[id.Index()];
     if ((h.flags & flag::kPaused) != 0) continue;
     if (h.kind == Kind::Sequence) {
-      StepSequence(id.index, dt);
+      StepSequence(id.Index(), dt);
     } else {
-      StepTween(id.index, dt);
+      StepTween(id.Index(), dt);
     }
   }
   // Tweens created during the step were appended past `count`: keep them, in order.

@@ -27,14 +27,14 @@ namespace flag = tween_detail;
 TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {}
 TweenSystem::~TweenSystem() = default;
 
-bool TweenSystem::Holds(SlotId id) const { return impl_->Alive(id); }
+bool TweenSystem::Holds(TweenId id) const { return impl_->Alive(id); }
 
 // ---------------------------------------------------------------------------------------
 // Making tweens: each kind starts as a move and then says what it is
 
 Tween TweenSystem::Move(GameObject& target, Vec3 to, float duration) {
-  const SlotId id = impl_->Allocate(Kind::Move, tween_detail::ResolveEase(Ease::Default, default_ease_));
-  HotRecord& h = impl_->hot[id.index];
+  const TweenId id = impl_->Allocate(Kind::Move, tween_detail::ResolveEase(Ease::Default, default_ease_));
+  HotRecord& h = impl_->hot[id.Index()];
   h.target = Handle<GameObject>(&target);
   h.to = to;
   h.duration = static_cast<float>(NonNegative(duration));
@@ -44,53 +44,53 @@ Tween TweenSystem::Move(GameObject& target, Vec3 to, float duration) {
 
 Tween TweenSystem::MoveX(GameObject& target, float to, float duration) {
   Tween t = Move(target, Vec3(to, 0.0f, 0.0f), duration);
-  impl_->hot[t.Id().index].kind = Kind::MoveAxis;
-  impl_->hot[t.Id().index].axis = 0;
+  impl_->hot[t.Id().Index()].kind = Kind::MoveAxis;
+  impl_->hot[t.Id().Index()].axis = 0;
   return t;
 }
 
 Tween TweenSystem::MoveY(GameObject& target, float to, float duration) {
   Tween t = MoveX(target, to, duration);
-  impl_->hot[t.Id().index].axis = 1;
+  impl_->hot[t.Id().Index()].axis = 1;
   return t;
 }
 
 Tween TweenSystem::MoveZ(GameObject& target, float to, float duration) {
   Tween t = MoveX(target, to, duration);
-  impl_->hot[t.Id().index].axis = 2;
+  impl_->hot[t.Id().Index()].axis = 2;
   return t;
 }
 
 Tween TweenSystem::LocalMove(GameObject& target, Vec3 to, float duration) {
   Tween t = Move(target, to, duration);
-  impl_->hot[t.Id().index].kind = Kind::LocalMove;
+  impl_->hot[t.Id().Index()].kind = Kind::LocalMove;
   return t;
 }
 
 Tween TweenSystem::Rotate(GameObject& target, Vec3 euler_to, float duration, RotateMode mode) {
   Tween t = Move(target, euler_to, duration);
-  impl_->hot[t.Id().index].kind = Kind::Rotate;
-  impl_->hot[t.Id().index].rotate_mode = mode;
-  impl_->Cold(t.Id().index).rotation_to = QuatFromEuler(euler_to);
+  impl_->hot[t.Id().Index()].kind = Kind::Rotate;
+  impl_->hot[t.Id().Index()].rotate_mode = mode;
+  impl_->Cold(t.Id().Index()).rotation_to = QuatFromEuler(euler_to);
   return t;
 }
 
 Tween TweenSystem::LocalRotate(GameObject& target, Vec3 euler_to, float duration, RotateMode mode) {
   Tween t = Rotate(target, euler_to, duration, mode);
-  impl_->hot[t.Id().index].kind = Kind::LocalRotate;
+  impl_->hot[t.Id().Index()].kind = Kind::LocalRotate;
   return t;
 }
 
 Tween TweenSystem::Scale(GameObject& target, Vec3 to, float duration) {
   Tween t = Move(target, to, duration);
-  impl_->hot[t.Id().index].kind = Kind::Scale;
+  impl_->hot[t.Id().Index()].kind = Kind::Scale;
   return t;
 }
 
 Tween TweenSystem::Jump(GameObject& target, Vec3 to, float power, int jumps, float duration) {
   Tween t = Move(target, to, duration);
-  impl_->hot[t.Id().index].kind = Kind::Jump;
-  ColdRecord& c = impl_->Cold(t.Id().index);
+  impl_->hot[t.Id().Index()].kind = Kind::Jump;
+  ColdRecord& c = impl_->Cold(t.Id().Index());
   c.power = power;
   c.jumps = std::max(1, jumps);
   return t;
@@ -98,26 +98,26 @@ Tween TweenSystem::Jump(GameObject& target, Vec3 to, float power, int jumps, flo
 
 Tween TweenSystem::AnchorPos(RectTransform& target, Vec2 to, float duration) {
   Tween t = Move(target.Owner(), Vec3(to, 0.0f), duration);
-  impl_->hot[t.Id().index].kind = Kind::AnchorPos;
-  impl_->Cold(t.Id().index).rect = Handle<RectTransform>(&target);
+  impl_->hot[t.Id().Index()].kind = Kind::AnchorPos;
+  impl_->Cold(t.Id().Index()).rect = Handle<RectTransform>(&target);
   return t;
 }
 
 Tween TweenSystem::Float(float from, float to, float duration, FloatSetter setter) {
-  const SlotId id = impl_->Allocate(Kind::Float, tween_detail::ResolveEase(Ease::Default, default_ease_));
-  HotRecord& h = impl_->hot[id.index];
+  const TweenId id = impl_->Allocate(Kind::Float, tween_detail::ResolveEase(Ease::Default, default_ease_));
+  HotRecord& h = impl_->hot[id.Index()];
   h.from = Vec3(from, 0.0f, 0.0f);
   h.to = Vec3(to, 0.0f, 0.0f);
   h.duration = static_cast<float>(NonNegative(duration));
   h.inverse_duration = h.duration > 0.0f ? 1.0f / h.duration : 0.0f;
   h.flags |= flag::kCaptured;  // its start is given, not read
-  impl_->Cold(id.index).setter = std::move(setter);
+  impl_->Cold(id.Index()).setter = std::move(setter);
   return Tween(this, id);
 }
 
 Tween TweenSystem::NewSequence() {
-  const SlotId id = impl_->Allocate(Kind::Sequence, Ease::Linear);
-  ColdRecord& c = impl_->Cold(id.index);
+  const TweenId id = impl_->Allocate(Kind::Sequence, Ease::Linear);
+  ColdRecord& c = impl_->Cold(id.Index());
   if (c.items.capacity() == 0 && !impl_->spare_items.empty()) {
     c.items = std::move(impl_->spare_items.back());
     impl_->spare_items.pop_back();
@@ -140,15 +140,15 @@ int TweenSystem::KillTarget(const GameObject& target, bool complete) {
   int killed = 0;
   const size_t count = impl.active.size();
   for (size_t k = 0; k < count; ++k) {
-    const SlotId id = impl.active[k];
-    if (!impl.Alive(id) || impl.Owned(id.index)) continue;
-    const HotRecord& h = impl.hot[id.index];
+    const TweenId id = impl.active[k];
+    if (!impl.Alive(id) || impl.Owned(id.Index())) continue;
+    const HotRecord& h = impl.hot[id.Index()];
     if (!tween_detail::NeedsTarget(h.kind) || h.target.Get() != &target) continue;
     ++killed;
     if (complete) {
-      impl.CompleteNow(id.index);
+      impl.CompleteNow(id.Index());
     } else {
-      impl.Kill(id.index);
+      impl.Kill(id.Index());
     }
   }
   --impl.depth;
@@ -160,17 +160,17 @@ void TweenSystem::Update(float delta_seconds) { impl_->Update(delta_seconds); }
 
 size_t TweenSystem::ActiveCount() const {
   size_t live = 0;
-  for (const SlotId id : impl_->active) {
-    if (impl_->Alive(id) && !impl_->Owned(id.index)) ++live;
+  for (const TweenId id : impl_->active) {
+    if (impl_->Alive(id) && !impl_->Owned(id.Index())) ++live;
   }
   return live;
 }
 
 size_t TweenSystem::EndingCount() const {
   size_t ending = 0;
-  for (const SlotId id : impl_->active) {
-    if (!impl_->Alive(id) || impl_->Owned(id.index)) continue;
-    const tween_detail::HotRecord& record = impl_->hot[id.index];
+  for (const TweenId id : impl_->active) {
+    if (!impl_->Alive(id) || impl_->Owned(id.Index())) continue;
+    const tween_detail::HotRecord& record = impl_->hot[id.Index()];
     if ((record.flags & tween_detail::kPaused) == 0 && Impl::Loops(record) >= 0) ++ending;
   }
   return ending;

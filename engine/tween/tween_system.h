@@ -32,8 +32,12 @@ enum class RotateMode {
 
 using FloatSetter = InplaceFunction<void(float), 48>;
 
+// A tween's id in the tween system's slot pool.
+struct TweenTag;
+using TweenId = Id<TweenTag>;
+
 // Handle to a tween or a sequence. Every call on a dead handle does nothing.
-class Tween : public PoolHandle<TweenSystem> {
+class Tween : public PoolHandle<TweenSystem, TweenTag> {
  public:
   Tween() = default;
 
@@ -64,7 +68,7 @@ class Tween : public PoolHandle<TweenSystem> {
 
  private:
   friend class TweenSystem;
-  Tween(TweenSystem* system, SlotId id) : PoolHandle(system, id) {}
+  Tween(TweenSystem* system, TweenId id) : PoolHandle(system, id) {}
   tween_detail::HotRecord* Record() const;                      // the live record, or nullptr
   tween_detail::HotRecord* OpenSequence() const;                // a live sequence still taking placements
 };
@@ -107,9 +111,9 @@ class TweenSystem : public SceneSystem {
 
  private:
   friend class Tween;
-  friend class PoolHandle<TweenSystem>;
+  friend class PoolHandle<TweenSystem, TweenTag>;
   struct Impl;  // the record pool and its stepping; see tween_impl.h
-  bool Holds(SlotId id) const;
+  bool Holds(TweenId id) const;
   std::unique_ptr<Impl> impl_;
   Ease default_ease_ = Ease::OutQuad;
 };

@@ -1,6 +1,7 @@
-// GlFrameTest: a hidden window with a GL 3.3 core context, an empty assets folder and the
-// engine's meshes, for tests that draw whole frames through the GL renderer. It skips where
-// this machine (or the address sanitizer) cannot give it a context.
+// GlFrameTest: a hidden window with a GL 3.3 core (or ES 3.0, see test_gl_context.h) context,
+// an empty assets folder and the engine's meshes, for tests that draw whole frames through the
+// GL renderer. It skips where this machine (or the address sanitizer) cannot give it a
+// context, and fails where it gives another kind than asked for.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -12,6 +13,7 @@
 
 #include "engine/base/log.h"
 #include "engine/mesh/mesh_library.h"
+#include "tests/backends/test_gl_context.h"
 #include "tests/support/require_all.h"
 
 namespace lagoon {
@@ -28,13 +30,12 @@ class GlFrameTest : public ::testing::Test {
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) LAGOON_SKIP_OR_FAIL("no video: " << SDL_GetError());
     video_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    AskForTestGlContext();
     window_ = SDL_CreateWindow("render test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) LAGOON_SKIP_OR_FAIL("no window: " << SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) LAGOON_SKIP_OR_FAIL("no GL 3.3 context: " << SDL_GetError());
+    if (context_ == nullptr) LAGOON_SKIP_OR_FAIL("no GL context: " << SDL_GetError());
+    if (const std::string problem = TestGlContextProblem(); !problem.empty()) GTEST_FAIL() << problem;
     assets_ = std::filesystem::temp_directory_path() / ("lagoon_render_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(assets_);
     RegisterEngineMeshes(meshes_);

@@ -1,7 +1,8 @@
 // The SDL window: when there is no display or no GL, and, on SDL's offscreen driver with a
-// GL 3.3 context, its sizes and the PNG files it writes.
+// GL 3.3 context, its sizes and the PNG files it writes; the kind of context it is asked for.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -87,6 +88,28 @@ TEST(SdlWindowTest, OffscreenWindowHasItsSizeAndWritesWhatItIsGiven) {
   EXPECT_NE(window.WritePng((fs::temp_directory_path() / "no-such-folder" / "x.png").string(), 3, 2, rgba), "");
   EXPECT_NE(window.WritePng(file.string(), 3, 3, rgba), "") << "fewer pixels than the size says";
   EXPECT_FALSE(fs::exists(file));
+}
+
+// Each kind of context asked for is the kind that is current once the window opens, and the
+// window says which it got.
+TEST(SdlWindowTest, OpensTheKindOfGlContextAskedFor) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "GL driver under the address sanitizer";
+#endif
+  struct Case {
+    GlFlavour gl;
+    bool desktop;
+  };
+  for (const Case& c : {Case{GlFlavour::Desktop, true}, Case{GlFlavour::Es, false}}) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    WindowSettings settings = Small();
+    settings.gl = c.gl;
+    SdlWindowOpening opening = OpenSdlWindow(settings);
+    if (!opening.window) LAGOON_SKIP_OR_FAIL(opening.error);
+    EXPECT_EQ(epoxy_is_desktop_gl(), c.desktop) << opening.context;
+    EXPECT_EQ(opening.context.rfind("OpenGL ES ", 0) == 0, !c.desktop) << opening.context;
+    EXPECT_GE(epoxy_gl_version(), c.desktop ? 33 : 30) << opening.context;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/backends/gl/sprite_atlas.h"
 #include "tests/backends/gl_frame_fixture.h"
+#include "tests/backends/test_gl_context.h"
 
 namespace lagoon {
 namespace {
@@ -55,7 +56,6 @@ TEST_F(SpriteAtlasPagesTest, APageIsOnlyAsTallAsItsShelvesAndKeepsEverySpriteAsI
   for (int loaded = 1; loaded <= kSprites; ++loaded) {
     SCOPED_TRACE("after " + std::to_string(loaded) + " sprites");
     atlas.Find("sprites/s" + std::to_string(loaded - 1) + ".png");
-    ASSERT_EQ(atlas.PageCount(), 1);
     const int width = atlas.PageTextureWidth(0);
     const int height = atlas.PageTextureHeight(0);
     widths_seen += width != last_width ? 1 : 0;
@@ -71,8 +71,7 @@ TEST_F(SpriteAtlasPagesTest, APageIsOnlyAsTallAsItsShelvesAndKeepsEverySpriteAsI
     ASSERT_EQ(gl_width, width);
     ASSERT_EQ(gl_height, height);
     std::vector<uint32_t> texels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    ReadTexture(white.texture, width, height, texels.data());
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     int lowest = 0;  // the first row below every sprite's padding

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/backends/scoped_env.h"
+#include "tests/backends/test_gl_context.h"
 #include "tests/support/scoped_temp_dir.h"
 #include "tests/support/require_all.h"
 
@@ -237,16 +238,14 @@ class UiPassGlTest : public ::testing::Test {
         failure = std::string("no video: ") + SDL_GetError();
         return false;
       }
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+      AskForTestGlContext();
       SDL_Window* window = SDL_CreateWindow("ui pass test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
       if (window == nullptr) {
         failure = std::string("no window: ") + SDL_GetError();
         return false;
       }
       if (SDL_GL_CreateContext(window) == nullptr) {
-        failure = std::string("no GL 3.3 context: ") + SDL_GetError();
+        failure = std::string("no GL context: ") + SDL_GetError();
         return false;
       }
       return true;
@@ -258,6 +257,7 @@ class UiPassGlTest : public ::testing::Test {
   void SetUp() override {
     std::string why;
     if (!MakeContext(why)) LAGOON_SKIP_OR_FAIL(why);
+    if (const std::string problem = TestGlContextProblem(); !problem.empty()) GTEST_FAIL() << problem;
     assets_ = TempDir("gl_assets");
     fs::create_directories(assets_ / "sprites");
     WritePng("sprites/green.png", 0xff00ff00);
@@ -404,9 +404,7 @@ TEST_F(UiPassGlTest, TextCacheDrawsAStringOfBothFacesAsWideAsItMeasures) {
   EXPECT_EQ(static_cast<float>(drawn->width), cache.Measure(both, 40));
   // Both runs are drawn: ink in the Latin part and in the Japanese part after it.
   std::vector<unsigned char> texels(static_cast<size_t>(drawn->width) * static_cast<size_t>(drawn->height) * 4);
-  glBindTexture(GL_TEXTURE_2D, drawn->texture);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  ReadTexture(drawn->texture, drawn->width, drawn->height, texels.data());
   const int split = static_cast<int>(cache.Measure(latin, 40));
   int latin_ink = 0;
   int japanese_ink = 0;

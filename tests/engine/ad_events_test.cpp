@@ -33,7 +33,7 @@ class ScriptedNetwork final : public AdsSdk {
   std::vector<AdHandle> destroyed;
 
  private:
-  AdHandle Next() { return AdHandle{SlotId{next_++, 1}}; }
+  AdHandle Next() { return AdHandle(next_++, 1); }
   void DestroyAd(AdHandle ad) override { destroyed.push_back(ad); }
   uint32_t next_ = 0;
 };

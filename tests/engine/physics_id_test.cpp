@@ -32,7 +32,7 @@ TEST_F(PhysicsTest, StaleColliderIdIsCaughtOnceItsSlotIsReused) {
   const ColliderId stale = Sphere(first, 1.0f).WorldId();
   scene_.DestroyImmediate(first);
   const ColliderId fresh = Sphere(Make("second", Vec3(0.0f)), 1.0f).WorldId();
-  ASSERT_EQ(fresh.index, stale.index);  // the slot was reused...
+  ASSERT_EQ(fresh.Index(), stale.Index());  // the slot was reused...
   EXPECT_NE(fresh, stale);              // ...under a new generation
 
   world_.Remove(stale);  // must not take the newcomer out
@@ -49,7 +49,7 @@ TEST_F(PhysicsTest, StaleBodyIdIsCaughtOnceItsSlotIsReused) {
   scene_.DestroyImmediate(first);
   GameObject& second = Make("second", Vec3(0, 10, 0));
   const BodyId fresh = Body(second).WorldId();
-  ASSERT_EQ(fresh.index, stale.index);
+  ASSERT_EQ(fresh.Index(), stale.Index());
   EXPECT_NE(fresh, stale);
 
   world_.Remove(stale);

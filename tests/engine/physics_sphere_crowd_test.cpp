@@ -110,8 +110,8 @@ TEST_P(SphereCrowdTest, ReportsExactlyThePairsThatBeganTouching) {
     std::set<Pair> reported;
     for (const PairRecord& pair : entering) {
       ASSERT_LT(pair.first_serial, pair.second_serial) << c.label << ", step " << step;
-      EXPECT_EQ(pair.first.index, pair.first_serial);
-      EXPECT_EQ(pair.second.index, pair.second_serial);
+      EXPECT_EQ(pair.first.Index(), pair.first_serial);
+      EXPECT_EQ(pair.second.Index(), pair.second_serial);
       ASSERT_TRUE(reported.insert({pair.first_serial, pair.second_serial}).second)
           << c.label << ": pair " << pair.first_serial << "-" << pair.second_serial << " twice in step " << step;
     }

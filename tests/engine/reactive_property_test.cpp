@@ -92,14 +92,14 @@ TEST(ReactivePropertyTest, UnsubscribedObserverHearsNothingMore) {
   const ObserverId a = property.Subscribe([&order](const int&) { order.push_back('a'); });
   const ObserverId b = property.Subscribe([&order](const int&) { order.push_back('b'); });
   property.Subscribe([&order](const int&) { order.push_back('c'); });
-  EXPECT_TRUE(a.Valid());
+  EXPECT_FALSE(a.IsNone());
   EXPECT_NE(a, b);
   order.clear();
 
   property.Unsubscribe(b);
   property.Unsubscribe(b);             // again
   property.Unsubscribe(ObserverId{});  // none
-  property.Unsubscribe(ObserverId{9999});
+  property.Unsubscribe(ObserverId(9999, 0));
   EXPECT_EQ(property.ObserverCount(), 2u);
   property.SetValue(1);
   EXPECT_EQ(order, "ac");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/fuzz/fuzz_session.h"
 #include "tests/fuzz/fuzz_temp_dir.h"

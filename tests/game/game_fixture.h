@@ -11,8 +11,11 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/session.h"
 #include "engine/prefs/prefs_store.h"
+#include "engine/scene/scene.h"
 #include "game/core/ManagerScript.h"
 #include "game/dolphin/DolphinScript.h"
 #include "game/localisation/LocalizeScript.h"

@@ -16,6 +16,7 @@
 #include <map>
 
 #include "engine/render/renderer.h"
+#include "engine/platform/device_bridge.h"
 #include "game/ui/PhotoScript.h"
 #include "engine/ui/image.h"
 #include "tests/game/game_fixture.h"

@@ -248,7 +248,7 @@ TEST_P(ThroughTheRing, StartsTheFetchOnceAndTheNextToyMissesTheHiddenRing) {
   EXPECT_EQ(Successes(), 1);
   const auto& played = Game().Audio().History().back();
   EXPECT_EQ(played.source, "TargetPoint");
-  const SlotId fetch = Dolphin().sequence.Id();
+  const TweenId fetch = Dolphin().sequence.Id();
 
   ThrowAt(ring);  // while the dolphin fetches: the ring stays hidden
   ToyScript* second = Toys().back();

@@ -47,7 +47,8 @@ GLuint Compile(GLenum stage, std::initializer_list<const char*> pieces, std::str
 
 const char* ShaderHeader() {
   return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                               : "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n";
+                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                 "precision highp sampler2D;\n";
 }
 
 GlProgram::~GlProgram() {

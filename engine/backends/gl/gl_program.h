@@ -11,7 +11,8 @@
 namespace lagoon {
 
 // The version line every shader starts with: GLSL 3.30 core, or ES 3.00 where that is the
-// context (the shaders keep to what both have).
+// context (the shaders keep to what both have), with high precision throughout, as desktop
+// GL has it: a phone's medium floats would band the sky and its medium ints misplace pixels.
 const char* ShaderHeader();
 
 class GlProgram {

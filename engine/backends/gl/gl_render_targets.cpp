@@ -107,8 +107,16 @@ Result<Texture> GlRenderer::ReadActiveTarget(PixelFormat format) {
   Texture picture = Texture::Blank(width, height, format);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, OutputFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, format == PixelFormat::Rgba32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
-               picture.pixels.data());
+  if (format == PixelFormat::Rgba32 || desktop_gl_) {
+    glReadPixels(0, 0, width, height, format == PixelFormat::Rgba32 ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
+  } else {
+    // ES reads colour only as RGBA bytes (GL_RGB is an error there): read those, drop alpha.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    read_rgba_.resize(count * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read_rgba_.data());
+    for (size_t i = 0; i < count; ++i) std::memcpy(&picture.pixels[i * 3], &read_rgba_[i * 4], 3);
+  }
   // GL reads bottom-up; textures keep the top row first.
   FlipRows(picture.pixels.data(), static_cast<size_t>(width) * static_cast<size_t>(picture.Channels()), height, row_);
   return picture;

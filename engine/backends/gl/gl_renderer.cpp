@@ -11,6 +11,7 @@
 #include "engine/base/log.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/backends/gl/lighting.h"
 #include "engine/backends/gl/shader_sources.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/mesh/mesh_library.h"
@@ -18,8 +19,6 @@
 #include "engine/scene/scene.h"
 
 namespace lagoon {
-
-namespace {
 
 // The Frame uniform block, std140: mat4s and vec4s only, so no padding surprises.
 struct FrameBlock {
@@ -36,12 +35,12 @@ struct FrameBlock {
   Vec4 sky_horizon{0.0f};
 };
 
+namespace {
+
 constexpr size_t kMaxParticles = 1024;
 static_assert(offsetof(ParticleInstance, size) == offsetof(ParticleInstance, position) + sizeof(Vec3),
               "the particle shader reads position and size as one vec4");
 constexpr int kDefaultSamples = 4;  // smooth edges on the models on a GPU; more costs more than it shows
-const Vec3 kSkyTop(0.18f, 0.45f, 0.85f);
-const Vec3 kSkyHorizon(0.72f, 0.86f, 0.95f);
 
 }  // namespace
 
@@ -63,6 +62,7 @@ GlRenderer::~GlRenderer() {
 Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibrary& meshes, Log& log) {
   log_ = &log;
   const bool desktop = epoxy_is_desktop_gl();
+  desktop_gl_ = desktop;
   const int version = epoxy_gl_version();
   if ((desktop && version < 33) || (!desktop && version < 30)) {
     return Fail("OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
@@ -70,18 +70,9 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   }
   const char* header = ShaderHeader();
   using namespace gl_shaders;
-  if (Status built = lit_.Build("lit", {header, kFrameBlock, kMeshVertex}, {header, kFrameBlock, kLitFragment});
-      !built) {
-    return built;
-  }
-  if (Status built = water_.Build("water", {header, kFrameBlock, kWaterVertex},
-                                  {header, kFrameBlock, kSceneDepth, kWaterFragment});
-      !built) {
-    return built;
-  }
-  if (Status built = sky_.Build("sky", {header, kFrameBlock, kSkyVertex}, {header, kFrameBlock, kSkyFragment}); !built) {
-    return built;
-  }
+  if (Status built = opaque_.Init(); !built) return built;
+  if (Status built = water_.Init(); !built) return built;
+  if (Status built = sky_.Init(); !built) return built;
   if (Status built = particles_.Build("particles", {header, kFrameBlock, kParticleVertex},
                                       {header, kFrameBlock, kSceneDepth, kParticleFragment});
       !built) {
@@ -91,8 +82,6 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   if (Status built = edges_.Init(); !built) return built;
   if (Status built = copy_.Build("copy", {header, kFullScreenVertex}, {header, kCopyFragment}); !built) return built;
   copy_origin_ = copy_.Uniform("u_origin");
-  water_model_ = water_.Uniform("u_model");
-  water_color_ = water_.Uniform("u_color");
 
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples_);
   const auto* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -126,12 +115,11 @@ Status GlRenderer::Init(const std::filesystem::path& assets_dir, const MeshLibra
   instances_.resize(kMaxParticles);
 
   if (Status built = meshes_.Upload(meshes); !built) return built;
-  opaque_.reserve(64);
+  opaque_items_.reserve(64);
   water_items_.reserve(8);
   particle_items_.reserve(32);
   tracks_.reserve(32);
   sprite_items_.reserve(16);
-  mesh_instances_.reserve(64);
   if (Status ui = ui_.Init(assets_dir, log); !ui) return ui;
   if (Status sprites = world_sprites_.Init(); !sprites) return sprites;
   // Every program is built: the driver may drop what it keeps for compiling more (the
@@ -251,7 +239,7 @@ void GlRenderer::Collect(GameObject& object, double now) {
       } else {
         const Mat4 model = DrawnModel(*renderer, object.LocalToWorld());
         const uint32_t level = meshes_.PickLevel(mesh, model, view_, fov_degrees_, static_cast<float>(height_));
-        opaque_.push_back({renderer, mesh, level, model});
+        opaque_items_.push_back({renderer, mesh, level, model});
       }
     } else if (const auto* system = dynamic_cast<const ParticleSystem*>(component.get())) {
       const auto* look = object.GetComponent<ParticleLook>();
@@ -271,81 +259,33 @@ void GlRenderer::Collect(GameObject& object, double now) {
   for (GameObject* child : object.Children()) Collect(*child, now);
 }
 
-// The sky after the whole meshes, behind them through the depth test, so that it shades only
-// the pixels they leave; those fading out are blended over it afterwards.
-void GlRenderer::DrawSky() {
-  glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the cleared depth is
-  glDepthMask(GL_FALSE);
-  glUseProgram(sky_.Id());
-  glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++draw_calls_;
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
+namespace {
+
+// What every shader reads of this frame: the camera, the light, the sky, the clock.
+FrameBlock MakeFrameBlock(const Camera& camera, const PlayFrame& frame, int width, int height, double now,
+                          float water_height) {
+  FrameBlock block;
+  block.view = camera.ViewMatrix();
+  // The camera is fitted to the frame; beside it the same view goes on wider at the same
+  // scale, so the frame's part of the picture is exactly the camera's.
+  Mat4 projection = camera.ProjectionMatrix();
+  projection[0][0] *= static_cast<float>(frame.width) / static_cast<float>(width);
+  projection[1][1] *= static_cast<float>(frame.height) / static_cast<float>(height);
+  block.view_proj = projection * block.view;
+  block.inv_view_proj = glm::inverse(block.view_proj);
+  block.light_dir = Vec4(glm::normalize(lighting::kTowardsSun), 0.0f);
+  block.light_color = lighting::kSunColor;
+  block.ambient = lighting::kAmbient;
+  block.camera_pos = Vec4(camera.Owner().Position(), 1.0f);
+  block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera.near_clip, 1e-6f),
+                      std::max(camera.far_clip, std::max(camera.near_clip, 1e-6f) * 2.0f), water_height);
+  block.viewport = Vec4(static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f);
+  block.sky_top = Vec4(lighting::kSkyTop, 1.0f);
+  block.sky_horizon = Vec4(lighting::kSkyHorizon, 1.0f);
+  return block;
 }
 
-// The opaque items in one call per mesh and level: sorted so that each run shares both, in
-// scene order within a run. Whole meshes first, then the sky behind them; then those fading
-// out, blended over both and hiding nothing.
-void GlRenderer::DrawOpaque(const Mat4& view_proj) {
-  // NaN and zero opacity draw nothing; the rest sort into whole, then fading.
-  std::erase_if(opaque_, [](const DrawItem& item) { return !(item.renderer->alpha > 0.0f); });
-  const auto faded = std::stable_partition(opaque_.begin(), opaque_.end(),
-                                           [](const DrawItem& item) { return item.renderer->alpha >= 1.0f; });
-  const size_t whole = static_cast<size_t>(faded - opaque_.begin());
-  auto by_mesh = [](const DrawItem& a, const DrawItem& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.level < b.level;
-  };
-  std::stable_sort(opaque_.begin(), faded, by_mesh);
-  std::stable_sort(faded, opaque_.end(), by_mesh);
-  mesh_instances_.clear();
-  for (const DrawItem& item : opaque_) {
-    const MeshRenderer& r = *item.renderer;
-    const MeshDeform& d = r.deform;
-    MeshInstance& instance = mesh_instances_.emplace_back();
-    instance.model = item.model;
-    instance.deform_wave = Vec4(d.wave_amplitude, r.wave_phase, glm::radians(d.roll), glm::radians(d.pitch));
-    instance.deform_bend = Vec4(glm::radians(d.bend), d.hinge_open, d.bob, 0.0f);
-    instance.deform_span = Vec4(meshes_.ZBack(item.mesh), meshes_.ZFront(item.mesh),
-                                r.Material() == MeshMaterial::Unlit ? 1.0f : 0.0f, 0.0f);
-    instance.tint = Vec4(r.color, std::min(r.alpha, 1.0f));
-  }
-  meshes_.UploadInstances(mesh_instances_);
-  // Which way an object's outside winds on the screen: as GL takes front faces when the
-  // camera and its transform together do not mirror it (a right-handed projection's 3x3
-  // part has a negative determinant), the other way when they do.
-  auto winding = [&view_proj](const DrawItem& item) {
-    const float turn = glm::determinant(glm::mat3(view_proj) * glm::mat3(item.model));
-    return turn < 0.0f ? Sides::Outside : (turn > 0.0f ? Sides::OutsideMirrored : Sides::Both);
-  };
-  auto draw_runs = [&](size_t begin, size_t end_of_all, bool whole_objects) {
-    for (size_t first = begin; first < end_of_all;) {
-      size_t end = first + 1;
-      while (end < end_of_all && opaque_[end].mesh == opaque_[first].mesh && opaque_[end].level == opaque_[first].level) {
-        ++end;
-      }
-      // Whole objects hide their own far side; those fading out show it through the front.
-      Sides sides = whole_objects ? winding(opaque_[first]) : Sides::Both;
-      for (size_t i = first + 1; i < end && sides != Sides::Both; ++i) {
-        if (winding(opaque_[i]) != sides) sides = Sides::Both;
-      }
-      triangles_ += meshes_.DrawInstances(opaque_[first].mesh, opaque_[first].level, first, end - first, sides);
-      ++draw_calls_;
-      first = end;
-    }
-  };
-  draw_runs(0, whole, true);
-  DrawSky();
-  if (whole < opaque_.size()) {
-    glUseProgram(lit_.Id());
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glDepthMask(GL_FALSE);
-    draw_runs(whole, opaque_.size(), false);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-}
+}  // namespace
 
 void GlRenderer::Render(Scene& scene) {
   draw_calls_ = 0;
@@ -361,7 +301,7 @@ void GlRenderer::Render(Scene& scene) {
     fov_degrees_ = camera->field_of_view;
   }
 
-  opaque_.clear();
+  opaque_items_.clear();
   water_items_.clear();
   particle_items_.clear();
   sprite_items_.clear();
@@ -380,100 +320,17 @@ void GlRenderer::Render(Scene& scene) {
   const bool offscreen = EnsureTarget(width_, height_);
   if (camera == nullptr || !offscreen) {
     if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
-    glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1.0f);
+    glClearColor(lighting::kSkyHorizon.x, lighting::kSkyHorizon.y, lighting::kSkyHorizon.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
-    FrameBlock block;
-    block.view = camera->ViewMatrix();
-    // The camera is fitted to the frame; beside it the same view goes on wider at the same
-    // scale, so the frame's part of the picture is exactly the camera's.
-    Mat4 projection = camera->ProjectionMatrix();
-    projection[0][0] *= static_cast<float>(frame.width) / static_cast<float>(width_);
-    projection[1][1] *= static_cast<float>(frame.height) / static_cast<float>(height_);
-    block.view_proj = projection * block.view;
-    block.inv_view_proj = glm::inverse(block.view_proj);
-    block.light_dir = Vec4(glm::normalize(Vec3(0.35f, 0.85f, -0.4f)), 0.0f);
-    block.light_color = Vec4(0.85f, 0.82f, 0.76f, 1.0f);
-    block.ambient = Vec4(0.38f, 0.43f, 0.5f, 1.0f);
-    block.camera_pos = Vec4(camera->Owner().Position(), 1.0f);
-    block.params = Vec4(static_cast<float>(std::fmod(now, 3600.0)), std::max(camera->near_clip, 1e-6f),
-                        std::max(camera->far_clip, std::max(camera->near_clip, 1e-6f) * 2.0f),
-                        water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y);
-    block.viewport = Vec4(static_cast<float>(width_), static_cast<float>(height_), 0.0f, 0.0f);
-    block.sky_top = Vec4(kSkyTop, 1.0f);
-    block.sky_horizon = Vec4(kSkyHorizon, 1.0f);
-    glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
-
-    // Opaque pass, with the sky, into the target whose depth the water reads (multisampled,
-    // then resolved). Every pixel gets a mesh or the sky, so only the depth is cleared.
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaa_fbo_ : fbo_);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glUseProgram(lit_.Id());
-    DrawOpaque(block.view_proj);
-    if (samples_ > 0) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-      glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
-                        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-
-    // Water and particles go on the same picture through a target without the depth
-    // attachment, so they can read the depth as a texture.
-    glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, depth_texture_);
-    if (!water_items_.empty()) {
-      glUseProgram(water_.Id());
-      for (const DrawItem& item : water_items_) {
-        const Vec4 color(item.renderer->color, std::clamp(item.renderer->alpha, 0.0f, 1.0f));
-        glUniform4fv(water_color_, 1, &color[0]);
-        glUniformMatrix4fv(water_model_, 1, GL_FALSE, &item.model[0][0]);
-        triangles_ += meshes_.DrawOnce(item.mesh, item.model, block.view_proj, gl_shaders::kWaterWaveReach);
-        ++draw_calls_;
-      }
-    }
-    DrawParticles();
-    // Back in the target with the depth attachment: the opaque scene hides what is behind
-    // it, and the sprites, which write no depth, do not hide each other.
-    if (!sprite_items_.empty()) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-      world_sprites_.Draw(sprite_items_, ui_.Atlas(), block.view, draw_calls_);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDepthMask(GL_TRUE);
+    const float water_height = water_items_.empty() ? -1e6f : water_items_.front().renderer->Owner().Position().y;
+    DrawScene(MakeFrameBlock(*camera, frame, width_, height_, now, water_height));
   }
   glBindVertexArray(0);
   glUseProgram(0);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
-  if (offscreen) {
-    // Onto the output, smoothed where nothing multisampled it. Like a blit, this presents the
-    // picture and is no draw of the scene, so it is not counted.
-    glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
-    glViewport(0, 0, width_, height_);
-    if (SmoothsEdges()) {
-      edges_.Draw(color_texture_, width_, height_);
-    } else {
-      glUseProgram(copy_.Id());
-      glUniform2i(copy_origin_, 0, 0);
-      glBindTexture(GL_TEXTURE_2D, color_texture_);
-      glBindVertexArray(empty_vao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      glBindTexture(GL_TEXTURE_2D, 0);
-      glBindVertexArray(0);
-      glUseProgram(0);
-    }
-  }
+  if (offscreen) PresentScene();
   if (draw_ui_) {
     // Drawn after the smoothing, so text and icons stay sharp.
     int ui_draw_calls = 0;
@@ -485,6 +342,62 @@ void GlRenderer::Render(Scene& scene) {
   }
   glViewport(0, 0, width_, height_);
   if (active_ == RenderTargetId::Window) has_frame_ = true;
+}
+
+void GlRenderer::DrawScene(const FrameBlock& block) {
+  glBindBuffer(GL_UNIFORM_BUFFER, frame_ubo_);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, frame_ubo_);
+
+  // Opaque pass, with the sky, into the target whose depth the water reads (multisampled,
+  // then resolved).
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? msaa_fbo_ : fbo_);
+  opaque_.Draw(opaque_items_, meshes_, block.view_proj, sky_, draw_calls_, triangles_);
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+
+  // Water and particles go on the same picture through a target without the depth
+  // attachment, so they can read the depth as a texture.
+  glBindFramebuffer(GL_FRAMEBUFFER, overlay_fbo_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, depth_texture_);
+  water_.Draw(water_items_, meshes_, block.view_proj, draw_calls_, triangles_);
+  DrawParticles();
+  // Back in the target with the depth attachment: the opaque scene hides what is behind
+  // it, and the sprites, which write no depth, do not hide each other.
+  if (!sprite_items_.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    world_sprites_.Draw(sprite_items_, ui_.Atlas(), block.view, draw_calls_);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+}
+
+// Onto the output, smoothed where nothing multisampled it. Like a blit, this presents the
+// picture and is no draw of the scene, so it is not counted.
+void GlRenderer::PresentScene() {
+  glBindFramebuffer(GL_FRAMEBUFFER, OutputFramebuffer());
+  glViewport(0, 0, width_, height_);
+  if (SmoothsEdges()) {
+    edges_.Draw(color_texture_, width_, height_);
+    return;
+  }
+  glUseProgram(copy_.Id());
+  glUniform2i(copy_origin_, 0, 0);
+  glBindTexture(GL_TEXTURE_2D, color_texture_);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
+  glUseProgram(0);
 }
 
 void GlRenderer::DrawParticles() {

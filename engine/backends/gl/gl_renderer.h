@@ -1,7 +1,7 @@
-// GlRenderer: the OpenGL 3.3 core backend. A frame: sky and opaque meshes (one instanced call
-// per mesh and level of detail, see GlMeshStore) into an offscreen target whose depth is a
-// texture; then the water and the particles on top, both shaded by
-// how much scene lies behind them; the world sprites over those, depth-tested against the
+// GlRenderer: the OpenGL backend, on a 3.3 core or an ES 3.0 context. A frame: sky and
+// opaque meshes (one instanced call per mesh and level of detail, see GlMeshStore) into an
+// offscreen target whose depth is a texture; then the water and the particles on top, both
+// shaded by how much scene lies behind them; the world sprites over those, depth-tested against the
 // opaque meshes; the picture is copied to the window (its edges smoothed there when nothing
 // multisamples them); then the UI, in the play frame.
 #pragma once
@@ -19,8 +19,11 @@
 #include "engine/backends/gl/edge_smooth_pass.h"
 #include "engine/backends/gl/gl_program.h"
 #include "engine/backends/gl/mesh_store.h"
+#include "engine/backends/gl/opaque_pass.h"
 #include "engine/backends/gl/particle_sim.h"
+#include "engine/backends/gl/sky_pass.h"
 #include "engine/backends/gl/ui_pass.h"
+#include "engine/backends/gl/water_pass.h"
 #include "engine/backends/gl/world_sprite_pass.h"
 #include "engine/base/vec.h"
 #include "engine/render/renderer.h"
@@ -33,6 +36,7 @@ class MeshLibrary;
 class MeshRenderer;
 class ParticleLook;
 class SpriteRenderer;
+struct FrameBlock;
 
 class GlRenderer final : public Renderer {
  public:
@@ -62,12 +66,6 @@ class GlRenderer final : public Renderer {
   Result<Texture> ReadActiveTarget(PixelFormat format) override;
 
  private:
-  struct DrawItem {
-    const MeshRenderer* renderer = nullptr;
-    int mesh = -1;       // in meshes_
-    uint32_t level = 0;  // of detail, 0 full
-    Mat4 model{1.0f};
-  };
   struct ParticleTrack {
     ObjectId id;
     double started = 0.0;
@@ -91,8 +89,8 @@ class GlRenderer final : public Renderer {
   PlayFrame ActiveFrame() const;  // the frame set, or all of the drawable
   bool EnsureTarget(int width, int height);
   void Collect(GameObject& object, double now);
-  void DrawOpaque(const Mat4& view_proj);
-  void DrawSky();
+  void DrawScene(const FrameBlock& block);  // the scene's passes into the offscreen target
+  void PresentScene();                      // the offscreen picture onto the output
   void DrawParticles();
 
   Log* log_ = nullptr;
@@ -111,9 +109,11 @@ class GlRenderer final : public Renderer {
   bool has_frame_ = false;
   uint64_t frame_ = 0;
 
-  GlProgram lit_, water_, sky_, particles_, copy_;
+  OpaquePass opaque_;
+  SkyPass sky_;
+  WaterPass water_;
+  GlProgram particles_, copy_;
   GLint copy_origin_ = -1;
-  GLint water_model_ = -1, water_color_ = -1;
   GLuint frame_ubo_ = 0;
   GLuint empty_vao_ = 0;  // for the generated full-screen triangle
   GLuint fbo_ = 0, overlay_fbo_ = 0, color_texture_ = 0, depth_texture_ = 0;
@@ -122,12 +122,12 @@ class GlRenderer final : public Renderer {
   int samples_ = 0;
   int max_samples_ = 0;       // what the driver offers
   bool software_gl_ = false;  // a CPU rasteriser, where multisampling triples a frame's cost
+  bool desktop_gl_ = true;    // false on an ES context
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
 
   GlMeshStore meshes_;
-  std::vector<DrawItem> opaque_, water_items_;
-  std::vector<MeshInstance> mesh_instances_;  // the opaque items' attributes, in draw order
+  std::vector<DrawItem> opaque_items_, water_items_;
   Mat4 view_{1.0f};                           // this frame's camera, for picking levels
   float fov_degrees_ = 60.0f;
   std::vector<ParticleItem> particle_items_;
@@ -136,6 +136,7 @@ class GlRenderer final : public Renderer {
   std::vector<ParticleInstance> instances_;
   std::vector<std::string> warned_meshes_;  // unknown mesh names already logged
   std::vector<uint8_t> row_;                // scratch for flipping read-back rows
+  std::vector<uint8_t> read_rgba_;          // scratch for reading RGB pixels where GL reads only RGBA
   std::vector<OffscreenTarget> targets_;
   RenderTargetId active_ = RenderTargetId::Window;
   uint32_t next_target_ = 1;

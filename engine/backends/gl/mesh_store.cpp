@@ -47,6 +47,7 @@ GlMeshStore::~GlMeshStore() {
 }
 
 Status GlMeshStore::Upload(const MeshLibrary& library) {
+  multi_draw_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
   glGenBuffers(1, &instance_vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   instance_capacity_ = kStartInstances * sizeof(MeshInstance);
@@ -210,9 +211,14 @@ int64_t GlMeshStore::DrawOnce(int index, const Mat4& model, const Mat4& view_pro
     range_offsets_.push_back(reinterpret_cast<const void*>(static_cast<size_t>(range.first) * sizeof(uint32_t)));
     triangles += range.count / 3;
   }
-  if (!visible_.empty()) {
+  if (visible_.empty()) return triangles;
+  if (multi_draw_) {
     glMultiDrawElements(GL_TRIANGLES, range_counts_.data(), GL_UNSIGNED_INT, range_offsets_.data(),
                         static_cast<GLsizei>(visible_.size()));
+  } else {
+    for (size_t i = 0; i < visible_.size(); ++i) {
+      glDrawElements(GL_TRIANGLES, range_counts_[i], GL_UNSIGNED_INT, range_offsets_[i]);
+    }
   }
   return triangles;
 }

@@ -105,6 +105,7 @@ class GlMeshStore {
   std::vector<const void*> range_offsets_;
   GLuint instance_vbo_ = 0;
   size_t instance_capacity_ = 0;  // bytes
+  bool multi_draw_ = true;        // glMultiDrawElements is there: desktop GL, or ES with the extension
 };
 
 }  // namespace lagoon

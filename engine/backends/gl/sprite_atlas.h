@@ -82,7 +82,6 @@ class SpriteAtlas {
   // gives a plain white texel; so does a file that cannot be loaded, logged once.
   SpriteRef Find(std::string_view name);
   SpriteRef White() const;
-  int PageCount() const { return static_cast<int>(pages_.size()); }
   // Changes whenever a page's texture is replaced by a larger one, which moves the texture
   // coordinates of every sprite on it: a SpriteRef found before a change is stale after it.
   uint64_t Layout() const { return layout_; }

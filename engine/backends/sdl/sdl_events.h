@@ -23,7 +23,6 @@ class SdlEventTranslator {
  public:
   // What `event` means to the game, if anything.
   std::optional<AppEvent> Translate(const SDL_Event& event, const WindowMetrics& metrics);
-  bool Focused() const { return focused_; }
   // Forgets a held mouse button or finger (the window lost focus while it was down and may
   // never see it lifted); true when one was held, so the game's touch must be cancelled.
   bool CancelPointer();

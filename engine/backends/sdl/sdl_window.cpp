@@ -1,8 +1,11 @@
-// The SDL2 window and its OpenGL context: opening, events, presenting, fullscreen, PNGs.
+// The SDL2 window and its OpenGL (or OpenGL ES) context: opening, events, presenting,
+// fullscreen, PNGs.
 #include "engine/backends/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@ class SdlWindow final : public Window {
  public:
   ~SdlWindow() override;
   bool Open(const WindowSettings& settings, std::string& error);
+  const std::string& Context() const { return context_name_; }
 
   std::optional<AppEvent> PollEvent() override;
   bool WaitEvent(int timeout_ms) override { return SDL_WaitEventTimeout(nullptr, timeout_ms) != 0; }
@@ -38,6 +42,7 @@ class SdlWindow final : public Window {
   SDL_GLContext context_ = nullptr;
   SdlEventTranslator translator_;
   bool vsync_ = false;
+  std::string context_name_;
 };
 
 SdlWindow::~SdlWindow() {
@@ -53,9 +58,16 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
+  const bool es = settings.gl == GlFlavour::Es;
+  const char* wanted = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+  if (es) {
+    // X11 gives ES contexts through EGL; GLX would need an extension not every driver has.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -69,15 +81,23 @@ bool SdlWindow::Open(const WindowSettings& settings, std::string& error) {
   }
   window_ = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (window_ == nullptr) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = std::string("cannot open the window (") + wanted + "): " + SDL_GetError();
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + wanted + " context: " + SDL_GetError();
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  // A driver may hand over another kind than asked for; the shaders are chosen by what came.
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  context_name_ = version != nullptr ? version : "";
+  if (version == nullptr || epoxy_is_desktop_gl() == es) {
+    error = std::string("asked for an ") + wanted + " context, the driver gave " +
+            (version != nullptr ? "\"" + context_name_ + "\"" : "none that answers");
+    return false;
+  }
   // Without vsync the window loop paces the frames itself.
   vsync_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
   if (!vsync_) SDL_GL_SetSwapInterval(0);
@@ -158,6 +178,7 @@ SdlWindowOpening OpenSdlWindow(const WindowSettings& settings) {
     opening.failure = WindowFailure::Refused;
     return opening;
   }
+  opening.context = window->Context();
   opening.window = std::move(window);
   return opening;
 }

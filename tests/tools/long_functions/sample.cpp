@@ -1,0 +1,216 @@
+// A fixture for tools/long_functions.py: Long runs 101 lines, Exactly 100, and the braces
+// in strings, characters, comments and raw strings must not end either early.
+#include <string>
+
+int Long(int x) {
+  const std::string closing = "}}}";  // } in a comment
+  const char brace = '}';
+  const char* raw = R"(}})";
+  const int big = 1'000'000;
+  auto twice = [](int y) { return 2 * y; };
+  struct Local {
+    int Get() const { return 1; }
+  };
+  /* } */
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  return x + twice(big) + brace + closing.size() + Local().Get() + raw[0];
+}
+
+int Exactly(int x) {
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  x += 1;
+  return x;
+}
+
+class Short {
+ public:
+  int Value() const {
+    return value_ > 0 ? value_ : '{';
+  }
+
+ private:
+  int value_ = 0;
+};
