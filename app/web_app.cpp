@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
+// The page's script (web/lagoon-page.js) copies the data folder to IndexedDB when told.
+EM_JS(void, PageSaved, (), { if (Module.lagoonSaved) Module.lagoonSaved(); });
+EM_JS(void, PageEnded, (int code), { if (Module.lagoonEnded) Module.lagoonEnded(code); });
+
 // What the page's frames use until the game ends.
 struct PageGame {
   Options options;
@@ -53,7 +57,9 @@ std::optional<int> RunWindowed(const Options& options) {
     return kExitFailure;
   }
 
-  auto* game = new PageGame{options, std::move(opening.window), {}, {}};
+  auto* game = new PageGame;
+  game->options = options;
+  game->window = std::move(opening.window);
   WindowBackends& backends = game->backends;
   backends.open_audio = [](const std::filesystem::path& assets_dir, Log& log) {
     return CreateSdlMixerBackend(assets_dir, log);
@@ -69,9 +75,9 @@ std::optional<int> RunWindowed(const Options& options) {
   backends.display_dpi = [] { return SdlDisplayDpi(); };
   backends.device_language = SdlPreferredLanguageCode;
   backends.urls = &game->urls;
-  backends.after_save = [] { EM_ASM({ if (Module.lagoonSaved) Module.lagoonSaved(); }); };
+  backends.after_save = [] { PageSaved(); };
   backends.ended = [game](int code) {
-    EM_ASM({ if (Module.lagoonEnded) Module.lagoonEnded($0); }, code);
+    PageEnded(code);
     delete game;
   };
   return RunWindowLoop(game->options, *game->window, backends);

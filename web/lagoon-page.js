@@ -17,16 +17,26 @@
 
   // The data folder's copy in IndexedDB, written after each save: one write at a time, and a
   // save made meanwhile writes again when it is done.
+  // A copy lists the folder first and reads the files later; a file the game removed in
+  // between (a save's temporary) fails that copy, and the next one, of the folder as it is
+  // then, is tried at once.
   let flushing = false;
   let flushAgain = false;
+  let failedInARow = 0;
   function flush() {
     if (!window.FS || !FS.analyzePath(SAVE_DIR).exists) return;
     if (flushing) { flushAgain = true; return; }
     flushing = true;
     FS.syncfs(false, (error) => {
       flushing = false;
-      if (error) page.errors.push('saving to the browser storage: ' + error);
-      else page.flushes++;
+      if (error) {
+        failedInARow++;
+        if (failedInARow >= 3) page.errors.push('saving to the browser storage: ' + error);
+        else flushAgain = true;
+      } else {
+        failedInARow = 0;
+        page.flushes++;
+      }
       if (flushAgain) { flushAgain = false; flush(); }
     });
   }
@@ -86,10 +96,10 @@
         });
       }
     }],
-    onRuntimeInitialized: () => {
-      status.textContent = '';
-      requestAnimationFrame(() => { page.firstFrameMs = performance.now(); });
-    },
+    onRuntimeInitialized: () => { status.textContent = ''; },
+    // main has loaded the game and handed its frames to the page's animation frames: the
+    // next one draws the first picture (this one is asked for after the game's).
+    postRun: [() => { requestAnimationFrame(() => { page.firstFrameMs = performance.now(); }); }],
     lagoonSaved: () => { page.saves++; flush(); },
     lagoonEnded: (code) => {
       page.code = code;

@@ -38,7 +38,7 @@ PIXEL_TOLERANCE = 24
 # ...and this share of the pixels (edges, sparkles) may differ by more.
 OUTLIER_SHARE = 0.02
 # Both runs draw without multisampling, on the same clock and seed.
-SAME_RUN = ['--msaa', '0', '--seed', '7', '--clock', '2026-05-01T10:00:00']
+SAME_RUN = ['--msaa', '0', '--seed', '7', '--clock', '2026-05-01 10:00:00']
 # A hang guard only: a run that takes longer has stopped.
 RUN_LIMIT_S = 900
 

@@ -20,3 +20,10 @@ inline bool epoxy_has_gl_extension(const char* name) {
   }
   return false;
 }
+
+// Desktop GL's one call for many index ranges, which ES 3.0 lacks; the renderer asks for it
+// only where it is told the extension is there, but it must still compile: one call a range.
+inline void glMultiDrawElements(GLenum mode, const GLsizei* count, GLenum type, const void* const* indices,
+                                GLsizei drawcount) {
+  for (GLsizei i = 0; i < drawcount; ++i) glDrawElements(mode, count[i], type, indices[i]);
+}
