@@ -9,6 +9,15 @@
   const scenario = params.get('scenario');
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
+  // A scenario draws the desktop's 540 x 1170 pixels, whatever the screen's density, so its
+  // pictures and dump can be laid beside the desktop's.
+  if (scenario) {
+    const frame = document.getElementById('frame');
+    const density = window.devicePixelRatio || 1;
+    frame.style.aspectRatio = 'auto';
+    frame.style.width = (540 / density) + 'px';
+    frame.style.height = (1170 / density) + 'px';
+  }
   // What the page tells a test driving it, and a person reading the console.
   const page = window.lagoonPage = {
     ended: false, code: null, saves: 0, flushes: 0, errors: [], firstFrameMs: null, startMs: performance.now(),

@@ -220,7 +220,7 @@ def screenshot_names(scenario_file):
 def run_desktop(desktop, out):
     """The scenario on the desktop build, in a fresh data folder: its pictures and dump."""
     need('xvfb-run')
-    work = os.path.join(out, 'desktop')
+    work = os.path.join(os.path.abspath(out), 'desktop')
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, 'docs'))
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE='1')
@@ -253,7 +253,8 @@ def check_scenario(page, base, desktop_dir, out):
     dump = page.read_file('/out/dump.txt')
     open(os.path.join(page_dir, 'dump.txt'), 'wb').write(dump)
     desktop_dump = open(os.path.join(desktop_dir, 'dump.txt'), 'rb').read()
-    if dump != desktop_dump:
+    # The log names the data folder, which is the page's own: alike once both are named alike.
+    if dump.replace(b'/save/lagoon/', b'DATA/') != desktop_dump.replace(os.path.join(desktop_dir, 'data').encode() + b'/', b'DATA/'):
         problems.append('the state dumps differ: diff %s %s' % (os.path.join(desktop_dir, 'dump.txt'),
                                                                  os.path.join(page_dir, 'dump.txt')))
     for name in screenshot_names(os.path.join(REPO, SCENARIO)):
