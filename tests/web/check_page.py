@@ -223,7 +223,8 @@ def run_desktop(desktop, out):
     work = os.path.join(os.path.abspath(out), 'desktop')
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, 'docs'))
-    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE='1')
+    # Its own cache folder (photo thumbnails), as fresh as the page's.
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE='1', XDG_CACHE_HOME=os.path.join(work, 'cache'))
     started = time.monotonic()
     run = subprocess.run(['xvfb-run', '-a', '-s', '-screen 0 1280x1400x24', os.path.abspath(desktop),
                           '--window', '540x1170', '--fixed-step', '--data-dir', os.path.join(work, 'data'),
@@ -253,8 +254,12 @@ def check_scenario(page, base, desktop_dir, out):
     dump = page.read_file('/out/dump.txt')
     open(os.path.join(page_dir, 'dump.txt'), 'wb').write(dump)
     desktop_dump = open(os.path.join(desktop_dir, 'dump.txt'), 'rb').read()
-    # The log names the data folder, which is the page's own: alike once both are named alike.
-    if dump.replace(b'/save/lagoon/', b'DATA/') != desktop_dump.replace(os.path.join(desktop_dir, 'data').encode() + b'/', b'DATA/'):
+    # The dump names the data and cache folders, which are the page's own: alike once both
+    # are named alike.
+    page_same = dump.replace(b'/save/lagoon/', b'DATA/').replace(b'/home/web_user/.cache/lagoon/', b'CACHE/')
+    desktop_same = desktop_dump.replace(os.path.join(desktop_dir, 'data').encode() + b'/', b'DATA/').replace(
+        os.path.join(desktop_dir, 'cache', 'lagoon').encode() + b'/', b'CACHE/')
+    if page_same != desktop_same:
         problems.append('the state dumps differ: diff %s %s' % (os.path.join(desktop_dir, 'dump.txt'),
                                                                  os.path.join(page_dir, 'dump.txt')))
     for name in screenshot_names(os.path.join(REPO, SCENARIO)):
