@@ -282,7 +282,7 @@ def check_scenario(page, base, desktop_dir, out):
 def check_reload(page, base):
     # The first visit: it plays, and saves whenever the page hides (a save loop, fast).
     page.open(base + 'index.html')
-    page.wait_for('window.lagoonPage && window.lagoonPage.firstFrameMs !== null && Module._lagoon_page_hidden',
+    page.wait_for('!!(window.lagoonPage && window.lagoonPage.firstFrameMs !== null && Module._lagoon_page_hidden)',
                   'its first frame')
     page.eval('window.saveLoop = setInterval(() => { Module._lagoon_page_hidden(1); Module._lagoon_page_hidden(0); }, 1)')
     page.wait_for('window.lagoonPage.flushes >= 5', 'five saves written to IndexedDB')
@@ -297,8 +297,10 @@ def check_reload(page, base):
     if aside:
         fail('after the reload the store was not whole: %s beside it' % aside)
     dump = page.read_file('/out/dump.txt').decode()
-    launches = [line for line in dump.splitlines() if 'AppLaunch' in line]
-    if not launches or not any(ch.isdigit() and ch != '0' for ch in launches[0].split()[-1]):
+    # The first visit counted one launch and saved it; the reloaded page counts its own on top.
+    launches = [line for line in dump.splitlines() if '"TotalAppLaunch"' in line]
+    count = int(''.join(ch for ch in launches[0].split(':')[-1] if ch.isdigit()) or 0) if launches else 0
+    if count < 2:
         fail('after the reload the save did not hold the first visit\'s launch: %s' % launches[:3])
     console = '\n'.join(page.console)
     if 'moved aside' in console or 'cannot read' in console:
