@@ -46,10 +46,11 @@ test_packages=(
 
 # The browser build: Debian's emscripten (acorn for its optimiser), dpkg-dev for `apt-get
 # source` of the libraries it rebuilds, the autotools and gperf some of them need, and headless
-# Chromium with Python's websocket client to drive it for the page's checks.
+# Chromium with Python's websocket client to drive it for the page's checks, with the virtual
+# X server the desktop's run beside it needs.
 web_packages=(
   emscripten node-acorn binaryen dpkg-dev autoconf automake libtool gperf tcl
-  chromium python3 python3-websocket
+  chromium python3 python3-websocket xvfb xauth
 )
 
 # CI: mmdebstrap makes the fresh Debian root that the README's commands are tried on.
