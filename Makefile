@@ -28,7 +28,16 @@ PLAY_TESTS := $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DLAGOON_TESTS=OFF)
 # with GoogleTest built from its sources in the tree; the same tests left out.
 CROSS_LIBCXX_BUILD ?= build-arm64-libcxx
 
-.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 cross-arm64-libcxx clean
+.PHONY: all deps deps-play configure build play test bench fuzz cross-arm64 cross-arm64-libcxx web serve-web test-web clean
+
+# `make web`: the game for the browser in WEB_BUILD/web (scripts/web-deps.sh builds its
+# libraries first, from Debian's source packages, into a cache outside the tree);
+# `make serve-web` serves that folder on 127.0.0.1:WEB_PORT; `make test-web` drives the page in
+# headless Chromium (tests/web): the screenshot scenario beside the desktop's, and the save
+# across a reload.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8765
+WEB_JOBS ?= 8
 
 all: build
 
@@ -89,5 +98,19 @@ cross-arm64-libcxx: deps
 	  || { echo "cross-arm64-libcxx: the tests hold code built for libstdc++" >&2; exit 1; }
 	ctest --test-dir $(CROSS_LIBCXX_BUILD) --output-on-failure -j $(JOBS) --timeout 300 -E '$(CROSS_SKIP)'
 
+web:
+	@prefix=$$(bash scripts/web-deps.sh $(WEB_JOBS)) && \
+	export NODE_PATH=/usr/share/nodejs EM_PKG_CONFIG_PATH=$$prefix/lib/pkgconfig:$$prefix/share/pkgconfig && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$$prefix \
+	  -DCMAKE_PREFIX_PATH=$$prefix -DLAGOON_ICU_DATA=$$(ls $$prefix/share/icu-data/icudt*l.dat) >/dev/null && \
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/web $(WEB_PORT) >/dev/null
+
+test-web: web build
+	/usr/bin/python3 tests/web/check_page.py --page $(WEB_BUILD)/web --desktop $(BUILD)/lagoon --out $(WEB_BUILD)/check
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(CROSS_LIBCXX_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(CROSS_BUILD) $(CROSS_LIBCXX_BUILD) $(WEB_BUILD)

@@ -14,7 +14,12 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/frame_stats.h"
 #include "engine/platform/step_clock.h"
+#include "engine/prefs/prefs_store.h"
 #include "engine/scene/scene.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 namespace lagoon {
 
@@ -46,11 +51,23 @@ class WindowApp {
       : options_(options), window_(window), backends_(backends) {}
   ~WindowApp();
   int Run();
+#if defined(__EMSCRIPTEN__)
+  // The browser's side: the page gets control back after every frame, so the real-time
+  // frames come from its animation frames instead of a loop. Returns the exit code when the
+  // game is over at once (a script without --stay, a failure), else nothing.
+  std::optional<int> RunInPage();
+  // The page was hidden (true) or shown again: the game pauses and saves at once, since a
+  // hidden page gets no frames to do it in.
+  void PageHidden(bool hidden);
+#endif
 
  private:
   bool Open(std::string& error);
   int RunScript();
   void RunRealTime();
+  void StartRealTime();
+  // One real-time frame once it is due; `may_wait` lets a hidden window wait for events.
+  void RealTimeFrame(bool may_wait);
   void WaitForNextFrame();
   void PumpEvents(bool scripted);
   void Apply(const AppEvent& event, bool scripted);
@@ -79,6 +96,9 @@ class WindowApp {
   bool quit_ = false;
   bool presented_ = false;
   std::optional<FramePacer> pacer_;  // real-time play's frame deadlines
+  std::optional<StepClock> clock_;   // real-time play's fixed steps
+  SteadyClock::time_point last_;     // the last real-time frame's start
+  bool hidden_ = false;              // the window showed nothing at the last frame
 };
 
 WindowApp::~WindowApp() {
@@ -126,6 +146,7 @@ bool WindowApp::Open(std::string& error) {
     return false;
   }
   session_ = std::move(*session);
+  if (backends_.after_save) session_->Prefs().SetAfterSave(backends_.after_save);
   // The frame rate is measured against the real clock.
   session_->GetScene().GetServices().real_time = [] { return SecondsSince(kProcessStart); };
   // The window shows the screen the options describe, at the play frame's size.
@@ -321,37 +342,45 @@ int WindowApp::RunScript() {
   return kExitOk;
 }
 
-void WindowApp::RunRealTime() {
-  StepClock clock(Session::kFrameSeconds);
+void WindowApp::StartRealTime() {
+  clock_.emplace(Session::kFrameSeconds);
   FramePacing pacing;
   pacing.refresh_hz = window_.RefreshRate();
   pacing.present_waits = window_.PresentWaits() || options_.fixed_step;
   pacing.idle_fps = options_.idle_fps;
   pacer_.emplace(pacing);
-  SteadyClock::time_point last = SteadyClock::now();
-  bool hidden = false;
+  last_ = SteadyClock::now();
+  hidden_ = false;
+}
+
+void WindowApp::RealTimeFrame(bool may_wait) {
+  if (!window_.Shown()) {
+    // Nothing to show: no frames and no sound until something happens, and no game time
+    // piles up meanwhile.
+    if (!hidden_ && audio_ != nullptr) audio_->SetPaused(true);
+    hidden_ = true;
+    if (may_wait) window_.WaitEvent(kHiddenWaitMs);
+    clock_->Reset();
+    last_ = SteadyClock::now();
+    return;
+  }
+  if (hidden_ && audio_ != nullptr) audio_->SetPaused(false);
+  hidden_ = false;
+  frame_start_ = SteadyClock::now();
+  const double real_seconds = std::chrono::duration<double>(frame_start_ - last_).count();
+  last_ = frame_start_;
+  const int steps = options_.fixed_step ? 1 : clock_->Advance(real_seconds);
+  for (int i = 0; i < steps; ++i) session_->Step();
+  Present();
+  pacer_->FrameDone(session_->Stirred() || pointer_held_, SecondsSince(kProcessStart));
+}
+
+void WindowApp::RunRealTime() {
+  StartRealTime();
   while (!quit_) {
     WaitForNextFrame();
     if (quit_) break;
-    if (!window_.Shown()) {
-      // Nothing to show: no frames and no sound until something happens, and no game time
-      // piles up meanwhile.
-      if (!hidden && audio_ != nullptr) audio_->SetPaused(true);
-      hidden = true;
-      window_.WaitEvent(kHiddenWaitMs);
-      clock.Reset();
-      last = SteadyClock::now();
-      continue;
-    }
-    if (hidden && audio_ != nullptr) audio_->SetPaused(false);
-    hidden = false;
-    frame_start_ = SteadyClock::now();
-    const double real_seconds = std::chrono::duration<double>(frame_start_ - last).count();
-    last = frame_start_;
-    const int steps = options_.fixed_step ? 1 : clock.Advance(real_seconds);
-    for (int i = 0; i < steps; ++i) session_->Step();
-    Present();
-    pacer_->FrameDone(session_->Stirred() || pointer_held_, SecondsSince(kProcessStart));
+    RealTimeFrame(true);
   }
 }
 
@@ -389,11 +418,78 @@ int WindowApp::Run() {
   return code;
 }
 
+#if defined(__EMSCRIPTEN__)
+
+// The game playing in the page, and what to tell when it ends.
+WindowApp* page_app = nullptr;
+std::function<void(int)> page_ended;
+
+void EndInPage(int code) {
+  WindowApp* app = page_app;
+  page_app = nullptr;
+  delete app;  // the last save, and the store folded and closed
+  if (page_ended) page_ended(code);
+}
+
+std::optional<int> WindowApp::RunInPage() {
+  std::string error;
+  if (!Open(error)) {
+    std::fprintf(stderr, "lagoon: %s\n", error.c_str());
+    return bad_assets_ ? kExitUsage : kExitFailure;
+  }
+  if (options_.script) {
+    const int code = RunScript();
+    if (code != kExitOk || !options_.stay || quit_) return code;
+  }
+  StartRealTime();
+  // The page's animation frames from now on; the frame is drawn when it is due.
+  emscripten_set_main_loop_arg(
+      [](void* opaque) {
+        auto* app = static_cast<WindowApp*>(opaque);
+        app->PumpEvents(false);
+        if (!app->quit_ && app->pacer_->NextFrameAt() - SecondsSince(kProcessStart) > 0.002) return;
+        if (!app->quit_) app->RealTimeFrame(false);
+        if (!app->quit_) return;
+        emscripten_cancel_main_loop();
+        if (app->options_.stats) std::fputs(app->stats_.Report().c_str(), stdout);
+        EndInPage(kExitOk);
+      },
+      this, 0, 0);
+  return std::nullopt;
+}
+
+void WindowApp::PageHidden(bool hidden) {
+  if (session_ == nullptr || scripted_) return;
+  if (audio_ != nullptr) audio_->SetPaused(hidden);
+  session_->GetScene().NotifyPause(hidden);
+  if (!hidden) {
+    clock_->Reset();
+    last_ = SteadyClock::now();
+  }
+}
+
+#endif
+
 }  // namespace
 
 int RunWindowLoop(const Options& options, Window& window, const WindowBackends& backends) {
+#if defined(__EMSCRIPTEN__)
+  // Lives on after this returns, while the page's frames play; freed when the game ends.
+  page_ended = backends.ended;
+  page_app = new WindowApp(options, window, backends);
+  if (const std::optional<int> code = page_app->RunInPage()) EndInPage(*code);
+  return kExitOk;
+#else
   WindowApp app(options, window, backends);
   return app.Run();
+#endif
 }
 
 }  // namespace lagoon
+
+#if defined(__EMSCRIPTEN__)
+// Called by the page on visibilitychange and pagehide (web/lagoon-page.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void lagoon_page_hidden(int hidden) {
+  if (lagoon::page_app != nullptr) lagoon::page_app->PageHidden(hidden != 0);
+}
+#endif

@@ -38,10 +38,17 @@ struct WindowBackends {
   // At the end, once the game has saved and its store is closed, the sound device is left for
   // the process's end to close (closing it waits about a tenth of a second for its thread).
   bool quick_exit = false;
+  // The browser: the game plays on after RunWindowLoop returns, in the page's frames; this
+  // runs with the exit code once it has ended and saved.
+  std::function<void(int code)> ended;
+  // Runs after each save of the store (the browser copies the data folder to its storage).
+  std::function<void()> after_save;
 };
 
 // Plays in `window` until it is closed (or the script ends) and returns the exit code. The
-// window must outlive the call: what draws into it goes first.
+// window must outlive the call: what draws into it goes first. In the browser it returns at
+// once with 0 and the game goes on in the page's frames (`window`, `options` and `backends`
+// must live until backends.ended has run).
 int RunWindowLoop(const Options& options, Window& window, const WindowBackends& backends);
 
 }  // namespace lagoon

@@ -3,14 +3,16 @@
 #   scripts/install-deps.sh play   what building and playing the game needs (`make play`)
 #   scripts/install-deps.sh test   that and what the tests, benchmarks, fuzzers and the arm64
 #                                  cross build need (`make test`); the default
-#   scripts/install-deps.sh ci     that and what CI needs besides (.ci/run)
+#   scripts/install-deps.sh web    what the browser build and its checks need (`make web`,
+#                                  `make test-web`): the play set, emscripten, Chromium
+#   scripts/install-deps.sh ci     the test and web sets and what CI needs besides (.ci/run)
 # Safe to run again: when everything is there it only checks and returns.
 set -euo pipefail
 
 set_name=${1:-test}
 case "$set_name" in
-  play|test|ci) ;;
-  *) echo "install-deps: unknown set \"$set_name\" (play, test or ci)" >&2; exit 2 ;;
+  play|test|web|ci) ;;
+  *) echo "install-deps: unknown set \"$set_name\" (play, test, web or ci)" >&2; exit 2 ;;
 esac
 
 # Building and playing: the compiler, the libraries, the UI's two faces (Latin and Japanese,
@@ -42,6 +44,15 @@ test_packages=(
   libgmock-dev:arm64
 )
 
+# The browser build: Debian's emscripten (acorn for its optimiser), dpkg-dev for `apt-get
+# source` of the libraries it rebuilds, the autotools and gperf some of them need, and headless
+# Chromium with Python's websocket client to drive it for the page's checks, with the virtual
+# X server the desktop's run beside it needs.
+web_packages=(
+  emscripten node-acorn binaryen dpkg-dev autoconf automake libtool gperf tcl
+  chromium python3 python3-websocket xvfb xauth
+)
+
 # CI: mmdebstrap makes the fresh Debian root that the README's commands are tried on.
 ci_packages=(mmdebstrap)
 
@@ -53,8 +64,11 @@ libcxx_arm64_packages=(libc++-14-dev:arm64 libc++abi-14-dev:arm64)
 libcxx_arm64_root=/opt/lagoon/arm64-libcxx-14
 
 packages=("${play_packages[@]}")
-[ "$set_name" != play ] && packages+=("${test_packages[@]}")
-[ "$set_name" = ci ] && packages+=("${ci_packages[@]}")
+case "$set_name" in
+  test) packages+=("${test_packages[@]}") ;;
+  web) packages+=("${web_packages[@]}") ;;
+  ci) packages+=("${test_packages[@]}" "${web_packages[@]}" "${ci_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -73,11 +73,16 @@ int CheckThenRename(int dir_fd, const char* from, const char* to) {
   return ::renameat(dir_fd, from, dir_fd, to) == 0 ? 0 : errno;
 }
 
+#if LAGOON_HAVE_RENAMEAT2
 // What an old kernel or a file system says of the no-replace flag it does not know.
 bool NoSuchFlag(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+#endif
 
-// What a file system says of hard links it does not have.
-bool NoHardLinks(int error) { return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+// What a file system says of hard links it does not have (the browser's in-memory one says
+// EMLINK, which a new temporary's single link can mean nowhere else).
+bool NoHardLinks(int error) {
+  return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK;
+}
 
 int RenameNoReplaceAt(int dir_fd, const char* from, const char* to) {
   const NoReplaceRename method = rename_method.load();

@@ -2,11 +2,11 @@
 // sounds played, as JSON.
 #include "engine/data/state_dump.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/base/decimal.h"
+#include "engine/base/number_text.h"
 #include "engine/scene/fields.h"
 
 namespace lagoon {
@@ -62,11 +62,9 @@ class DumpVisitor final : public FieldVisitor {
 Json JsonFloat(float value) {
   if (!std::isfinite(value)) return Json(std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf"));
   if (value == 0.0f) return Json(0.0);  // no "-0" in a dump
-  char buffer[32];
   // The shortest text that reads back as the float, read as a double: 0.1f dumps as 0.1.
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   double shown = static_cast<double>(value);
-  ParseDecimal(std::string_view(buffer, static_cast<size_t>(end - buffer)), shown);
+  ParseDecimal(ShortestText(value), shown);
   return Json(shown);
 }
 

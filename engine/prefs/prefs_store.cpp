@@ -241,6 +241,12 @@ void PrefsStore::DeleteAll() {
 // [SECTION] Saving --------------------------------------------------------------------
 
 Status PrefsStore::Save() {
+  Status saved = SaveChanges();
+  if (saved && after_save_) after_save_();
+  return saved;
+}
+
+Status PrefsStore::SaveChanges() {
   const auto fail = [this](const std::string& reason) -> Status {
     const std::string message = "prefs: cannot save " + file_.string() + ": " + reason;
     log_.Write(message);

@@ -89,6 +89,10 @@ class PrefsStore {
   // save tries again, folding a long log first so that it can find room.
   Status Save();
 
+  // Runs after each save that succeeded (in the browser, the data folder is copied to the
+  // page's lasting storage then); empty: nothing.
+  void SetAfterSave(std::function<void()> after_save) { after_save_ = std::move(after_save); }
+
   // Folds the write-ahead log into the file (at quit, and when the store closes), so the file
   // alone holds every save. A failure is one log line and the Status; the saves stay safe in
   // the log, and SQLite folds it in when the file is next opened.
@@ -116,11 +120,14 @@ class PrefsStore {
   void RememberSideFiles();
   // Folds a log grown past a few pages into the file and cuts it back, without waiting.
   void FoldLogIfLong();
+  // Save() but the hook after it.
+  Status SaveChanges();
 
   std::filesystem::path file_;
   Log& log_;
   sqlite3* db_ = nullptr;
   std::string unavailable_reason_;  // why db_ is null, for Save()'s log line
+  std::function<void()> after_save_;
   std::optional<FileId> file_id_;   // the file db_ has open
   std::optional<FileId> log_id_;    // its log and index, as last seen
   std::optional<FileId> index_id_;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/base/number_text.h"
+
 namespace lagoon::store_sqlite {
 namespace {
 
@@ -17,12 +19,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(bytes));
 }
 
-std::string FloatText(float value) {
-  char buffer[64];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  if (ec != std::errc()) return "nan";
-  return std::string(buffer, end);
-}
+std::string FloatText(float value) { return ShortestText(value); }
 
 std::string IntText(int32_t value) {
   char buffer[16];

@@ -771,5 +771,34 @@ TEST_F(PrefsStoreTest, ReadChangesNothingOnDisk) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// The hook after a save (the browser copies the data folder then) sees the save in the file,
+// and does not run for a save that failed, which would copy a file missing it.
+TEST_F(PrefsStoreTest, AfterSaveHookSeesTheSavedFileAndSkipsFailedSaves) {
+  Log log;
+  auto store = OpenStore(log);
+  std::vector<std::string> seen;
+  store->SetAfterSave([&] {
+    Result<std::vector<PrefsEntry>> entries = PrefsStore::Read(file_);
+    ASSERT_TRUE(entries) << entries.Error();
+    std::string text;
+    for (const PrefsEntry& entry : *entries) text += entry.key + "=" + entry.text + ";";
+    seen.push_back(text);
+  });
+  store->SetInt("FriendPoint", 3);
+  ASSERT_TRUE(store->Save());
+  store->SetInt("FriendPoint", 4);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(seen, (std::vector<std::string>{"FriendPoint=3;", "FriendPoint=4;"}));
+
+  // A folder that is a file: the store works in memory and its saves fail.
+  WriteBytes(dir_ / "not-a-folder", "x");
+  auto unsaved = PrefsStore::Open(dir_ / "not-a-folder" / kPrefsFileName, log);
+  int runs = 0;
+  unsaved->SetAfterSave([&] { ++runs; });
+  unsaved->SetInt("FriendPoint", 5);
+  EXPECT_FALSE(unsaved->Save());
+  EXPECT_EQ(runs, 0);
+}
+
 }  // namespace
 }  // namespace lagoon

@@ -1,0 +1,86 @@
+// The browser's window backends, in place of window_app.cpp: SDL's canvas with its WebGL 2
+// context, the GL renderer on its ES 3.0 path and SDL2_mixer sound. The game plays on in the
+// page's frames after main has returned, so what the loop uses lives on the heap; the data
+// folder is copied to the page's lasting storage after each save (web/lagoon-page.js).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+
+#include "app/window_app.h"
+#include "app/window_loop.h"
+#include "engine/backends/sdl/sdl_asset_files.h"
+#include "engine/backends/sdl/sdl_display.h"
+#include "engine/backends/sdl/sdl_image_codec.h"
+#include "engine/backends/sdl/sdl_locale.h"
+#include "engine/backends/sdl/sdl_mixer_backend.h"
+#include "engine/backends/sdl/sdl_open_url.h"
+#include "engine/backends/sdl/sdl_url_opener.h"
+#include "engine/backends/sdl/sdl_window.h"
+#include "engine/mesh/mesh_library.h"
+#include "engine/render/renderer.h"
+#include "game/game_meshes.h"
+
+namespace lagoon {
+
+namespace {
+
+constexpr int kExitFailure = 1;
+
+// The page's script (web/lagoon-page.js) copies the data folder to IndexedDB when told.
+EM_JS(void, PageSaved, (), { if (Module.lagoonSaved) Module.lagoonSaved(); });
+EM_JS(void, PageEnded, (int code), { if (Module.lagoonEnded) Module.lagoonEnded(code); });
+
+// What the page's frames use until the game ends.
+struct PageGame {
+  Options options;
+  std::unique_ptr<Window> window;
+  WindowBackends backends;
+  SdlUrlOpener urls;
+  // Assets through SDL's I/O, from the page's packed files, as long as the game plays.
+  SdlAssetFiles sdl_assets;
+  ScopedAssetFiles reading_through_sdl{sdl_assets};
+};
+
+}  // namespace
+
+std::optional<int> RunWindowed(const Options& options) {
+  WindowSettings settings;
+  settings.title = "Lagoon";
+  settings.width = options.window_width;
+  settings.height = options.window_height;
+  settings.fullscreen = false;  // the page asks for full screen itself, on a touch
+  settings.gl = GlFlavour::Es;  // WebGL 2 is OpenGL ES 3.0
+  settings.fit_to_display = false;
+  SdlWindowOpening opening = OpenSdlWindow(settings);
+  if (!opening.window) {
+    std::fprintf(stderr, "lagoon: %s\n", opening.error.c_str());
+    return kExitFailure;
+  }
+
+  auto* game = new PageGame;
+  game->options = options;
+  game->window = std::move(opening.window);
+  WindowBackends& backends = game->backends;
+  backends.open_audio = [](const std::filesystem::path& assets_dir, Log& log) {
+    return CreateSdlMixerBackend(assets_dir, log);
+  };
+  backends.create_renderer = [](const std::filesystem::path& assets_dir, Log& log) {
+    MeshLibrary meshes;  // uploaded by the renderer as it starts; needed no longer
+    RegisterEngineMeshes(meshes);
+    RegisterGameMeshes(meshes);
+    return CreateGlRenderer(assets_dir, meshes, log);
+  };
+  backends.create_image_codec = [] { return CreateSdlImageCodec(); };
+  backends.open_url = [](const std::string& url) { return SdlOpenUrl(url); };
+  backends.display_dpi = [] { return SdlDisplayDpi(); };
+  backends.device_language = SdlPreferredLanguageCode;
+  backends.urls = &game->urls;
+  backends.after_save = [] { PageSaved(); };
+  backends.ended = [game](int code) {
+    PageEnded(code);
+    delete game;
+  };
+  return RunWindowLoop(game->options, *game->window, backends);
+}
+
+}  // namespace lagoon
