@@ -42,7 +42,7 @@ Step Load(const std::string& name, int flags, ReadMode mode, Values& loaded) {
       return FromSqlite(db, mode_rc);
     }
   }
-  Step result = QuickCheck(db);
+  Step result = IntegrityCheck(db);
   bool fresh = false;
   if (result.outcome == Outcome::Ok) result = CheckSchema(db, fresh);
   if (result.outcome == Outcome::Ok && !fresh) result = LoadRows(db, loaded);

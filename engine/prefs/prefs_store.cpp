@@ -100,7 +100,7 @@ class PrefsOpener {
     if (const int sync_rc = RunSql(db, tuning.c_str()); sync_rc != SQLITE_OK) return FromSqlite(db, sync_rc);
 
     // The first read also rolls back a save that was cut short, before anything is judged.
-    Step result = QuickCheck(db);
+    Step result = IntegrityCheck(db);
     if (result.outcome != Outcome::Ok) return result;
     bool fresh = false;
     result = CheckSchema(db, fresh);

@@ -76,8 +76,10 @@ Step FromSqlite(sqlite3* db, int rc) {
   return step;
 }
 
-Step QuickCheck(sqlite3* db) {
-  Statement check(db, "PRAGMA quick_check");
+Step IntegrityCheck(sqlite3* db) {
+  // The whole check, not quick_check: that one skips whether each index matches its table, and
+  // a save through a key index that misses rows loses them.
+  Statement check(db, "PRAGMA integrity_check");
   if (check.PrepareResult() != SQLITE_OK) return FromSqlite(db, check.PrepareResult());
   std::string first;
   int rows = 0;

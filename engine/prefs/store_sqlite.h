@@ -71,7 +71,7 @@ class Statement {
 inline int RunSql(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // SQLite's own check of the file; the first read also rolls back a save that was cut short.
-Step QuickCheck(sqlite3* db);
+Step IntegrityCheck(sqlite3* db);
 // An empty database is a first launch (`fresh`); otherwise it must hold exactly our table.
 Step CheckSchema(sqlite3* db, bool& fresh);
 // Every row into `loaded`; a row of the wrong shape makes the file corrupt.

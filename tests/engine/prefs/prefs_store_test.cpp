@@ -368,6 +368,19 @@ TEST_F(PrefsStoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
        [](const fs::path& dir) {
          return DatabaseBytes(dir, std::string(kPrefsTable) + "INSERT INTO prefs VALUES('k', 1, 1e300);");
        }},
+      // The rows whole but the keys' index missing one: a save through that index would drop
+      // rows it cannot see, so the store must not be used as it is.
+      {"key index missing a row",
+       [](const fs::path& dir) {
+         const std::string rows = "INSERT INTO prefs VALUES('a', 0, 1);INSERT INTO prefs VALUES('b', 0, 2);";
+         std::string three = DatabaseBytes(dir, kPrefsTable + rows + "INSERT INTO prefs VALUES('c', 0, 3);");
+         const std::string two = DatabaseBytes(dir, kPrefsTable + rows);
+         // Page 3 (of 4096 bytes) is the index in both: the one without 'c' in the other's place.
+         constexpr size_t kPage = 4096;
+         if (three.size() < 3 * kPage || two.size() < 3 * kPage) return std::string();
+         three.replace(2 * kPage, kPage, two.substr(2 * kPage, kPage));
+         return three;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
