@@ -33,8 +33,8 @@ CROSS_LIBCXX_BUILD ?= build-arm64-libcxx
 # `make web`: the game for the browser in WEB_BUILD/web (scripts/web-deps.sh builds its
 # libraries first, from Debian's source packages, into a cache outside the tree);
 # `make serve-web` serves that folder on 127.0.0.1:WEB_PORT; `make test-web` drives the page in
-# headless Chromium (tests/web): the screenshot scenario beside the desktop's, and the save
-# across a reload.
+# headless Chromium (tests/web): the screenshot scenario beside the desktop's, the save
+# across a reload, offline play, pausing on hiding and the refill across a closed tab.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8765
 WEB_JOBS ?= 8
