@@ -1,12 +1,10 @@
 # Cross-compiling for arm64 with clang and LLVM's C++ library (libc++), as the phone
 # toolchains do: code that builds only with g++ and libstdc++ fails here. The arm64 C library
-# and the other arm64 libraries are Debian's multiarch ones, as in aarch64-linux-gnu.cmake;
+# and the other arm64 libraries are Debian's multiarch ones, as in aarch64-linux-gnu-root.cmake;
 # libc++'s headers and static libraries come from Debian's arm64 packages unpacked into
 # LAGOON_LIBCXX_ROOT (scripts/install-deps.sh), since they cannot be installed beside the
 # machine's own libc++. Used by `make cross-arm64-libcxx`.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/aarch64-linux-gnu-root.cmake)
 set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
@@ -24,14 +22,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-nostdlib++")
 set(CMAKE_CXX_STANDARD_LIBRARIES "${libcxx_lib}/libc++.a ${libcxx_lib}/libc++abi.a -lm -pthread")
 
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu /usr/lib/aarch64-linux-gnu /usr)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake)
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
 # GoogleTest built from Debian's sources with the rest (Debian's arm64 one is for libstdc++).
 set(LAGOON_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, built in the tree")

@@ -1,19 +1,5 @@
 # Cross-compiling for arm64 (the phones' processor) with Debian's cross compiler against
-# Debian's arm64 libraries (multiarch); the programs built run under qemu-user, so ctest and
-# the tests' discovery work as on the build machine. Used by `make cross-arm64`.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+# Debian's arm64 libraries; the programs built run under qemu-user. Used by `make cross-arm64`.
+include(${CMAKE_CURRENT_LIST_DIR}/aarch64-linux-gnu-root.cmake)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-# Libraries and their CMake files only from the arm64 tree; headers that are the same for
-# every architecture (glm, nlohmann-json) from /usr as well.
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu /usr/lib/aarch64-linux-gnu /usr)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /usr/lib/x86_64-linux-gnu/cmake)
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(ENV{PKG_CONFIG_PATH} "")
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/decimal.h"
+#include "tests/support/comma_locale.h"
 
 namespace lagoon {
 namespace {
@@ -110,26 +111,14 @@ TEST(DecimalTest, EdgeCasesUnderTheCLocale) { CheckAllCases(); }
 // "1,5" as one and a half with plain strtod; a scene's "1.5" must still be one and a half.
 // The locale comes from the build (localedef into LAGOON_TEST_LOCALES_DIR).
 TEST(DecimalTest, EdgeCasesUnderACommaDecimalLocale) {
-  const char* old_path = std::getenv("LOCPATH");
-  const std::optional<std::string> saved_path = old_path ? std::optional<std::string>(old_path) : std::nullopt;
-  const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
-  ASSERT_EQ(::setenv("LOCPATH", LAGOON_TEST_LOCALES_DIR, 1), 0);
-  const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  if (german != nullptr) {
-    // The locale really has a comma: plain strtod stops at the point.
-    char* end = nullptr;
-    EXPECT_EQ(std::strtod("0,5", &end), 0.5);
-    EXPECT_EQ(std::strtod("1.5", &end), 1.0);
-    CheckAllCases();
-  }
-  std::setlocale(LC_NUMERIC, saved_numeric.c_str());
-  if (saved_path) {
-    ::setenv("LOCPATH", saved_path->c_str(), 1);
-  } else {
-    ::unsetenv("LOCPATH");
-  }
-  ASSERT_NE(german, nullptr) << "no de_DE.UTF-8 locale in " << LAGOON_TEST_LOCALES_DIR
-                             << " (the build makes it with localedef, from the locales package)";
+  const testing_support::ScopedCommaLocale german(LAGOON_TEST_LOCALES_DIR);
+  ASSERT_TRUE(german.Set()) << "no de_DE.UTF-8 locale in " << LAGOON_TEST_LOCALES_DIR
+                            << " (the build makes it with localedef, from the locales package)";
+  // The locale really has a comma: plain strtod stops at the point.
+  char* end = nullptr;
+  EXPECT_EQ(std::strtod("0,5", &end), 0.5);
+  EXPECT_EQ(std::strtod("1.5", &end), 1.0);
+  CheckAllCases();
 }
 
 #if defined(__GLIBCXX__)

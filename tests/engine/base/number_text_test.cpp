@@ -18,6 +18,7 @@
 
 #include "engine/base/decimal.h"
 #include "engine/base/number_text.h"
+#include "tests/support/comma_locale.h"
 
 namespace lagoon {
 namespace {
@@ -96,25 +97,13 @@ TEST(NumberTextTest, EdgeValuesUnderTheCLocale) { CheckTable(); }
 
 // printf writes a German process's decimal point as a comma; the text must not change.
 TEST(NumberTextTest, EdgeValuesUnderACommaDecimalLocale) {
-  const char* old_path = std::getenv("LOCPATH");
-  const std::optional<std::string> saved_path = old_path ? std::optional<std::string>(old_path) : std::nullopt;
-  const std::string saved_numeric = std::setlocale(LC_NUMERIC, nullptr);
-  ASSERT_EQ(::setenv("LOCPATH", LAGOON_TEST_LOCALES_DIR, 1), 0);
-  const char* german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  if (german != nullptr) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
-    EXPECT_STREQ(buffer, "0,5");  // the locale really has a comma
-    CheckTable();
-  }
-  std::setlocale(LC_NUMERIC, saved_numeric.c_str());
-  if (saved_path) {
-    ::setenv("LOCPATH", saved_path->c_str(), 1);
-  } else {
-    ::unsetenv("LOCPATH");
-  }
-  ASSERT_NE(german, nullptr) << "no de_DE.UTF-8 locale in " << LAGOON_TEST_LOCALES_DIR
-                             << " (the build makes it with localedef, from the locales package)";
+  const testing_support::ScopedCommaLocale german(LAGOON_TEST_LOCALES_DIR);
+  ASSERT_TRUE(german.Set()) << "no de_DE.UTF-8 locale in " << LAGOON_TEST_LOCALES_DIR
+                            << " (the build makes it with localedef, from the locales package)";
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+  EXPECT_STREQ(buffer, "0,5");  // the locale really has a comma
+  CheckTable();
 }
 
 // Random bit patterns, so every exponent and the powers of two (the lopsided intervals) come up.
